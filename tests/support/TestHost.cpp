@@ -1,0 +1,38 @@
+#include "tests/support/TestHost.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/log/Debug.h"
+#include "platform/core/MainThread.h"
+
+namespace {
+std::filesystem::path MakeTempDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto dir = base / ("duel-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(dir)) return dir;
+    }
+}
+}  // namespace
+
+Engine::Host::Options TestHost::DefaultOptions() {
+    Engine::Host::Options o;
+    o.randomSeed = 12345;
+    o.frameTime = 1.0 / 60.0;
+    return o;
+}
+
+TestHost::TestHost() : TestHost(DefaultOptions()) {}
+
+TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempDir(MakeTempDir()) {
+    Platform::MainThread::Clear();
+}
+
+TestHost::~TestHost() {
+    Platform::MainThread::Clear();
+    Engine::LogCallbacks::ClearListeners();
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir, ec);
+}

@@ -1,0 +1,26 @@
+// A host on a manual clock for tests: seeded randomness, a 540x960 screen, a temporary folder
+// for files a test writes, and a clean main-thread queue and log listeners afterwards.
+//
+//   TestHost host;
+//   auto& c = host.Spawn("counter").AddComponent<Counter>();
+//   host.RunFrames(4);
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Host.h"
+
+class TestHost : public Engine::Host {
+public:
+    TestHost();
+    explicit TestHost(Engine::Host::Options options);
+    ~TestHost();
+
+    // A folder removed when the host goes.
+    const std::filesystem::path& TempDir() const { return tempDir; }
+
+    static Engine::Host::Options DefaultOptions();
+
+private:
+    std::filesystem::path tempDir;
+};
