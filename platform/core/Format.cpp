@@ -40,7 +40,7 @@ std::string General(double value, int precision, const Culture& culture) {
 
     std::string out;
     if (value < 0) out += culture.negativeSign;
-    if (exponent >= -5 && exponent < precision) {
+    if (exponent > -5 && exponent < precision) {
         if (exponent < 0) {
             out += "0";
             out += culture.decimalSeparator;

@@ -12,7 +12,7 @@ namespace Platform::Format {
 
 std::string Bool(bool value);  // "True" / "False"
 
-// General form ("G<precision>"): fixed notation unless the exponent is below -5 or at least the
+// General form ("G<precision>"): fixed notation unless the exponent is -5 or below, or at least the
 // precision, then "1E+15" / "1E-05"; trailing zeros dropped.
 std::string General(double value, int precision, const Culture& culture = Culture::Current());
 inline std::string Single(float value, const Culture& culture = Culture::Current()) {
