@@ -120,7 +120,8 @@ void ScrollRect::MoveContent(Vector2 screenDelta) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActive() || !contentRect) return;
-    pointerStart = e.position;
+    // From the press, so the content follows the finger from where it touched down.
+    pointerStart = e.pressPosition;
     contentStart = contentRect->ScreenRect().position();
     dragging = true;
 }
