@@ -28,6 +28,7 @@ public:
 
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
+    ScrollRect* AsScrollRect() override { return this; }
 
     RectTransform* content() const { return contentRect.get(); }
     void SetContent(RectTransform* value) { contentRect = value; }
