@@ -32,6 +32,11 @@ struct RectOffset {
     bool operator==(const RectOffset&) const = default;
 };
 
+// One axis of a 2D vector: 0 is x (horizontal), 1 is y (vertical).
+inline float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+inline float& AlongRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+inline void SetAlong(Vector2& v, int axis, float value) { AlongRef(v, axis) = value; }
+
 class Canvas;
 class CanvasGroup;
 class Graphic;
