@@ -24,9 +24,6 @@ public:
     static void SetInt(std::string_view key, int32_t value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
-    // A text literal must not turn into an int or float value by accident.
-    static void SetInt(std::string_view key, const char*) = delete;
-    static void SetFloat(std::string_view key, const char*) = delete;
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
