@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
 
 namespace Engine {
@@ -550,6 +551,7 @@ void Host::Quit() {
     } catch (...) {
         Debug::LogException(std::current_exception());
     }
+    Prefs::SaveAtQuit();
 }
 
 // Stages

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
 
 namespace {
@@ -28,9 +29,11 @@ TestHost::TestHost() : TestHost(DefaultOptions()) {}
 
 TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempDir(MakeTempDir()) {
     Platform::MainThread::Clear();
+    Engine::Prefs::SetPath(tempDir / "prefs.db");
 }
 
 TestHost::~TestHost() {
+    Engine::Prefs::Close();
     Platform::MainThread::Clear();
     Engine::LogCallbacks::ClearListeners();
     std::error_code ec;
