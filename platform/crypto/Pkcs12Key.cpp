@@ -8,6 +8,7 @@
 #include <openssl/x509.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -28,11 +29,17 @@ struct MdContextDeleter {
 // Files exported by older tools protect their bags with algorithms (RC2, 40-bit) that the
 // library keeps in its legacy provider; load it, next to the default one, the first time a file
 // needs it.
+OSSL_PROVIDER* legacyProvider = nullptr;
+
 bool LoadLegacyAlgorithms() {
     static std::once_flag once;
-    static bool loaded = false;
-    std::call_once(once, [] { loaded = OSSL_PROVIDER_try_load(nullptr, "legacy", 1) != nullptr; });
-    return loaded;
+    std::call_once(once, [] {
+        legacyProvider = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
+        // Unloaded before the library's own clean-up at exit, which would otherwise drop the
+        // module with the provider's memory still held.
+        if (legacyProvider) std::atexit([] { OSSL_PROVIDER_unload(legacyProvider); });
+    });
+    return legacyProvider != nullptr;
 }
 
 bool Parse(PKCS12* p12, const std::string& password, EVP_PKEY** key) {

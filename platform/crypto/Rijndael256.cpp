@@ -171,7 +171,7 @@ std::vector<uint8_t> Rijndael256::EncryptCbc(std::span<const uint8_t> iv, std::s
         throw CryptographicException("Specified initialization vector (IV) does not match the block size for this algorithm.");
     size_t padding = BlockSize - plain.size() % BlockSize;
     std::vector<uint8_t> out(plain.size() + padding);
-    std::memcpy(out.data(), plain.data(), plain.size());
+    if (!plain.empty()) std::memcpy(out.data(), plain.data(), plain.size());
     std::memset(out.data() + plain.size(), static_cast<int>(padding), padding);
     State chain;
     std::memcpy(chain.data(), iv.data(), BlockSize);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/assets/Camera.h"
 #include "engine/assets/Graphics.h"
 #include "engine/assets/Material.h"
@@ -41,6 +43,18 @@ std::shared_ptr<Shader> TintShader() {
         fill.SetPixels(std::vector<Color>(static_cast<size_t>(dest.width()) * dest.height(), m.GetColor("_Color")));
         Graphics::Blit(&fill, &dest);
     });
+}
+
+// The error and exception lines the engine log receives while `action` runs.
+std::vector<std::string> LoggedErrors(const std::function<void()>& action) {
+    std::vector<std::string> errors;
+    auto listener = LogCallbacks::Listener([&](const std::string& m, const std::string&, EngineLogType t) {
+        if (t == EngineLogType::Exception || t == EngineLogType::Error) errors.push_back(m);
+    });
+    LogCallbacks::AddThreadedListener(listener);
+    action();
+    LogCallbacks::RemoveThreadedListener(listener);
+    return errors;
 }
 
 class RecordingEffect : public Behaviour {
@@ -97,17 +111,13 @@ TEST(RenderTexture, TemporariesAreReusedClearedAndReleasedOnce) {
     EXPECT_NE(b, c);
     EXPECT_NE(RenderTexture::GetTemporary(3, 3, 24), nullptr);
 
-    std::vector<std::string> errors;
-    auto listener = LogCallbacks::Listener([&](const std::string& m, const std::string&, EngineLogType t) {
-        if (t == EngineLogType::Error) errors.push_back(m);
-    });
-    LogCallbacks::AddThreadedListener(listener);
-    RenderTexture::ReleaseTemporary(b);
-    RenderTexture::ReleaseTemporary(b);  // twice: refused
     RenderTexture own(3, 3);
-    RenderTexture::ReleaseTemporary(&own);  // never a temporary: refused
-    RenderTexture::ReleaseTemporary(c);
-    LogCallbacks::RemoveThreadedListener(listener);
+    auto errors = LoggedErrors([&] {
+        RenderTexture::ReleaseTemporary(b);
+        RenderTexture::ReleaseTemporary(b);     // twice: refused
+        RenderTexture::ReleaseTemporary(&own);  // never a temporary: refused
+        RenderTexture::ReleaseTemporary(c);
+    });
     EXPECT_EQ(errors.size(), 2u);
 
     // The active target reads null once it is gone.
@@ -194,13 +204,7 @@ TEST(Camera, RendersToTheScreenImageAndSurvivesAThrowingHook) {
         ++calls;
         throw Platform::InvalidOperationException("broken effect");
     }));
-    std::vector<std::string> errors;
-    auto listener = LogCallbacks::Listener([&](const std::string& m, const std::string&, EngineLogType t) {
-        if (t == EngineLogType::Exception || t == EngineLogType::Error) errors.push_back(m);
-    });
-    LogCallbacks::AddThreadedListener(listener);
-    host.RunFrames(1);
-    LogCallbacks::RemoveThreadedListener(listener);
+    auto errors = LoggedErrors([&] { host.RunFrames(1); });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(errors.size(), 1u);
     ASSERT_NE(camera.screenImage(), nullptr);
