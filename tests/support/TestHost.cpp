@@ -6,6 +6,8 @@
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/Secrets.h"
+#include "platform/device/Device.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {
@@ -34,6 +36,8 @@ TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempD
 
 TestHost::~TestHost() {
     Engine::Prefs::Close();
+    Platform::Device::ResetForTests();
+    Platform::Secrets::ClearOverrides();
     Platform::MainThread::Clear();
     Engine::LogCallbacks::ClearListeners();
     std::error_code ec;
