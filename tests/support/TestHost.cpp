@@ -4,7 +4,10 @@
 #include <random>
 
 #include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/Secrets.h"
+#include "platform/device/Device.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {
@@ -28,9 +31,13 @@ TestHost::TestHost() : TestHost(DefaultOptions()) {}
 
 TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempDir(MakeTempDir()) {
     Platform::MainThread::Clear();
+    Engine::Prefs::SetPath(tempDir / "prefs.db");
 }
 
 TestHost::~TestHost() {
+    Engine::Prefs::Close();
+    Platform::Device::ResetForTests();
+    Platform::Secrets::ClearOverrides();
     Platform::MainThread::Clear();
     Engine::LogCallbacks::ClearListeners();
     std::error_code ec;
