@@ -13,11 +13,11 @@ using namespace Engine::UI;
 
 namespace {
 struct DropdownScreen {
+    std::vector<int32_t> events;  // before the host, which may still raise while tearing down
     TestHost host;
     UiDriver ui;
     Dropdown* dropdown = nullptr;
     Text* caption = nullptr;
-    std::vector<int32_t> events;
 
     DropdownScreen() {
         SceneObject* canvas = UiDriver::CreateCanvas("Canvas");
@@ -86,4 +86,18 @@ TEST(Dropdown, PlainSetRaisesAndClampsWithoutNotifyDoesNot) {
     EXPECT_EQ(s.caption->text(), "");
     s.dropdown->SetValue(3);  // no options: nothing to choose
     EXPECT_EQ(s.events, (std::vector<int32_t>{2, 0}));
+}
+
+TEST(Dropdown, CaptionImageShowsTheChosenOptionsSprite) {
+    DropdownScreen s;
+    auto texture = std::make_shared<Texture2D>(8, 8);
+    auto sprite = Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f});
+    auto& icon = UiDriver::CreateBox("Icon", s.ui.Find("Canvas/Target"), {0, 0, 60, 60})->AddComponent<Image>();
+    s.dropdown->SetCaptionImage(&icon);
+    s.dropdown->AddOptions(std::vector<Dropdown::OptionData>{{"with icon", sprite}});
+    EXPECT_FALSE(icon.enabled());  // the first option has no picture
+    s.dropdown->SetValue(3);
+    EXPECT_EQ(icon.sprite(), sprite);
+    EXPECT_TRUE(icon.enabled());
+    EXPECT_EQ(s.caption->text(), "with icon");
 }

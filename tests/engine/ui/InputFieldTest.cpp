@@ -13,12 +13,12 @@ using namespace Engine::UI;
 
 namespace {
 struct FieldScreen {
+    std::vector<std::string> changes, ends;  // before the host: its teardown ends the edit
     TestHost host;
     UiDriver ui;
     InputField* field = nullptr;
     Text* label = nullptr;
     Text* hint = nullptr;
-    std::vector<std::string> changes, ends;
 
     FieldScreen() {
         SceneObject* canvas = UiDriver::CreateCanvas("Canvas");

@@ -15,13 +15,13 @@ using namespace Engine::UI;
 namespace {
 // A 300x400 view at (0, 100) over a 300x1000 content whose top starts at the view's top.
 struct ScrollScreen {
+    std::vector<float> positions;  // before the host, which may still raise while tearing down
+    int clicks = 0;
     TestHost host;
     UiDriver ui;
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
     Scrollbar* bar = nullptr;
-    std::vector<float> positions;
-    int clicks = 0;
 
     explicit ScrollScreen(ScrollRect::MovementType movement) {
         SceneObject* canvas = UiDriver::CreateCanvas("Canvas");

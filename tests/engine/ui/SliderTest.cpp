@@ -12,12 +12,12 @@ using namespace Engine::UI;
 
 namespace {
 struct SliderScreen {
+    std::vector<float> events;  // before the host, which may still raise while tearing down
     TestHost host;
     UiDriver ui;
     Slider* slider = nullptr;
     RectTransform* handle = nullptr;
     RectTransform* fill = nullptr;
-    std::vector<float> events;
 
     SliderScreen() {
         SceneObject* canvas = UiDriver::CreateCanvas("Canvas");
