@@ -14,6 +14,7 @@
 #include "platform/reflection/Reflect.h"
 #include "platform/reflection/Registry.h"
 
+using nlohmann::json;
 using Platform::Value;
 using Platform::Reflection::FieldInfo;
 using Platform::Reflection::Holding;
@@ -22,7 +23,6 @@ using Platform::Reflection::Type;
 using Platform::Reflection::TypeCode;
 using Platform::Reflection::TypeOf;
 using Platform::Reflection::TypeOfObject;
-using nlohmann::json;
 
 namespace Engine {
 
@@ -77,7 +77,9 @@ std::optional<std::string> ReadResource(const std::string& path) {
     return std::nullopt;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 const Type* TypeNamed(const std::string& name) {
     if (const Type* t = Registry::FindByFullName(name)) return t;
@@ -96,8 +98,8 @@ public:
                 if (!field || field->IsStatic() || field->IsReadOnly()) continue;
                 auto it = object.find(field->Name());
                 if (it == object.end()) continue;
-                std::optional<Value> value =
-                    Read(*it, field->ValueType(), field->ValueHolding(), field->GetValue(target), field->Name());
+                std::optional<Value> value = Read(*it, field->ValueType(), field->ValueHolding(),
+                                                  field->GetValue(target), field->Name());
                 if (!value) continue;
                 try {
                     field->SetValue(target, *value);
@@ -138,14 +140,16 @@ private:
             case TypeCode::String:
                 if (j.is_string()) return Value(&type, j.get<std::string>());
                 return Problem(where, "expects a text");
-            case TypeCode::Enum: return ReadEnum(j, type, where);
+            case TypeCode::Enum:
+                return ReadEnum(j, type, where);
             case TypeCode::Vector2:
-                return ReadFloats<Platform::Vector2>(j, type, current, where,
-                                                     {{"x", &Platform::Vector2::x}, {"y", &Platform::Vector2::y}});
+                return ReadFloats<Platform::Vector2>(
+                    j, type, current, where, {{"x", &Platform::Vector2::x}, {"y", &Platform::Vector2::y}});
             case TypeCode::Vector3:
-                return ReadFloats<Platform::Vector3>(
-                    j, type, current, where,
-                    {{"x", &Platform::Vector3::x}, {"y", &Platform::Vector3::y}, {"z", &Platform::Vector3::z}});
+                return ReadFloats<Platform::Vector3>(j, type, current, where,
+                                                     {{"x", &Platform::Vector3::x},
+                                                      {"y", &Platform::Vector3::y},
+                                                      {"z", &Platform::Vector3::z}});
             case TypeCode::Vector4:
                 return ReadFloats<Platform::Vector4>(j, type, current, where,
                                                      {{"x", &Platform::Vector4::x},
@@ -158,10 +162,14 @@ private:
                                                     {"g", &Platform::Color::g},
                                                     {"b", &Platform::Color::b},
                                                     {"a", &Platform::Color::a}});
-            case TypeCode::List: return ReadList(j, type, where);
-            case TypeCode::Any: return ReadAny(j, where);
-            case TypeCode::Object: return ReadObject(j, type, holding, current, where);
-            default: return Problem(where, "cannot be read from a settings file");
+            case TypeCode::List:
+                return ReadList(j, type, where);
+            case TypeCode::Any:
+                return ReadAny(j, where);
+            case TypeCode::Object:
+                return ReadObject(j, type, holding, current, where);
+            default:
+                return Problem(where, "cannot be read from a settings file");
         }
     }
 
@@ -176,25 +184,31 @@ private:
     std::optional<Value> ReadEnum(const json& j, const Type& type, const std::string& where) {
         if (j.is_string()) {
             if (auto v = type.EnumValue(j.get<std::string>())) return Value(&type, *v);
-            return Problem(where, "names no member of " + type.FullName() + ": '" + j.get<std::string>() + "'");
+            return Problem(where,
+                           "names no member of " + type.FullName() + ": '" + j.get<std::string>() + "'");
         }
         if (j.is_number_integer()) return Value(&type, j.get<int64_t>());
         return Problem(where, "expects a member name of " + type.FullName());
     }
 
     template <class V>
-    std::optional<Value> ReadFloats(const json& j, const Type& type, const Value& current, const std::string& where,
+    std::optional<Value> ReadFloats(const json& j, const Type& type, const Value& current,
+                                    const std::string& where,
                                     std::initializer_list<std::pair<const char*, float V::*>> parts) {
-        if (!j.is_object() && !j.is_array()) return Problem(where, "expects an object or an array of numbers");
+        if (!j.is_object() && !j.is_array())
+            return Problem(where, "expects an object or an array of numbers");
         V v{};
         if (const V* now = std::get_if<V>(&current.Data())) v = *now;
         size_t i = 0;
         for (const auto& [key, member] : parts) {
             const json* part = nullptr;
-            if (j.is_object() && j.contains(key)) part = &j[key];
-            else if (j.is_array() && i < j.size()) part = &j[i];
+            if (j.is_object() && j.contains(key))
+                part = &j[key];
+            else if (j.is_array() && i < j.size())
+                part = &j[i];
             if (part) {
-                if (!part->is_number()) return Problem(where, std::string("expects a number for '") + key + "'");
+                if (!part->is_number())
+                    return Problem(where, std::string("expects a number for '") + key + "'");
                 v.*member = part->get<float>();
             }
             ++i;
@@ -208,9 +222,12 @@ private:
         Value::List items;
         for (size_t i = 0; i < j.size(); ++i) {
             Value fresh = element.DefaultValue();
-            auto item = Read(j[i], element, type.ElementHolding(), fresh, where + "[" + std::to_string(i) + "]");
-            if (item) items.push_back(std::move(*item));
-            else if (!fresh.IsNull()) items.push_back(std::move(fresh));
+            auto item =
+                Read(j[i], element, type.ElementHolding(), fresh, where + "[" + std::to_string(i) + "]");
+            if (item)
+                items.push_back(std::move(*item));
+            else if (!fresh.IsNull())
+                items.push_back(std::move(fresh));
         }
         return Value(&type, std::move(items));
     }
@@ -232,12 +249,14 @@ private:
             if (holding != Holding::Reference) return Problem(where, "cannot refer to an asset");
             Asset* asset = Resources::Load(ref->get<std::string>(), type);
             if (!asset)
-                return Problem(where, "refers to '" + ref->get<std::string>() + "', which is no " + type.FullName());
+                return Problem(where,
+                               "refers to '" + ref->get<std::string>() + "', which is no " + type.FullName());
             return Value::From(asset);
         }
         const Type* concrete = &type;
         if (auto named = j.find("$type"); named != j.end()) {
-            if (!named->is_string()) return Problem(where, "expects the type's full name as text in \"$type\"");
+            if (!named->is_string())
+                return Problem(where, "expects the type's full name as text in \"$type\"");
             concrete = TypeNamed(named->get<std::string>());
             if (!concrete) return Problem(where, "names an unknown type '" + named->get<std::string>() + "'");
             if (!type.IsAssignableFrom(*concrete))
@@ -247,7 +266,8 @@ private:
             return Problem(where, "needs a \"$type\": " + concrete->FullName() + " cannot be made");
         switch (holding) {
             case Holding::ByValue: {
-                Value box = current.IsObject() && current.GetType() == concrete ? current : concrete->CreateInstance();
+                Value box = current.IsObject() && current.GetType() == concrete ? current
+                                                                                : concrete->CreateInstance();
                 Fill(j, *concrete, box);
                 return box;
             }
@@ -259,7 +279,8 @@ private:
             default: {
                 // Nothing would own a plain object behind a pointer; an asset is owned by Resources.
                 if (!concrete->IsSettingsAsset())
-                    return Problem(where, "holds a " + concrete->FullName() + " by pointer; only an asset can be written here");
+                    return Problem(where, "holds a " + concrete->FullName() +
+                                              " by pointer; only an asset can be written here");
                 Asset* inlineAsset = Resources::CreateInstance(*concrete);
                 if (!inlineAsset) return std::nullopt;
                 Value object = Value::From(inlineAsset);
@@ -296,7 +317,9 @@ Asset* Keep(std::unique_ptr<Asset> asset) {
 
 }  // namespace
 
-Asset* Resources::Load(const std::string& path) { return Load(path, TypeOf<Asset>()); }
+Asset* Resources::Load(const std::string& path) {
+    return Load(path, TypeOf<Asset>());
+}
 
 Asset* Resources::Load(const std::string& path, const Type& type) {
     auto rel = Relative(path);
@@ -314,7 +337,8 @@ Asset* Resources::Load(const std::string& path, const Type& type) {
     try {
         root = json::parse(*text);
     } catch (const json::exception& e) {
-        Debug::LogError("Resources: " + key + ".json is not valid JSON (" + e.what() + "); nothing was loaded");
+        Debug::LogError("Resources: " + key + ".json is not valid JSON (" + e.what() +
+                        "); nothing was loaded");
         return nullptr;
     }
     if (!root.is_object()) {
@@ -325,7 +349,8 @@ Asset* Resources::Load(const std::string& path, const Type& type) {
     if (auto named = root.find("$type"); named != root.end()) {
         concrete = named->is_string() ? TypeNamed(named->get<std::string>()) : nullptr;
         if (!concrete) {
-            Debug::LogError("Resources: " + key + ".json names an unknown type in \"$type\"; nothing was loaded");
+            Debug::LogError("Resources: " + key +
+                            ".json names an unknown type in \"$type\"; nothing was loaded");
             return nullptr;
         }
         if (!type.IsAssignableFrom(*concrete)) return nullptr;
@@ -334,9 +359,10 @@ Asset* Resources::Load(const std::string& path, const Type& type) {
         return nullptr;
     }
     if (!concrete->IsSettingsAsset() || !concrete->HasFactory()) {
-        Debug::LogError("Resources: " + key + ".json: " +
-                        (concrete->IsRegistered() ? concrete->FullName() : std::string("the requested type")) +
-                        " is not a registered settings asset that can be made; nothing was loaded");
+        Debug::LogError(
+            "Resources: " + key + ".json: " +
+            (concrete->IsRegistered() ? concrete->FullName() : std::string("the requested type")) +
+            " is not a registered settings asset that can be made; nothing was loaded");
         return nullptr;
     }
     std::unique_ptr<Asset> made = concrete->Create<Asset>();
@@ -377,7 +403,8 @@ std::vector<Object*> Resources::FindObjectsOfTypeAll(const Type& type) {
 
 void Resources::UnloadAsset(Asset* asset) {
     Store& s = S();
-    auto it = std::find_if(s.assets.begin(), s.assets.end(), [asset](const auto& a) { return a.get() == asset; });
+    auto it =
+        std::find_if(s.assets.begin(), s.assets.end(), [asset](const auto& a) { return a.get() == asset; });
     if (it == s.assets.end()) return;
     if (!asset->path.empty()) s.byPath.erase(asset->path);
     std::unique_ptr<Asset> doomed = std::move(*it);
@@ -393,7 +420,9 @@ void Resources::UnloadAll() {
     doomed.clear();
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) { return ReadResource(path); }
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    return ReadResource(path);
+}
 
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path) {
     auto text = ReadResource(path);
@@ -401,7 +430,9 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(const std::string& path
     return Bytes(*text);
 }
 
-std::filesystem::path Resources::StreamingAssetsPath() { return Root() / "StreamingAssets"; }
+std::filesystem::path Resources::StreamingAssetsPath() {
+    return Root() / "StreamingAssets";
+}
 
 std::optional<std::string> Resources::ReadStreamingText(const std::string& path) {
     auto rel = Relative(path);
@@ -453,8 +484,12 @@ REFLECT_TYPE(Engine::Behaviour, "Engine.Behaviour", Engine::Component) {
     assembly("Engine");
     property("enabled", &Engine::Behaviour::enabled, &Engine::Behaviour::SetEnabled);
 }
-REFLECT_TYPE(Engine::Transform, "Engine.Transform", Engine::Component) { assembly("Engine"); }
-REFLECT_TYPE(Engine::SceneObject, "Engine.SceneObject", Engine::Object) { assembly("Engine"); }
+REFLECT_TYPE(Engine::Transform, "Engine.Transform", Engine::Component) {
+    assembly("Engine");
+}
+REFLECT_TYPE(Engine::SceneObject, "Engine.SceneObject", Engine::Object) {
+    assembly("Engine");
+}
 REFLECT_TYPE(Engine::Asset, "Engine.Asset", Engine::Object) {
     assembly("Engine");
     kind(Platform::Reflection::TypeFlags::SettingsAsset);

@@ -22,8 +22,12 @@ bool IsSigned(TypeCode c) {
 bool IsUnsigned(TypeCode c) {
     return c == TypeCode::Byte || c == TypeCode::UInt16 || c == TypeCode::UInt32 || c == TypeCode::UInt64;
 }
-bool IsFloating(TypeCode c) { return c == TypeCode::Single || c == TypeCode::Double; }
-bool IsNumber(TypeCode c) { return IsSigned(c) || IsUnsigned(c) || IsFloating(c); }
+bool IsFloating(TypeCode c) {
+    return c == TypeCode::Single || c == TypeCode::Double;
+}
+bool IsNumber(TypeCode c) {
+    return IsSigned(c) || IsUnsigned(c) || IsFloating(c);
+}
 
 // The platform's implicit numeric conversions: those that never lose the value's magnitude.
 bool Widens(TypeCode from, TypeCode to) {
@@ -35,17 +39,25 @@ bool Widens(TypeCode from, TypeCode to) {
     };
     using C = TypeCode;
     switch (from) {
-        case C::SByte: return any({C::Int16, C::Int32, C::Int64, C::Single, C::Double});
+        case C::SByte:
+            return any({C::Int16, C::Int32, C::Int64, C::Single, C::Double});
         case C::Byte:
             return any({C::Int16, C::UInt16, C::Int32, C::UInt32, C::Int64, C::UInt64, C::Single, C::Double});
-        case C::Int16: return any({C::Int32, C::Int64, C::Single, C::Double});
-        case C::UInt16: return any({C::Int32, C::UInt32, C::Int64, C::UInt64, C::Single, C::Double});
-        case C::Int32: return any({C::Int64, C::Single, C::Double});
-        case C::UInt32: return any({C::Int64, C::UInt64, C::Single, C::Double});
+        case C::Int16:
+            return any({C::Int32, C::Int64, C::Single, C::Double});
+        case C::UInt16:
+            return any({C::Int32, C::UInt32, C::Int64, C::UInt64, C::Single, C::Double});
+        case C::Int32:
+            return any({C::Int64, C::Single, C::Double});
+        case C::UInt32:
+            return any({C::Int64, C::UInt64, C::Single, C::Double});
         case C::Int64:
-        case C::UInt64: return any({C::Single, C::Double});
-        case C::Single: return to == C::Double;
-        default: return false;
+        case C::UInt64:
+            return any({C::Single, C::Double});
+        case C::Single:
+            return to == C::Double;
+        default:
+            return false;
     }
 }
 
@@ -54,21 +66,30 @@ struct Range {
 };
 Range RangeOf(TypeCode c) {
     switch (c) {
-        case TypeCode::SByte: return {INT8_MIN, INT8_MAX};
-        case TypeCode::Byte: return {0, UINT8_MAX};
-        case TypeCode::Int16: return {INT16_MIN, INT16_MAX};
-        case TypeCode::UInt16: return {0, UINT16_MAX};
-        case TypeCode::Int32: return {INT32_MIN, INT32_MAX};
-        case TypeCode::UInt32: return {0, UINT32_MAX};
-        case TypeCode::Int64: return {static_cast<long double>(INT64_MIN), static_cast<long double>(INT64_MAX)};
-        default: return {0, static_cast<long double>(UINT64_MAX)};
+        case TypeCode::SByte:
+            return {INT8_MIN, INT8_MAX};
+        case TypeCode::Byte:
+            return {0, UINT8_MAX};
+        case TypeCode::Int16:
+            return {INT16_MIN, INT16_MAX};
+        case TypeCode::UInt16:
+            return {0, UINT16_MAX};
+        case TypeCode::Int32:
+            return {INT32_MIN, INT32_MAX};
+        case TypeCode::UInt32:
+            return {0, UINT32_MAX};
+        case TypeCode::Int64:
+            return {static_cast<long double>(INT64_MIN), static_cast<long double>(INT64_MAX)};
+        default:
+            return {0, static_cast<long double>(UINT64_MAX)};
     }
 }
 
 [[noreturn]] void ThrowOverflow(const Type& target) {
     const std::string& name = target.Name();
     const char* article = !name.empty() && name[0] == 'I' ? "an " : "a ";
-    throw OverflowException("Value was either too large or too small for " + std::string(article) + name + ".");
+    throw OverflowException("Value was either too large or too small for " + std::string(article) + name +
+                            ".");
 }
 
 // An integer or floating number in the slot of `target`, range-checked.
@@ -96,7 +117,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-[[noreturn]] void ThrowFormat() { throw FormatException("Input string was not in a correct format."); }
+[[noreturn]] void ThrowFormat() {
+    throw FormatException("Input string was not in a correct format.");
+}
 
 Value ParseNumber(std::string_view text, const Type& target) {
     const Culture& culture = Culture::Current();
@@ -153,7 +176,9 @@ Value Value::From(const char* text) {
     return text ? Reflection::ValueTraits<std::string>::ToValue(text) : Value();
 }
 
-TypeCode Value::Code() const { return type ? type->Code() : TypeCode::Object; }
+TypeCode Value::Code() const {
+    return type ? type->Code() : TypeCode::Object;
+}
 
 void* Value::ObjectPointer() const {
     const Object* o = std::get_if<Object>(&data);
@@ -174,7 +199,8 @@ const Value::List& Value::Items() const {
 std::string Value::ToString() const {
     if (!type) return {};
     switch (type->Code()) {
-        case TypeCode::Boolean: return Format::Bool(std::get<bool>(data));
+        case TypeCode::Boolean:
+            return Format::Bool(std::get<bool>(data));
         case TypeCode::Enum: {
             int64_t v = std::get<int64_t>(data);
             auto name = type->EnumName(v);
@@ -183,14 +209,19 @@ std::string Value::ToString() const {
         case TypeCode::SByte:
         case TypeCode::Int16:
         case TypeCode::Int32:
-        case TypeCode::Int64: return std::to_string(std::get<int64_t>(data));
+        case TypeCode::Int64:
+            return std::to_string(std::get<int64_t>(data));
         case TypeCode::Byte:
         case TypeCode::UInt16:
         case TypeCode::UInt32:
-        case TypeCode::UInt64: return std::to_string(std::get<uint64_t>(data));
-        case TypeCode::Single: return Format::Single(static_cast<float>(std::get<double>(data)));
-        case TypeCode::Double: return Format::Double(std::get<double>(data));
-        case TypeCode::String: return std::get<std::string>(data);
+        case TypeCode::UInt64:
+            return std::to_string(std::get<uint64_t>(data));
+        case TypeCode::Single:
+            return Format::Single(static_cast<float>(std::get<double>(data)));
+        case TypeCode::Double:
+            return Format::Double(std::get<double>(data));
+        case TypeCode::String:
+            return std::get<std::string>(data);
         case TypeCode::Vector2: {
             auto v = std::get<Vector2>(data);
             return VectorText({v.x, v.y}, 2);
@@ -207,7 +238,8 @@ std::string Value::ToString() const {
             auto c = std::get<Color>(data);
             return "RGBA" + VectorText({c.r, c.g, c.b, c.a}, 3);
         }
-        default: return type->ToString();
+        default:
+            return type->ToString();
     }
 }
 
@@ -221,18 +253,30 @@ namespace {
 const Type& BuiltinOf(TypeCode code) {
     using namespace Reflection;
     switch (code) {
-        case TypeCode::SByte: return TypeOf<int8_t>();
-        case TypeCode::Byte: return TypeOf<uint8_t>();
-        case TypeCode::Int16: return TypeOf<int16_t>();
-        case TypeCode::UInt16: return TypeOf<uint16_t>();
-        case TypeCode::Int32: return TypeOf<int32_t>();
-        case TypeCode::UInt32: return TypeOf<uint32_t>();
-        case TypeCode::Int64: return TypeOf<int64_t>();
-        case TypeCode::UInt64: return TypeOf<uint64_t>();
-        case TypeCode::Single: return TypeOf<float>();
-        case TypeCode::Boolean: return TypeOf<bool>();
-        case TypeCode::String: return TypeOf<std::string>();
-        default: return TypeOf<double>();
+        case TypeCode::SByte:
+            return TypeOf<int8_t>();
+        case TypeCode::Byte:
+            return TypeOf<uint8_t>();
+        case TypeCode::Int16:
+            return TypeOf<int16_t>();
+        case TypeCode::UInt16:
+            return TypeOf<uint16_t>();
+        case TypeCode::Int32:
+            return TypeOf<int32_t>();
+        case TypeCode::UInt32:
+            return TypeOf<uint32_t>();
+        case TypeCode::Int64:
+            return TypeOf<int64_t>();
+        case TypeCode::UInt64:
+            return TypeOf<uint64_t>();
+        case TypeCode::Single:
+            return TypeOf<float>();
+        case TypeCode::Boolean:
+            return TypeOf<bool>();
+        case TypeCode::String:
+            return TypeOf<std::string>();
+        default:
+            return TypeOf<double>();
     }
 }
 }  // namespace
@@ -281,7 +325,8 @@ Value Value::Convert(const Type& target) const {
     TypeCode to = target.Code();
     if (type == &target || to == TypeCode::Any) return *this;
     if (!type) {
-        if (target.IsValueType()) throw InvalidCastException("Null object cannot be converted to a value type.");
+        if (target.IsValueType())
+            throw InvalidCastException("Null object cannot be converted to a value type.");
         return {};
     }
     if (to == TypeCode::String) return Value(&target, ToString());

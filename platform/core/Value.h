@@ -74,8 +74,8 @@ Type& ListTypeOf(const std::type_info& info, const Type& element, Holding holdin
 class Value {
 public:
     struct Object {
-        void* pointer = nullptr;       // the object, as its tagged type (not a base sub-object)
-        std::shared_ptr<void> owner;   // keeps a shared or boxed object alive; empty for references
+        void* pointer = nullptr;      // the object, as its tagged type (not a base sub-object)
+        std::shared_ptr<void> owner;  // keeps a shared or boxed object alive; empty for references
         bool operator==(const Object& o) const { return pointer == o.pointer; }
     };
     using List = std::vector<Value>;

@@ -9,7 +9,8 @@ namespace Platform::Reflection {
 namespace {
 
 template <class T>
-void Builtin(const char* fullName, TypeCode code, TypeFlags flags, const char* assembly = Registry::CoreAssembly) {
+void Builtin(const char* fullName, TypeCode code, TypeFlags flags,
+             const char* assembly = Registry::CoreAssembly) {
     Type& type = Detail::ShellOf(typeid(T));
     Detail::TypeEditor::Begin(type, typeid(T), fullName, flags, code);
     Detail::TypeEditor::SetAssembly(type, assembly);

@@ -7,23 +7,31 @@ namespace Platform::Reflection {
 namespace {
 const char* KindWord(MemberKind kind) {
     switch (kind) {
-        case MemberKind::Field: return "field";
-        case MemberKind::Property: return "property";
-        default: return "method";
+        case MemberKind::Field:
+            return "field";
+        case MemberKind::Property:
+            return "property";
+        default:
+            return "method";
     }
 }
 }  // namespace
 
 MemberInfo::MemberInfo(MemberKind kind, std::string name, const Type& declaringType, const Type& valueType,
                        Holding holding, bool isStatic)
-    : kind(kind), name(std::move(name)), declaringType(&declaringType), valueType(&valueType), holding(holding),
+    : kind(kind),
+      name(std::move(name)),
+      declaringType(&declaringType),
+      valueType(&valueType),
+      holding(holding),
       isStatic(isStatic) {}
 
 MemberInfo::~MemberInfo() = default;
 
 void* MemberInfo::ResolveTarget(const Value& target) const {
     if (isStatic) return nullptr;
-    if (target.IsNull()) throw TargetException(std::string("Non-static ") + KindWord(kind) + " requires a target.");
+    if (target.IsNull())
+        throw TargetException(std::string("Non-static ") + KindWord(kind) + " requires a target.");
     void* self = target.CastObject(*declaringType);
     if (!self)
         throw TargetException("Object of type '" + (target.GetType() ? target.GetType()->FullName() : "") +
@@ -34,7 +42,8 @@ void* MemberInfo::ResolveTarget(const Value& target) const {
 const MemberInfo* MemberInfo::Overridden() const {
     for (const Type* level = declaringType->BaseType(); level; level = level->BaseType())
         for (const auto& m : level->DeclaredMembers())
-            if (m->kind == kind && m->name == name && m->ParameterCount() == ParameterCount() && !m->IsPrivate())
+            if (m->kind == kind && m->name == name && m->ParameterCount() == ParameterCount() &&
+                !m->IsPrivate())
                 return m.get();
     return nullptr;
 }
@@ -47,7 +56,8 @@ std::vector<const Attribute*> MemberInfo::CollectAttributes(const Type* filter, 
         for (const auto& [object, type] : level->attributes) {
             if (level != this) {
                 if (!type->AttributeInherited()) continue;
-                if (!type->AttributeAllowMultiple() && std::find(seen.begin(), seen.end(), type) != seen.end())
+                if (!type->AttributeAllowMultiple() &&
+                    std::find(seen.begin(), seen.end(), type) != seen.end())
                     continue;
             }
             seen.push_back(type);
@@ -72,19 +82,23 @@ bool MemberInfo::IsDefined(const Type& attributeType, bool inherit) const {
 FieldInfo::FieldInfo(std::string name, const Type& declaringType, const Type& valueType, Holding holding,
                      bool isStatic, Getter getter, Setter setter)
     : MemberInfo(MemberKind::Field, std::move(name), declaringType, valueType, holding, isStatic),
-      getter(std::move(getter)), setter(std::move(setter)) {}
+      getter(std::move(getter)),
+      setter(std::move(setter)) {}
 
-Value FieldInfo::GetValue(const Value& target) const { return getter(ResolveTarget(target)); }
+Value FieldInfo::GetValue(const Value& target) const {
+    return getter(ResolveTarget(target));
+}
 
 void FieldInfo::SetValue(const Value& target, const Value& value) const {
     if (!setter) throw InvalidOperationException("Field '" + Name() + "' is read-only.");
     setter(ResolveTarget(target), value);
 }
 
-PropertyInfo::PropertyInfo(std::string name, const Type& declaringType, const Type& valueType, Holding holding,
-                           bool isStatic, Getter getter, Setter setter)
+PropertyInfo::PropertyInfo(std::string name, const Type& declaringType, const Type& valueType,
+                           Holding holding, bool isStatic, Getter getter, Setter setter)
     : MemberInfo(MemberKind::Property, std::move(name), declaringType, valueType, holding, isStatic),
-      getter(std::move(getter)), setter(std::move(setter)) {}
+      getter(std::move(getter)),
+      setter(std::move(setter)) {}
 
 Value PropertyInfo::GetValue(const Value& target) const {
     if (!getter) throw ArgumentException("Property get method not found.");
@@ -99,7 +113,8 @@ void PropertyInfo::SetValue(const Value& target, const Value& value) const {
 MethodInfo::MethodInfo(std::string name, const Type& declaringType, const Type& returnType, Holding holding,
                        bool isStatic, std::vector<ParameterInfo> parameters, Invoker invoker)
     : MemberInfo(MemberKind::Method, std::move(name), declaringType, returnType, holding, isStatic),
-      parameters(std::move(parameters)), invoker(std::move(invoker)) {}
+      parameters(std::move(parameters)),
+      invoker(std::move(invoker)) {}
 
 Value MethodInfo::Invoke(const Value& target, const std::vector<Value>& args) const {
     if (args.size() != parameters.size()) throw TargetParameterCountException();
@@ -109,7 +124,8 @@ Value MethodInfo::Invoke(const Value& target, const std::vector<Value>& args) co
 namespace Detail {
 void ThrowNotConvertible(const Value& value, const Type& target) {
     std::string from = value.IsNull() ? "null" : value.GetType()->FullName();
-    throw ArgumentException("Object of type '" + from + "' cannot be converted to type '" + target.FullName() + "'.");
+    throw ArgumentException("Object of type '" + from + "' cannot be converted to type '" +
+                            target.FullName() + "'.");
 }
 }  // namespace Detail
 

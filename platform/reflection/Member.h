@@ -95,8 +95,8 @@ class FieldInfo : public MemberInfo {
 public:
     using Getter = std::function<Value(void* self)>;
     using Setter = std::function<void(void* self, const Value& value)>;
-    FieldInfo(std::string name, const Type& declaringType, const Type& valueType, Holding holding, bool isStatic,
-              Getter getter, Setter setter);
+    FieldInfo(std::string name, const Type& declaringType, const Type& valueType, Holding holding,
+              bool isStatic, Getter getter, Setter setter);
 
     Value GetValue(const Value& target) const;
     // InvalidOperationException for a read-only (const) field.
@@ -112,8 +112,8 @@ class PropertyInfo : public MemberInfo {
 public:
     using Getter = std::function<Value(void* self)>;
     using Setter = std::function<void(void* self, const Value& value)>;
-    PropertyInfo(std::string name, const Type& declaringType, const Type& valueType, Holding holding, bool isStatic,
-                 Getter getter, Setter setter);
+    PropertyInfo(std::string name, const Type& declaringType, const Type& valueType, Holding holding,
+                 bool isStatic, Getter getter, Setter setter);
 
     bool CanRead() const { return static_cast<bool>(getter); }
     bool CanWrite() const { return static_cast<bool>(setter); }
@@ -134,8 +134,8 @@ struct ParameterInfo {
 class MethodInfo : public MemberInfo {
 public:
     using Invoker = std::function<Value(void* self, const std::vector<Value>& args)>;
-    MethodInfo(std::string name, const Type& declaringType, const Type& returnType, Holding holding, bool isStatic,
-               std::vector<ParameterInfo> parameters, Invoker invoker);
+    MethodInfo(std::string name, const Type& declaringType, const Type& returnType, Holding holding,
+               bool isStatic, std::vector<ParameterInfo> parameters, Invoker invoker);
 
     const Type& ReturnType() const { return ValueType(); }
     const std::vector<ParameterInfo>& GetParameters() const { return parameters; }

@@ -12,8 +12,9 @@
 //       field("speed", &Self::speed).attribute(Pelnor::ExposeFieldAttribute{});
 //   }
 //   REFLECT_INTERFACE(Pelnor::IThing, "Pelnor.IThing") { method("Run", &Self::Run); }
-//   REFLECT_ENUM(Pelnor::Mode, "Pelnor.Mode") { value("Easy", Pelnor::Mode::Easy); value("Hard", Pelnor::Mode::Hard); }
-//   REFLECT_TYPE(Pelnor::Outer::Inner, "Pelnor.Outer+Inner") {}    // nested types join with "+"
+//   REFLECT_ENUM(Pelnor::Mode, "Pelnor.Mode") { value("Easy", Pelnor::Mode::Easy); value("Hard",
+//   Pelnor::Mode::Hard); } REFLECT_TYPE(Pelnor::Outer::Inner, "Pelnor.Outer+Inner") {}    // nested types
+//   join with "+"
 //
 // In a block: `assembly("Name")` (default "Duel"), `kind(TypeFlags::Component)` and other kind
 // flags, `attributeUsage(inherited, allowMultiple)` for attribute types. A default-constructible,
@@ -48,7 +49,8 @@ public:
     static void SetFactory(Type& type, void* (*create)(), void (*destroy)(void*));
     static void SetAssembly(Type& type, std::string name);
     static void AddFlags(Type& type, TypeFlags flags);
-    static void AddAttribute(Type& type, std::shared_ptr<const Attribute> attribute, const Type& attributeType);
+    static void AddAttribute(Type& type, std::shared_ptr<const Attribute> attribute,
+                             const Type& attributeType);
     static void SetUsage(Type& type, bool inherited, bool allowMultiple);
     static void AddEnumMember(Type& type, std::string name, int64_t value);
     static MemberInfo& AddMember(Type& type, std::unique_ptr<MemberInfo> member);
@@ -74,13 +76,17 @@ void Delete(void* p) {
 
 template <class R>
 const Type& ReturnTypeOf() {
-    if constexpr (std::is_void_v<R>) return TypeOf<void>();
-    else return TraitsOf<R>::GetType();
+    if constexpr (std::is_void_v<R>)
+        return TypeOf<void>();
+    else
+        return TraitsOf<R>::GetType();
 }
 template <class R>
 constexpr Holding ReturnHoldingOf() {
-    if constexpr (std::is_void_v<R>) return Holding::ByValue;
-    else return TraitsOf<R>::holding;
+    if constexpr (std::is_void_v<R>)
+        return Holding::ByValue;
+    else
+        return TraitsOf<R>::holding;
 }
 
 template <class R, class... A, class Call, size_t... I>
@@ -107,7 +113,8 @@ public:
     }
     template <class A>
     MemberBuilder& attribute(A value) {
-        static_assert(std::is_base_of_v<Attribute, A>, "attributes derive from Platform::Reflection::Attribute");
+        static_assert(std::is_base_of_v<Attribute, A>,
+                      "attributes derive from Platform::Reflection::Attribute");
         Detail::TypeEditor::AddAttribute(member, std::make_shared<const A>(std::move(value)), TypeOf<A>());
         return *this;
     }
@@ -129,27 +136,28 @@ protected:
     explicit TypeBuilder(Type& type) : type(type) {}
 
     template <class F, class C>
-        requires(!std::is_function_v<F> && std::is_base_of_v<C, T>)
-    MemberBuilder field(std::string name, F C::* member) {
+    requires(!std::is_function_v<F> && std::is_base_of_v<C, T>) MemberBuilder
+        field(std::string name, F C::*member) {
         FieldInfo::Getter get = [member](void* self) {
             return TraitsOf<F>::ToValue(static_cast<T*>(self)->*member);
         };
         FieldInfo::Setter set;
         if constexpr (!std::is_const_v<F> && std::is_copy_assignable_v<F>)
-            set = [member](void* self, const Value& v) { static_cast<T*>(self)->*member = Detail::ArgumentFrom<F>(v); };
-        return Add<FieldInfo>(std::move(name), TraitsOf<F>::GetType(), TraitsOf<F>::holding, false, std::move(get),
-                              std::move(set));
+            set = [member](void* self, const Value& v) {
+                static_cast<T*>(self)->*member = Detail::ArgumentFrom<F>(v);
+            };
+        return Add<FieldInfo>(std::move(name), TraitsOf<F>::GetType(), TraitsOf<F>::holding, false,
+                              std::move(get), std::move(set));
     }
 
     template <class F>
-        requires(!std::is_function_v<F>)
-    MemberBuilder staticField(std::string name, F* variable) {
+    requires(!std::is_function_v<F>) MemberBuilder staticField(std::string name, F* variable) {
         FieldInfo::Getter get = [variable](void*) { return TraitsOf<F>::ToValue(*variable); };
         FieldInfo::Setter set;
         if constexpr (!std::is_const_v<F> && std::is_copy_assignable_v<F>)
             set = [variable](void*, const Value& v) { *variable = Detail::ArgumentFrom<F>(v); };
-        return Add<FieldInfo>(std::move(name), TraitsOf<F>::GetType(), TraitsOf<F>::holding, true, std::move(get),
-                              std::move(set));
+        return Add<FieldInfo>(std::move(name), TraitsOf<F>::GetType(), TraitsOf<F>::holding, true,
+                              std::move(get), std::move(set));
     }
 
     // `getter` is a const member function or a callable on `const T&`; `setter` a member function
@@ -181,27 +189,23 @@ protected:
     }
 
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    MemberBuilder method(std::string name, R (C::*m)(A...)) {
+    requires std::is_base_of_v<C, T> MemberBuilder method(std::string name, R (C::*m)(A...)) {
         return AddMethod<R, A...>(std::move(name), false, [m](void* self, auto&&... a) -> decltype(auto) {
             return (static_cast<T*>(self)->*m)(std::forward<decltype(a)>(a)...);
         });
     }
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    MemberBuilder method(std::string name, R (C::*m)(A...) const) {
+    requires std::is_base_of_v<C, T> MemberBuilder method(std::string name, R (C::*m)(A...) const) {
         return AddMethod<R, A...>(std::move(name), false, [m](void* self, auto&&... a) -> decltype(auto) {
             return (static_cast<const T*>(self)->*m)(std::forward<decltype(a)>(a)...);
         });
     }
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    MemberBuilder method(std::string name, R (C::*m)(A...) noexcept) {
+    requires std::is_base_of_v<C, T> MemberBuilder method(std::string name, R (C::*m)(A...) noexcept) {
         return method(std::move(name), static_cast<R (C::*)(A...)>(m));
     }
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    MemberBuilder method(std::string name, R (C::*m)(A...) const noexcept) {
+    requires std::is_base_of_v<C, T> MemberBuilder method(std::string name, R (C::*m)(A...) const noexcept) {
         return method(std::move(name), static_cast<R (C::*)(A...) const>(m));
     }
 
@@ -214,7 +218,8 @@ protected:
 
     template <class A>
     void attribute(A value) {
-        static_assert(std::is_base_of_v<Attribute, A>, "attributes derive from Platform::Reflection::Attribute");
+        static_assert(std::is_base_of_v<Attribute, A>,
+                      "attributes derive from Platform::Reflection::Attribute");
         Detail::TypeEditor::AddAttribute(type, std::make_shared<const A>(std::move(value)), TypeOf<A>());
     }
     void assembly(std::string name) { Detail::TypeEditor::SetAssembly(type, std::move(name)); }
@@ -223,15 +228,16 @@ protected:
         Detail::TypeEditor::SetUsage(type, inherited, allowMultiple);
     }
     template <class E = T>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void value(std::string name, E member) {
-        Detail::TypeEditor::AddEnumMember(type, std::move(name),
-                                          static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(member)));
+        Detail::TypeEditor::AddEnumMember(
+            type, std::move(name), static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(member)));
     }
 
 private:
     template <class Info, class... Args>
-    MemberBuilder Add(std::string name, const Type& valueType, Holding holding, bool isStatic, Args&&... args) {
+    MemberBuilder Add(std::string name, const Type& valueType, Holding holding, bool isStatic,
+                      Args&&... args) {
         auto info = std::make_unique<Info>(std::move(name), type, valueType, holding, isStatic,
                                            std::forward<Args>(args)...);
         return MemberBuilder(Detail::TypeEditor::AddMember(type, std::move(info)));
@@ -242,9 +248,10 @@ private:
         MethodInfo::Invoker invoker = [call](void* self, const std::vector<Value>& args) {
             return Detail::InvokeWith<R, A...>(call, self, args, std::index_sequence_for<A...>{});
         };
-        std::vector<ParameterInfo> parameters{ParameterInfo{&TraitsOf<A>::GetType(), TraitsOf<A>::holding}...};
-        return Add<MethodInfo>(std::move(name), Detail::ReturnTypeOf<R>(), Detail::ReturnHoldingOf<R>(), isStatic,
-                               std::move(parameters), std::move(invoker));
+        std::vector<ParameterInfo> parameters{
+            ParameterInfo{&TraitsOf<A>::GetType(), TraitsOf<A>::holding}...};
+        return Add<MethodInfo>(std::move(name), Detail::ReturnTypeOf<R>(), Detail::ReturnHoldingOf<R>(),
+                               isStatic, std::move(parameters), std::move(invoker));
     }
 
     Type& type;
@@ -268,7 +275,8 @@ bool RegisterType(std::string_view fullName, TypeFlags flags) {
     } else if (!HasFlag(flags, TypeFlags::Interface) && !HasFlag(flags, TypeFlags::ValueType)) {
         flags = flags | TypeFlags::Class;
     }
-    TypeEditor::Begin(type, typeid(T), fullName, flags, std::is_enum_v<T> ? TypeCode::Enum : TypeCode::Object);
+    TypeEditor::Begin(type, typeid(T), fullName, flags,
+                      std::is_enum_v<T> ? TypeCode::Enum : TypeCode::Object);
     (TypeEditor::AddBase(type, ShellOf(typeid(Bases)), &Upcast<T, Bases>), ...);
     if constexpr (std::is_class_v<T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         TypeEditor::SetFactory(type, &New<T>, &Delete<T>);
@@ -283,19 +291,19 @@ bool RegisterType(std::string_view fullName, TypeFlags flags) {
 
 #define REFLECT_CAT2(a, b) a##b
 #define REFLECT_CAT(a, b) REFLECT_CAT2(a, b)
-#define REFLECT_DEFINE(T, fullName, flags, ...)                                                           \
-    template <>                                                                                           \
-    void ::Platform::Reflection::TypeDescriber<T>::Describe();                                            \
-    [[maybe_unused]] static const bool REFLECT_CAT(reflectRegistered_, __LINE__) =                        \
-        ::Platform::Reflection::Detail::RegisterType<T __VA_OPT__(, ) __VA_ARGS__>(fullName, flags);      \
-    template <>                                                                                           \
+#define REFLECT_DEFINE(T, fullName, flags, ...)                                                      \
+    template <>                                                                                      \
+    void ::Platform::Reflection::TypeDescriber<T>::Describe();                                       \
+    [[maybe_unused]] static const bool REFLECT_CAT(reflectRegistered_, __LINE__) =                   \
+        ::Platform::Reflection::Detail::RegisterType<T __VA_OPT__(, ) __VA_ARGS__>(fullName, flags); \
+    template <>                                                                                      \
     void ::Platform::Reflection::TypeDescriber<T>::Describe()
 
 #define REFLECT_TYPE(T, fullName, ...) \
     REFLECT_DEFINE(T, fullName, ::Platform::Reflection::TypeFlags::None __VA_OPT__(, ) __VA_ARGS__)
-#define REFLECT_INTERFACE(T, fullName, ...)                                                           \
+#define REFLECT_INTERFACE(T, fullName, ...) \
     REFLECT_DEFINE(T, fullName, ::Platform::Reflection::TypeFlags::Interface __VA_OPT__(, ) __VA_ARGS__)
 // A struct copied by value (the platform's value types).
-#define REFLECT_STRUCT(T, fullName, ...)                                                              \
+#define REFLECT_STRUCT(T, fullName, ...) \
     REFLECT_DEFINE(T, fullName, ::Platform::Reflection::TypeFlags::ValueType __VA_OPT__(, ) __VA_ARGS__)
 #define REFLECT_ENUM(T, fullName) REFLECT_DEFINE(T, fullName, ::Platform::Reflection::TypeFlags::None)

@@ -39,9 +39,12 @@ std::string_view Trim(std::string_view s) {
 size_t TopLevelComma(std::string_view s) {
     int depth = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '[') ++depth;
-        else if (s[i] == ']') --depth;
-        else if (s[i] == ',' && depth == 0) return i;
+        if (s[i] == '[')
+            ++depth;
+        else if (s[i] == ']')
+            --depth;
+        else if (s[i] == ',' && depth == 0)
+            return i;
     }
     return std::string_view::npos;
 }
@@ -129,8 +132,8 @@ void Registry::Add(Type& type) {
     }
     if (const Type* existing = assembly->GetType(type.fullName); existing && existing != &type) {
         // Static initialisers have no one to throw to; the first registration stays.
-        std::fprintf(stderr, "reflection: type '%s' is registered twice in assembly '%s'\n", type.fullName.c_str(),
-                     type.assembly.c_str());
+        std::fprintf(stderr, "reflection: type '%s' is registered twice in assembly '%s'\n",
+                     type.fullName.c_str(), type.assembly.c_str());
         return;
     }
     type.registered = true;
@@ -216,8 +219,12 @@ std::vector<const Type*> Registry::GetAllTypes() {
 namespace Detail {
 struct ListDefinitionTag {};
 
-Type& ShellOf(const std::type_info& info) { return Registry::Shell(info); }
-const Type* RegisteredOf(const std::type_info& info) { return Registry::Find(info); }
+Type& ShellOf(const std::type_info& info) {
+    return Registry::Shell(info);
+}
+const Type* RegisteredOf(const std::type_info& info) {
+    return Registry::Find(info);
+}
 Type& ListTypeOf(const std::type_info& info, const Type& element, Holding holding) {
     return Registry::List(info, element, holding);
 }
@@ -236,14 +243,21 @@ void TypeEditor::Begin(Type& type, const std::type_info& info, std::string_view 
     type.code = code;
     if (type.assembly.empty()) type.assembly = Registry::DefaultAssembly;
 }
-void TypeEditor::AddBase(Type& type, Type& base, void* (*upcast)(void*)) { type.bases.push_back({&base, upcast}); }
+void TypeEditor::AddBase(Type& type, Type& base, void* (*upcast)(void*)) {
+    type.bases.push_back({&base, upcast});
+}
 void TypeEditor::SetFactory(Type& type, void* (*create)(), void (*destroy)(void*)) {
     type.create = create;
     type.destroy = destroy;
 }
-void TypeEditor::SetAssembly(Type& type, std::string name) { type.assembly = std::move(name); }
-void TypeEditor::AddFlags(Type& type, TypeFlags flags) { type.flags = type.flags | flags; }
-void TypeEditor::AddAttribute(Type& type, std::shared_ptr<const Attribute> attribute, const Type& attributeType) {
+void TypeEditor::SetAssembly(Type& type, std::string name) {
+    type.assembly = std::move(name);
+}
+void TypeEditor::AddFlags(Type& type, TypeFlags flags) {
+    type.flags = type.flags | flags;
+}
+void TypeEditor::AddAttribute(Type& type, std::shared_ptr<const Attribute> attribute,
+                              const Type& attributeType) {
     type.attributes.push_back({std::move(attribute), &attributeType});
 }
 void TypeEditor::SetUsage(Type& type, bool inherited, bool allowMultiple) {
@@ -257,16 +271,24 @@ MemberInfo& TypeEditor::AddMember(Type& type, std::unique_ptr<MemberInfo> member
     type.members.push_back(std::move(member));
     return *type.members.back();
 }
-void TypeEditor::SetVisibility(MemberInfo& member, Visibility visibility) { member.visibility = visibility; }
+void TypeEditor::SetVisibility(MemberInfo& member, Visibility visibility) {
+    member.visibility = visibility;
+}
 void TypeEditor::AddAttribute(MemberInfo& member, std::shared_ptr<const Attribute> attribute,
                               const Type& attributeType) {
     member.attributes.emplace_back(std::move(attribute), &attributeType);
 }
-void TypeEditor::Finish(Type& type) { Registry::Add(type); }
-void TypeEditor::MarkGenericDefinition(Type& type) { type.genericDefinition = true; }
+void TypeEditor::Finish(Type& type) {
+    Registry::Add(type);
+}
+void TypeEditor::MarkGenericDefinition(Type& type) {
+    type.genericDefinition = true;
+}
 }  // namespace Detail
 
-const Type& Registry::ListDefinition() { return TypeOf<Detail::ListDefinitionTag>(); }
+const Type& Registry::ListDefinition() {
+    return TypeOf<Detail::ListDefinitionTag>();
+}
 
 // The list definition is registered with the other built-ins, here where its tag lives.
 namespace {

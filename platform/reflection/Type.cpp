@@ -34,7 +34,9 @@ TypeFlags Type::Flags() const {
     return out;
 }
 
-bool Type::IsPrimitive() const { return code >= TypeCode::Boolean && code <= TypeCode::Double; }
+bool Type::IsPrimitive() const {
+    return code >= TypeCode::Boolean && code <= TypeCode::Double;
+}
 
 const Type* Type::GenericTypeDefinition() const {
     if (element) return &Registry::ListDefinition();
@@ -73,9 +75,13 @@ bool Type::DerivesFrom(const Type& other, bool classesOnly) const {
     return false;
 }
 
-bool Type::IsAssignableFrom(const Type& other) const { return &other == this || other.DerivesFrom(*this, false); }
+bool Type::IsAssignableFrom(const Type& other) const {
+    return &other == this || other.DerivesFrom(*this, false);
+}
 
-bool Type::IsSubclassOf(const Type& other) const { return DerivesFrom(other, true); }
+bool Type::IsSubclassOf(const Type& other) const {
+    return DerivesFrom(other, true);
+}
 
 std::optional<std::string> Type::EnumName(int64_t value) const {
     for (const EnumMember& m : enumMembers)
@@ -99,25 +105,36 @@ Value Type::CreateInstance() const {
 
 Value Type::DefaultValue() const {
     switch (code) {
-        case TypeCode::Boolean: return Value(this, false);
+        case TypeCode::Boolean:
+            return Value(this, false);
         case TypeCode::SByte:
         case TypeCode::Int16:
         case TypeCode::Int32:
         case TypeCode::Int64:
-        case TypeCode::Enum: return Value(this, int64_t{0});
+        case TypeCode::Enum:
+            return Value(this, int64_t{0});
         case TypeCode::Byte:
         case TypeCode::UInt16:
         case TypeCode::UInt32:
-        case TypeCode::UInt64: return Value(this, uint64_t{0});
+        case TypeCode::UInt64:
+            return Value(this, uint64_t{0});
         case TypeCode::Single:
-        case TypeCode::Double: return Value(this, 0.0);
-        case TypeCode::String: return Value(this, std::string());
-        case TypeCode::Vector2: return Value(this, Vector2{});
-        case TypeCode::Vector3: return Value(this, Vector3{});
-        case TypeCode::Vector4: return Value(this, Vector4{});
-        case TypeCode::Color: return Value(this, Color{0, 0, 0, 0});
-        case TypeCode::List: return Value(this, Value::List{});
-        default: return Value();
+        case TypeCode::Double:
+            return Value(this, 0.0);
+        case TypeCode::String:
+            return Value(this, std::string());
+        case TypeCode::Vector2:
+            return Value(this, Vector2{});
+        case TypeCode::Vector3:
+            return Value(this, Vector3{});
+        case TypeCode::Vector4:
+            return Value(this, Vector4{});
+        case TypeCode::Color:
+            return Value(this, Color{0, 0, 0, 0});
+        case TypeCode::List:
+            return Value(this, Value::List{});
+        default:
+            return Value();
     }
 }
 
@@ -135,7 +152,8 @@ void Type::CollectAttributes(const Type* filter, bool inherit, std::vector<const
         for (const AttributeEntry& a : level->attributes) {
             if (level != this) {
                 if (!a.type->AttributeInherited()) continue;
-                if (!a.type->AttributeAllowMultiple() && std::find(seen.begin(), seen.end(), a.type) != seen.end())
+                if (!a.type->AttributeAllowMultiple() &&
+                    std::find(seen.begin(), seen.end(), a.type) != seen.end())
                     continue;
             }
             seen.push_back(a.type);
@@ -185,7 +203,8 @@ std::vector<const Info*> Type::Collect(BindingFlags flags) const {
     auto hidden = [&out](const MemberInfo& m) {
         if (m.Kind() == MemberKind::Field) return false;
         for (const Info* seen : out)
-            if (seen->Kind() == m.Kind() && seen->Name() == m.Name() && seen->ParameterCount() == m.ParameterCount())
+            if (seen->Kind() == m.Kind() && seen->Name() == m.Name() &&
+                seen->ParameterCount() == m.ParameterCount())
                 return true;
         return false;
     };
@@ -205,12 +224,18 @@ std::vector<const Info*> Type::Collect(BindingFlags flags) const {
     return out;
 }
 
-std::vector<const FieldInfo*> Type::GetFields(BindingFlags flags) const { return Collect<FieldInfo>(flags); }
+std::vector<const FieldInfo*> Type::GetFields(BindingFlags flags) const {
+    return Collect<FieldInfo>(flags);
+}
 std::vector<const PropertyInfo*> Type::GetProperties(BindingFlags flags) const {
     return Collect<PropertyInfo>(flags);
 }
-std::vector<const MethodInfo*> Type::GetMethods(BindingFlags flags) const { return Collect<MethodInfo>(flags); }
-std::vector<const MemberInfo*> Type::GetMembers(BindingFlags flags) const { return Collect<MemberInfo>(flags); }
+std::vector<const MethodInfo*> Type::GetMethods(BindingFlags flags) const {
+    return Collect<MethodInfo>(flags);
+}
+std::vector<const MemberInfo*> Type::GetMembers(BindingFlags flags) const {
+    return Collect<MemberInfo>(flags);
+}
 
 namespace {
 template <class Info>

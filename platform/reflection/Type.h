@@ -65,7 +65,8 @@ constexpr bool HasFlag(BindingFlags value, BindingFlags flag) {
     return (static_cast<int32_t>(value) & static_cast<int32_t>(flag)) != 0;
 }
 // The platform's default for listings without flags: public instance and static members.
-inline constexpr BindingFlags PublicMembers = BindingFlags::Instance | BindingFlags::Static | BindingFlags::Public;
+inline constexpr BindingFlags PublicMembers =
+    BindingFlags::Instance | BindingFlags::Static | BindingFlags::Public;
 
 struct EnumMember {
     std::string name;
@@ -75,7 +76,8 @@ struct EnumMember {
 // Creating an instance of a type without a parameterless constructor.
 class MissingMethodException : public Exception {
 public:
-    explicit MissingMethodException(const std::string& message = "No parameterless constructor defined for this object.")
+    explicit MissingMethodException(
+        const std::string& message = "No parameterless constructor defined for this object.")
         : Exception(message) {}
     const char* TypeName() const override { return "System.MissingMethodException"; }
 };

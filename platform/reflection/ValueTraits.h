@@ -32,19 +32,51 @@ struct VectorOf<std::vector<E, A>> : std::true_type {
 
 template <size_t Size, bool Signed>
 struct IntegerOf;
-template <> struct IntegerOf<1, true> { using type = int8_t; static constexpr TypeCode code = TypeCode::SByte; };
-template <> struct IntegerOf<1, false> { using type = uint8_t; static constexpr TypeCode code = TypeCode::Byte; };
-template <> struct IntegerOf<2, true> { using type = int16_t; static constexpr TypeCode code = TypeCode::Int16; };
-template <> struct IntegerOf<2, false> { using type = uint16_t; static constexpr TypeCode code = TypeCode::UInt16; };
-template <> struct IntegerOf<4, true> { using type = int32_t; static constexpr TypeCode code = TypeCode::Int32; };
-template <> struct IntegerOf<4, false> { using type = uint32_t; static constexpr TypeCode code = TypeCode::UInt32; };
-template <> struct IntegerOf<8, true> { using type = int64_t; static constexpr TypeCode code = TypeCode::Int64; };
-template <> struct IntegerOf<8, false> { using type = uint64_t; static constexpr TypeCode code = TypeCode::UInt64; };
+template <>
+struct IntegerOf<1, true> {
+    using type = int8_t;
+    static constexpr TypeCode code = TypeCode::SByte;
+};
+template <>
+struct IntegerOf<1, false> {
+    using type = uint8_t;
+    static constexpr TypeCode code = TypeCode::Byte;
+};
+template <>
+struct IntegerOf<2, true> {
+    using type = int16_t;
+    static constexpr TypeCode code = TypeCode::Int16;
+};
+template <>
+struct IntegerOf<2, false> {
+    using type = uint16_t;
+    static constexpr TypeCode code = TypeCode::UInt16;
+};
+template <>
+struct IntegerOf<4, true> {
+    using type = int32_t;
+    static constexpr TypeCode code = TypeCode::Int32;
+};
+template <>
+struct IntegerOf<4, false> {
+    using type = uint32_t;
+    static constexpr TypeCode code = TypeCode::UInt32;
+};
+template <>
+struct IntegerOf<8, true> {
+    using type = int64_t;
+    static constexpr TypeCode code = TypeCode::Int64;
+};
+template <>
+struct IntegerOf<8, false> {
+    using type = uint64_t;
+    static constexpr TypeCode code = TypeCode::UInt64;
+};
 
 template <class T>
 concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                  !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-                  !std::is_same_v<T, char32_t>;
+                  !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+                  !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 }  // namespace Detail
 
 // The registered type of T: T itself, or for std::vector<E> the list type of E's value type.
@@ -143,17 +175,21 @@ struct ValueTraits<T> {
     static constexpr TypeCode code = Detail::IntegerOf<sizeof(T), std::is_signed_v<T>>::code;
     static const Type& GetType() { return TypeOf<T>(); }
     static Value ToValue(T v) {
-        if constexpr (std::is_signed_v<T>) return Value(&GetType(), static_cast<int64_t>(v));
-        else return Value(&GetType(), static_cast<uint64_t>(v));
+        if constexpr (std::is_signed_v<T>)
+            return Value(&GetType(), static_cast<int64_t>(v));
+        else
+            return Value(&GetType(), static_cast<uint64_t>(v));
     }
     static T FromValue(const Value& v) {
-        if constexpr (std::is_signed_v<T>) return static_cast<T>(v.UnboxSigned(code));
-        else return static_cast<T>(v.UnboxUnsigned(code));
+        if constexpr (std::is_signed_v<T>)
+            return static_cast<T>(v.UnboxSigned(code));
+        else
+            return static_cast<T>(v.UnboxUnsigned(code));
     }
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct ValueTraits<T> {
     static_assert(!std::is_same_v<T, long double>, "long double has no platform type");
     static constexpr Holding holding = Holding::ByValue;
@@ -172,13 +208,17 @@ struct ValueTraits<std::string> {
     static std::string FromValue(const Value& v) { return v.IsNull() ? std::string() : v.UnboxString(); }
 };
 
-template <> struct ValueTraits<Vector2> : Detail::InlineTraits<Vector2, TypeCode::Vector2> {};
-template <> struct ValueTraits<Vector3> : Detail::InlineTraits<Vector3, TypeCode::Vector3> {};
-template <> struct ValueTraits<Vector4> : Detail::InlineTraits<Vector4, TypeCode::Vector4> {};
-template <> struct ValueTraits<Color> : Detail::InlineTraits<Color, TypeCode::Color> {};
+template <>
+struct ValueTraits<Vector2> : Detail::InlineTraits<Vector2, TypeCode::Vector2> {};
+template <>
+struct ValueTraits<Vector3> : Detail::InlineTraits<Vector3, TypeCode::Vector3> {};
+template <>
+struct ValueTraits<Vector4> : Detail::InlineTraits<Vector4, TypeCode::Vector4> {};
+template <>
+struct ValueTraits<Color> : Detail::InlineTraits<Color, TypeCode::Color> {};
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct ValueTraits<T> {
     static constexpr Holding holding = Holding::ByValue;
     static constexpr TypeCode code = TypeCode::Enum;
@@ -206,7 +246,7 @@ struct ValueTraits<Value> {
 };
 
 template <class T>
-    requires std::is_class_v<T>
+requires std::is_class_v<T>
 struct ValueTraits<T*> {
     static constexpr Holding holding = Holding::Reference;
     static constexpr TypeCode code = TypeCode::Object;

@@ -85,8 +85,12 @@ REFLECT_TYPE(AssetsTest::ProviderConfig, "AssetsTest.ProviderConfig", Engine::As
 REFLECT_TYPE(AssetsTest::AdjustConfig, "AssetsTest.AdjustConfig", AssetsTest::ProviderConfig) {
     field("token", &Self::token);
 }
-REFLECT_TYPE(AssetsTest::Shape, "AssetsTest.Shape") { field("sides", &Self::sides); }
-REFLECT_TYPE(AssetsTest::Square, "AssetsTest.Square", AssetsTest::Shape) { field("side", &Self::side); }
+REFLECT_TYPE(AssetsTest::Shape, "AssetsTest.Shape") {
+    field("sides", &Self::sides);
+}
+REFLECT_TYPE(AssetsTest::Square, "AssetsTest.Square", AssetsTest::Shape) {
+    field("side", &Self::side);
+}
 REFLECT_TYPE(AssetsTest::Catalogue, "AssetsTest.Catalogue", Engine::Asset) {
     field("timings", &Self::timings);
     field("weak", &Self::weak);
@@ -105,7 +109,9 @@ void Write(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
-void WriteResource(const std::string& relative, const std::string& text) { Write(Resources::Root() / relative, text); }
+void WriteResource(const std::string& relative, const std::string& text) {
+    Write(Resources::Root() / relative, text);
+}
 
 // Error lines of the engine log while it lives.
 struct Errors {
@@ -293,7 +299,8 @@ TEST(Resources, ReadsTextBinaryAndStreamingFilesByPath) {
     EXPECT_EQ(Resources::StreamingAssetsPath(), Resources::Root() / "StreamingAssets");
     EXPECT_EQ(Resources::ReadStreamingText("Sounds/clip.txt"), "clip");
     EXPECT_EQ(Resources::ReadStreamingBytes("Sounds/clip.txt"), (std::vector<uint8_t>{'c', 'l', 'i', 'p'}));
-    EXPECT_EQ(Resources::ReadStreamingText("Sounds/clip"), std::nullopt) << "streaming files are named in full";
+    EXPECT_EQ(Resources::ReadStreamingText("Sounds/clip"), std::nullopt)
+        << "streaming files are named in full";
     EXPECT_TRUE(errors.lines.empty());
 
     // Paths stay inside their folder.

@@ -83,8 +83,12 @@ REFLECT_TYPE(ReflectTest::MarkerAttribute, "ReflectTest.MarkerAttribute", Platfo
 REFLECT_TYPE(ReflectTest::LocalAttribute, "ReflectTest.LocalAttribute", Platform::Reflection::Attribute) {
     attributeUsage(false);
 }
-REFLECT_INTERFACE(ReflectTest::INamed, "ReflectTest.INamed") { property("Label", &Self::Label); }
-REFLECT_INTERFACE(ReflectTest::IRunner, "ReflectTest.IRunner") { method("Run", &Self::Run); }
+REFLECT_INTERFACE(ReflectTest::INamed, "ReflectTest.INamed") {
+    property("Label", &Self::Label);
+}
+REFLECT_INTERFACE(ReflectTest::IRunner, "ReflectTest.IRunner") {
+    method("Run", &Self::Run);
+}
 REFLECT_TYPE(ReflectTest::Base, "ReflectTest.Base") {
     attribute(ReflectTest::MarkerAttribute("base"));
     attribute(ReflectTest::LocalAttribute{});
@@ -107,12 +111,16 @@ REFLECT_TYPE(ReflectTest::Derived, "ReflectTest.Derived", ReflectTest::Base, Ref
     staticMethod("Twice", &ReflectTest::Derived::Twice);
 }
 REFLECT_TYPE(ReflectTest::Outer, "ReflectTest.Outer") {}
-REFLECT_STRUCT(ReflectTest::Outer::Inner, "ReflectTest.Outer+Inner") { field("v", &Self::v); }
+REFLECT_STRUCT(ReflectTest::Outer::Inner, "ReflectTest.Outer+Inner") {
+    field("v", &Self::v);
+}
 REFLECT_ENUM(ReflectTest::Mode, "ReflectTest.Mode") {
     value("Easy", ReflectTest::Mode::Easy);
     value("Hard", ReflectTest::Mode::Hard);
 }
-REFLECT_TYPE(ReflectTest::Unrelated, "ReflectTest.Unrelated") { field("x", &Self::x); }
+REFLECT_TYPE(ReflectTest::Unrelated, "ReflectTest.Unrelated") {
+    field("x", &Self::x);
+}
 
 namespace {
 
@@ -140,7 +148,8 @@ TEST(Reflection, LooksUpTypesByEachNameForm) {
     EXPECT_EQ(Registry::FindByAssemblyQualifiedName(
                   "ReflectTest.Derived, ReflectTests, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"),
               &derived);
-    EXPECT_EQ(Registry::FindByAssemblyQualifiedName("ReflectTest.Derived, Duel"), nullptr) << "wrong assembly";
+    EXPECT_EQ(Registry::FindByAssemblyQualifiedName("ReflectTest.Derived, Duel"), nullptr)
+        << "wrong assembly";
     EXPECT_EQ(Registry::FindByFullName("ReflectTest.Derived"), &derived);
     EXPECT_EQ(Registry::FindByShortName("Derived"), &derived);
     for (const char* form : {"ReflectTest.Derived, ReflectTests", "ReflectTest.Derived", "Derived"})
@@ -173,15 +182,15 @@ TEST(Reflection, BuiltinTypesCarryPlatformNames) {
         const char* name;
     };
     const Case cases[] = {
-        {TypeOf<bool>(), "System.Boolean"},   {TypeOf<int8_t>(), "System.SByte"},
-        {TypeOf<uint8_t>(), "System.Byte"},   {TypeOf<int16_t>(), "System.Int16"},
-        {TypeOf<uint16_t>(), "System.UInt16"}, {TypeOf<int32_t>(), "System.Int32"},
-        {TypeOf<uint32_t>(), "System.UInt32"}, {TypeOf<int64_t>(), "System.Int64"},
-        {TypeOf<uint64_t>(), "System.UInt64"}, {TypeOf<long long>(), "System.Int64"},
-        {TypeOf<float>(), "System.Single"},   {TypeOf<double>(), "System.Double"},
+        {TypeOf<bool>(), "System.Boolean"},       {TypeOf<int8_t>(), "System.SByte"},
+        {TypeOf<uint8_t>(), "System.Byte"},       {TypeOf<int16_t>(), "System.Int16"},
+        {TypeOf<uint16_t>(), "System.UInt16"},    {TypeOf<int32_t>(), "System.Int32"},
+        {TypeOf<uint32_t>(), "System.UInt32"},    {TypeOf<int64_t>(), "System.Int64"},
+        {TypeOf<uint64_t>(), "System.UInt64"},    {TypeOf<long long>(), "System.Int64"},
+        {TypeOf<float>(), "System.Single"},       {TypeOf<double>(), "System.Double"},
         {TypeOf<std::string>(), "System.String"}, {TypeOf<Value>(), "System.Object"},
-        {TypeOf<void>(), "System.Void"},      {TypeOf<Vector2>(), "Engine.Vector2"},
-        {TypeOf<Vector3>(), "Engine.Vector3"}, {TypeOf<Color>(), "Engine.Color"},
+        {TypeOf<void>(), "System.Void"},          {TypeOf<Vector2>(), "Engine.Vector2"},
+        {TypeOf<Vector3>(), "Engine.Vector3"},    {TypeOf<Color>(), "Engine.Color"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.type.FullName(), c.name);
@@ -198,8 +207,7 @@ TEST(Reflection, KindFlagsBasesInterfacesAndFactories) {
     const Type& runner = TypeOf<ReflectTest::IRunner>();
     EXPECT_EQ(derived.BaseType(), &TypeOf<Base>());
     EXPECT_EQ(TypeOf<Base>().BaseType(), nullptr);
-    EXPECT_EQ(derived.GetInterfaces(),
-              (std::vector<const Type*>{&TypeOf<ReflectTest::INamed>(), &runner}));
+    EXPECT_EQ(derived.GetInterfaces(), (std::vector<const Type*>{&TypeOf<ReflectTest::INamed>(), &runner}));
     EXPECT_TRUE(runner.IsInterface());
     EXPECT_TRUE(runner.IsAbstract());
     EXPECT_FALSE(runner.HasFactory());
@@ -292,7 +300,10 @@ TEST(Reflection, GetsSetsAndInvokesThroughTheTaggedValue) {
     const MethodInfo* run = type.GetMethod("Run");
     EXPECT_EQ(run->Invoke(target, {Value::From(int32_t{3})}).As<int32_t>(), 3);
     // Through the interface's own member: the target is cast to the interface inside the object.
-    EXPECT_EQ(TypeOf<ReflectTest::IRunner>().GetMethod("Run")->Invoke(target, {Value::From(int32_t{4})}).As<int32_t>(),
+    EXPECT_EQ(TypeOf<ReflectTest::IRunner>()
+                  .GetMethod("Run")
+                  ->Invoke(target, {Value::From(int32_t{4})})
+                  .As<int32_t>(),
               7);
     EXPECT_EQ(type.GetMethod("Greet")->Invoke(target, {Value::From("bob")}).As<std::string>(), "hi bob");
     EXPECT_EQ(type.GetMethod("Score")->Invoke(target).As<int32_t>(), 2);
@@ -302,7 +313,8 @@ TEST(Reflection, GetsSetsAndInvokesThroughTheTaggedValue) {
     ASSERT_NE(twice, nullptr);
     EXPECT_TRUE(twice->IsStatic());
     EXPECT_EQ(twice->Invoke(Value(), {Value::From(int32_t{4})}).As<int32_t>(), 8);
-    const FieldInfo* created = TypeOf<Base>().GetField("created", BindingFlags::Static | BindingFlags::Public);
+    const FieldInfo* created =
+        TypeOf<Base>().GetField("created", BindingFlags::Static | BindingFlags::Public);
     created->SetValue(Value(), Value::From(int32_t{3}));
     EXPECT_EQ(Base::created, 3);
     EXPECT_EQ(created->GetValue(Value()).As<int32_t>(), 3);
@@ -326,7 +338,8 @@ TEST(Reflection, MemberFailuresAreThePlatformsErrors) {
     EXPECT_THROW(type.GetField("own")->GetValue(Value::Ref(other)), TargetException);
     EXPECT_THROW(TypeOf<ReflectTest::INamed>().GetProperty("Label")->SetValue(target, Value::From("x")),
                  ArgumentException);
-    EXPECT_THROW(type.GetMethod("Fail")->Invoke(target), std::logic_error) << "the member's own error, unchanged";
+    EXPECT_THROW(type.GetMethod("Fail")->Invoke(target), std::logic_error)
+        << "the member's own error, unchanged";
     EXPECT_EQ(d.own, 2);
 }
 

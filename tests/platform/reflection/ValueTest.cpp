@@ -31,7 +31,9 @@ enum class Level : int32_t { Low = 1, High = 5 };
 }  // namespace ValueTest
 
 REFLECT_INTERFACE(ValueTest::ISound, "ValueTest.ISound") {}
-REFLECT_TYPE(ValueTest::Animal, "ValueTest.Animal") { field("legs", &Self::legs); }
+REFLECT_TYPE(ValueTest::Animal, "ValueTest.Animal") {
+    field("legs", &Self::legs);
+}
 REFLECT_TYPE(ValueTest::Dog, "ValueTest.Dog", ValueTest::Animal, ValueTest::ISound) {}
 REFLECT_STRUCT(ValueTest::Point, "ValueTest.Point") {
     field("x", &Self::x);
@@ -98,7 +100,8 @@ TEST(Value, TextFormsFollowThePlatform) {
     EXPECT_EQ(Value::From(int64_t{-42}).ToString(), "-42");
     EXPECT_EQ(Value::From(ValueTest::Level::High).ToString(), "High");
     EXPECT_EQ(Value::From(Vector2{1, 2.5f}).ToString(), "(1.00, 2.50)");
-    EXPECT_EQ(Value::From(std::vector<int32_t>{1}).ToString(), "System.Collections.Generic.List`1[System.Int32]");
+    EXPECT_EQ(Value::From(std::vector<int32_t>{1}).ToString(),
+              "System.Collections.Generic.List`1[System.Int32]");
     EXPECT_EQ(Value().ToString(), "");
 }
 
@@ -157,7 +160,8 @@ TEST(Value, ObjectsCastThroughTheirRegisteredBases) {
     Value ref = Value::From(sound);
     EXPECT_EQ(ref.GetType(), &TypeOf<ValueTest::Dog>());
     EXPECT_EQ(ref.As<ValueTest::Animal*>()->legs, 4);
-    EXPECT_THROW(ref.As<std::shared_ptr<ValueTest::Animal>>(), InvalidCastException) << "a reference owns nothing";
+    EXPECT_THROW(ref.As<std::shared_ptr<ValueTest::Animal>>(), InvalidCastException)
+        << "a reference owns nothing";
 
     ValueTest::Animal cat;
     EXPECT_THROW(Value::Ref(cat).As<ValueTest::Dog*>(), InvalidCastException);
