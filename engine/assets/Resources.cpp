@@ -35,8 +35,9 @@ struct Store {
     std::optional<std::filesystem::path> foundRoot;
 };
 
+// Never destroyed: assets still loaded at exit would otherwise outlive the engine's object table.
 Store& S() {
-    static Store store;
+    static Store& store = *new Store;
     return store;
 }
 

@@ -19,7 +19,8 @@
 // In a block: `assembly("Name")` (default "Duel"), `kind(TypeFlags::Component)` and other kind
 // flags, `attributeUsage(inherited, allowMultiple)` for attribute types. A default-constructible,
 // non-abstract type gets a factory. Members list in the order they are registered; every member
-// is public unless `.access(Private)` (or Protected, Internal) says otherwise.
+// is public unless `.access(Private)` (or Protected, Internal) says otherwise. Field types are those
+// of ValueTraits.h; a .cpp registering an Engine::Ref<T> field includes engine/assets/Asset.h.
 #pragma once
 #include <cstddef>
 #include <functional>

@@ -24,8 +24,9 @@ struct State {
     std::vector<const Type*> lists;
 };
 
+// Never destroyed: types must outlive every static object that may still look at them at exit.
 State& S() {
-    static State state;
+    static State& state = *new State;
     return state;
 }
 
