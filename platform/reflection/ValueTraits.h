@@ -30,48 +30,25 @@ struct VectorOf<std::vector<E, A>> : std::true_type {
     using Element = E;
 };
 
+// The fixed-width integer of a size and signedness, and its type code.
 template <size_t Size, bool Signed>
-struct IntegerOf;
-template <>
-struct IntegerOf<1, true> {
-    using type = int8_t;
-    static constexpr TypeCode code = TypeCode::SByte;
-};
-template <>
-struct IntegerOf<1, false> {
-    using type = uint8_t;
-    static constexpr TypeCode code = TypeCode::Byte;
-};
-template <>
-struct IntegerOf<2, true> {
-    using type = int16_t;
-    static constexpr TypeCode code = TypeCode::Int16;
-};
-template <>
-struct IntegerOf<2, false> {
-    using type = uint16_t;
-    static constexpr TypeCode code = TypeCode::UInt16;
-};
-template <>
-struct IntegerOf<4, true> {
-    using type = int32_t;
-    static constexpr TypeCode code = TypeCode::Int32;
-};
-template <>
-struct IntegerOf<4, false> {
-    using type = uint32_t;
-    static constexpr TypeCode code = TypeCode::UInt32;
-};
-template <>
-struct IntegerOf<8, true> {
-    using type = int64_t;
-    static constexpr TypeCode code = TypeCode::Int64;
-};
-template <>
-struct IntegerOf<8, false> {
-    using type = uint64_t;
-    static constexpr TypeCode code = TypeCode::UInt64;
-};
+using IntegerOf = std::conditional_t<
+    Size == 1, std::conditional_t<Signed, int8_t, uint8_t>,
+    std::conditional_t<Size == 2, std::conditional_t<Signed, int16_t, uint16_t>,
+                       std::conditional_t<Size == 4, std::conditional_t<Signed, int32_t, uint32_t>,
+                                          std::conditional_t<Signed, int64_t, uint64_t>>>>;
+constexpr TypeCode IntegerCode(size_t size, bool isSigned) {
+    switch (size) {
+        case 1:
+            return isSigned ? TypeCode::SByte : TypeCode::Byte;
+        case 2:
+            return isSigned ? TypeCode::Int16 : TypeCode::UInt16;
+        case 4:
+            return isSigned ? TypeCode::Int32 : TypeCode::UInt32;
+        default:
+            return isSigned ? TypeCode::Int64 : TypeCode::UInt64;
+    }
+}
 
 template <class T>
 concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
@@ -90,7 +67,7 @@ const Type& TypeOf() {
             Detail::ListTypeOf(typeid(U), ValueTraits<E>::GetType(), ValueTraits<E>::holding);
         return type;
     } else if constexpr (Detail::Integer<U>) {
-        using C = typename Detail::IntegerOf<sizeof(U), std::is_signed_v<U>>::type;
+        using C = Detail::IntegerOf<sizeof(U), std::is_signed_v<U>>;
         static const Type& type = Detail::ShellOf(typeid(C));
         return type;
     } else {
@@ -172,7 +149,7 @@ struct ValueTraits<bool> {
 template <Detail::Integer T>
 struct ValueTraits<T> {
     static constexpr Holding holding = Holding::ByValue;
-    static constexpr TypeCode code = Detail::IntegerOf<sizeof(T), std::is_signed_v<T>>::code;
+    static constexpr TypeCode code = Detail::IntegerCode(sizeof(T), std::is_signed_v<T>);
     static const Type& GetType() { return TypeOf<T>(); }
     static Value ToValue(T v) {
         if constexpr (std::is_signed_v<T>)
