@@ -124,8 +124,9 @@ private:
                 continue;
             }
             auto first = entries.begin();
-            if (first->first.first > Clock::now()) {
-                wake.wait_until(l, first->first.first);
+            const auto due = first->first.first;  // a copy: the entry may go while we wait
+            if (due > Clock::now()) {
+                wake.wait_until(l, due);
                 continue;
             }
             auto fire = std::move(first->second);

@@ -23,7 +23,8 @@ TEST(Task, ContinuationResumesOnTheMainThreadAfterAWorkerRun) {
     const auto mainId = std::this_thread::get_id();
     std::thread::id workerId, resumedId;
     std::atomic<bool> release{false};
-    auto task = [&]() -> Task<int> {
+    // Coroutine lambdas take what they use as parameters: captures die with the lambda object.
+    auto task = [](std::atomic<bool>& release, std::thread::id& workerId, std::thread::id& resumedId) -> Task<int> {
         int v = co_await Task<>::Run([&] {
             while (!release) std::this_thread::yield();  // so the coroutine is surely suspended
             workerId = std::this_thread::get_id();
@@ -31,7 +32,7 @@ TEST(Task, ContinuationResumesOnTheMainThreadAfterAWorkerRun) {
         });
         resumedId = std::this_thread::get_id();
         co_return v + 1;
-    }();
+    }(release, workerId, resumedId);
     EXPECT_FALSE(task.IsCompleted()) << "the coroutine waits for the worker";
     release = true;
     // The continuation waits in the main-thread queue until the host's frame drains it.
@@ -48,10 +49,10 @@ TEST(Task, ConfigureAwaitFalseContinuesOnTheCompletingThread) {
     TestHost host;
     TaskCompletionSource<int> tcs;
     std::thread::id resumedId;
-    auto task = [&]() -> Task<> {
-        co_await tcs.GetTask().ConfigureAwait(false);
+    auto task = [](Task<int> awaited, std::thread::id& resumedId) -> Task<> {
+        co_await awaited.ConfigureAwait(false);
         resumedId = std::this_thread::get_id();
-    }();
+    }(tcs.GetTask(), resumedId);
     std::thread::id completer;
     std::thread([&] {
         completer = std::this_thread::get_id();
@@ -65,9 +66,11 @@ TEST(Task, AwaitOffTheMainThreadResumesOnAWorker) {
     TestHost host;
     TaskCompletionSource<void> gate;
     std::atomic<bool> onWorker{false};
-    auto task = Task<>::Run([&]() -> Task<> {
-        co_await gate.GetTask();
-        onWorker = Platform::WorkerPool::IsWorker();
+    auto task = Task<>::Run([&] {
+        return [](Task<> gate, std::atomic<bool>& onWorker) -> Task<> {
+            co_await gate;
+            onWorker = Platform::WorkerPool::IsWorker();
+        }(gate.GetTask(), onWorker);
     });
     gate.SetResult();
     ASSERT_TRUE(task.Wait(kSafetyMs));
