@@ -64,6 +64,28 @@ std::vector<std::pair<std::string, std::string>> ParseUrlEncoded(const std::stri
 
 // Set by a handler whose answer is a dropped connection; read by the stream on the same thread.
 thread_local bool dropConnection = false;
+// The bytes read for the request being handled on this thread: its header block is taken from
+// here, since the library's parsed headers drop empty values and the order.
+thread_local std::string receivedBytes;
+
+std::vector<std::pair<std::string, std::string>> RawHeaders() {
+    std::vector<std::pair<std::string, std::string>> headers;
+    auto end = receivedBytes.find("\r\n\r\n");
+    if (end == std::string::npos) return headers;
+    size_t pos = receivedBytes.find("\r\n") + 2;  // after the request line
+    while (pos < end) {
+        size_t eol = receivedBytes.find("\r\n", pos);
+        std::string line = receivedBytes.substr(pos, eol - pos);
+        pos = eol + 2;
+        auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+        headers.emplace_back(line.substr(0, colon), value);
+    }
+    return headers;
+}
 
 // A plain socket stream for the connection loop below.
 class Connection : public httplib::Stream {
@@ -74,7 +96,9 @@ public:
     bool is_writable() const override { return !dropConnection && Wait(POLLOUT, 5000); }
     ssize_t read(char* ptr, size_t size) override {
         if (!is_readable()) return -1;
-        return ::recv(fd, ptr, size, 0);
+        ssize_t n = ::recv(fd, ptr, size, 0);
+        if (n > 0) receivedBytes.append(ptr, static_cast<size_t>(n));
+        return n;
     }
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
@@ -125,8 +149,9 @@ private:
         Connection conn(sock);
         bool ok = true;
         for (int count = 100; count > 0; --count) {
-            if (!conn.WaitForRequest(5000, [this] { return !is_running(); })) break;
+            if (!conn.WaitForRequest(5000, [this] { return svr_sock_ == INVALID_SOCKET; })) break;
             dropConnection = false;
+            receivedBytes.clear();
             bool closed = false;
             ok = process_request(conn, count == 1, closed, nullptr);
             if (!ok || closed || dropConnection) break;
@@ -169,11 +194,7 @@ struct LocalServer::Impl {
         r.method = req.method;
         r.path = req.path;
         if (auto q = req.target.find('?'); q != std::string::npos) r.query = req.target.substr(q + 1);
-        for (auto& [k, v] : req.headers) {
-            // The library adds these itself; they were not sent.
-            if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT") continue;
-            r.headers.emplace_back(k, v);
-        }
+        r.headers = RawHeaders();
         if (!parts.empty()) {
             for (auto& p : parts) {
                 if (p.fileName.empty()) r.form.emplace_back(p.name, p.content);
@@ -199,7 +220,10 @@ struct LocalServer::Impl {
                 if (s->second.size() > 1) s->second.pop_front();
                 return a;
             } else {
-                return ScriptedAnswer{.status = 404, .body = "Not Found"};
+                ScriptedAnswer missing;
+                missing.status = 404;
+                missing.body = "Not Found";
+                return missing;
             }
         }
         return reply(r);

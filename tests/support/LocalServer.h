@@ -3,9 +3,9 @@
 // script (status, headers, body, a delay, or a dropped connection).
 //
 //   LocalServer server;
-//   server.Answer("/config.json", {.status = 304, .headers = {{"ETag", "W/\"v2\""}}});
-//   server.Answer("/slow", {.delayMs = 3000});
-//   server.Answer("/gone", {.drop = true});
+//   server.Answer("/config.json", ScriptedAnswer::Status(304).WithHeader("ETag", "W/\"v2\""));
+//   server.Answer("/slow", ScriptedAnswer::Ok("late").WithDelay(3000));
+//   server.Answer("/gone", ScriptedAnswer::Dropped());
 //   ... request server.Url("/config.json") ...
 //   EXPECT_EQ(server.Requests().at(0).Header("If-None-Match"), "\"v1\"");
 //
@@ -30,7 +30,7 @@ struct RecordedRequest {
     std::string method;
     std::string path;   // without the query
     std::string query;  // the text after '?', still encoded
-    std::vector<std::pair<std::string, std::string>> headers;  // sorted by name
+    std::vector<std::pair<std::string, std::string>> headers;  // as sent, in order
     std::string body;  // empty for multipart bodies, whose content is in `parts`
     // URL-encoded fields, or the plain fields of a multipart body, in the order sent.
     std::vector<std::pair<std::string, std::string>> form;
@@ -49,6 +49,31 @@ struct ScriptedAnswer {
     std::string contentType = "text/plain";
     int delayMs = 0;    // waits this long before answering (cut short when the server stops)
     bool drop = false;  // closes the connection without sending anything
+
+    static ScriptedAnswer Status(int status, std::string body = "") {
+        ScriptedAnswer a;
+        a.status = status;
+        a.body = std::move(body);
+        return a;
+    }
+    static ScriptedAnswer Ok(std::string body = "") { return Status(200, std::move(body)); }
+    static ScriptedAnswer Dropped() {
+        ScriptedAnswer a;
+        a.drop = true;
+        return a;
+    }
+    ScriptedAnswer& WithHeader(std::string name, std::string value) {
+        headers.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
+    ScriptedAnswer& WithContentType(std::string type) {
+        contentType = std::move(type);
+        return *this;
+    }
+    ScriptedAnswer& WithDelay(int ms) {
+        delayMs = ms;
+        return *this;
+    }
 };
 
 class LocalServer {
