@@ -232,7 +232,8 @@ void TaskFinalAwaiter<T>::await_suspend(std::coroutine_handle<TaskPromise<T>> h)
 
 // The operations C# puts on the Task class; reachable as Task<>::Run, Task<>::Delay, ...
 struct TaskFactory {
-    // Runs f on a worker. f returning a Task is unwrapped: the result completes as that task.
+    // Runs f on a worker. f returning a Task is unwrapped: the result completes as that task,
+    // and f (with its captures) is kept until then.
     template <class F>
     static auto Run(F f);
 
@@ -413,9 +414,14 @@ auto TaskFactory::Run(F f) {
     if constexpr (detail::IsTask<R>::value) {
         using U = typename R::value_type;
         TaskCompletionSource<U> tcs;
-        WorkerPool::Queue([f = std::move(f), tcs]() mutable {
+        // A coroutine lambda reads its captures from the lambda object after its first await,
+        // so the function lives until the task it returned completes.
+        auto function = std::make_shared<F>(std::move(f));
+        WorkerPool::Queue([function, tcs] {
             try {
-                detail::Forward<U>(f(), tcs);
+                auto inner = (*function)();
+                detail::Forward<U>(inner, tcs);
+                inner.OnCompleted([function] {});
             } catch (...) {
                 tcs.TrySetException(std::current_exception());
             }

@@ -66,11 +66,10 @@ TEST(Task, AwaitOffTheMainThreadResumesOnAWorker) {
     TestHost host;
     TaskCompletionSource<void> gate;
     std::atomic<bool> onWorker{false};
-    auto task = Task<>::Run([&] {
-        return [](Task<> gate, std::atomic<bool>& onWorker) -> Task<> {
-            co_await gate;
-            onWorker = Platform::WorkerPool::IsWorker();
-        }(gate.GetTask(), onWorker);
+    // Run keeps a coroutine lambda (and so its captures) until the task it returned completes.
+    auto task = Task<>::Run([gate = gate.GetTask(), &onWorker]() -> Task<> {
+        co_await gate;
+        onWorker = Platform::WorkerPool::IsWorker();
     });
     gate.SetResult();
     ASSERT_TRUE(task.Wait(kSafetyMs));
