@@ -304,8 +304,7 @@ public:
 
     // The same task without its value.
     operator Task<void>() const  // NOLINT: as a C# Task<T> is a Task
-        requires(!std::is_void_v<T>)
-    {
+        requires(!std::is_void_v<T>) {
         return Task<void>(std::shared_ptr<detail::TaskCore>(core));
     }
 
@@ -346,35 +345,25 @@ public:
     Task<T> GetTask() const { return Task<T>(core); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) const {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) const {
         return core->TrySetResult(std::move(value));
     }
-    bool TrySetResult() const
-        requires std::is_void_v<T>
-    {
-        return core->TrySetCompleted();
-    }
+    bool TrySetResult() const requires std::is_void_v<T> { return core->TrySetCompleted(); }
     bool TrySetException(std::exception_ptr error) const { return core->TrySetException(std::move(error)); }
     bool TrySetCanceled() const { return core->TrySetCanceled(); }
 
     // As the Try forms; completing twice is an InvalidOperationException.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(U value) const {
-        Check(TrySetResult(std::move(value)));
-    }
-    void SetResult() const
-        requires std::is_void_v<T>
-    {
-        Check(TrySetResult());
-    }
+    requires(!std::is_void_v<U>) void SetResult(U value) const { Check(TrySetResult(std::move(value))); }
+    void SetResult() const requires std::is_void_v<T> { Check(TrySetResult()); }
     void SetException(std::exception_ptr error) const { Check(TrySetException(std::move(error))); }
     void SetCanceled() const { Check(TrySetCanceled()); }
 
 private:
     static void Check(bool done) {
-        if (!done) throw InvalidOperationException("An attempt was made to transition a task to a final state when it had already completed.");
+        if (!done)
+            throw InvalidOperationException(
+                "An attempt was made to transition a task to a final state when it had already completed.");
     }
     std::shared_ptr<detail::CoreOf<T>> core;
 };
@@ -385,7 +374,9 @@ template <class T>
 Task<T> TaskPromise<T>::get_return_object() {
     return Task<T>(this->core);
 }
-inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(this->core); }
+inline Task<void> TaskPromise<void>::get_return_object() {
+    return Task<void>(this->core);
+}
 
 // Completes `target` as `source` completes.
 template <class T>

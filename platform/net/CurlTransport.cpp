@@ -58,7 +58,8 @@ bool IsReservedInvalid(std::string host) {
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
     if (!host.empty() && host.back() == '.') host.pop_back();
     const std::string tld = ".invalid";
-    return host == "invalid" || (host.size() > tld.size() && host.compare(host.size() - tld.size(), tld.size(), tld) == 0);
+    return host == "invalid" ||
+           (host.size() > tld.size() && host.compare(host.size() - tld.size(), tld.size(), tld) == 0);
 }
 
 class Transport {
@@ -87,7 +88,8 @@ public:
             if (stopping) return;
             if (IsReservedInvalid(t->Host())) {
                 t->code = CURLE_COULDNT_RESOLVE_HOST;
-                std::snprintf(t->errorText, sizeof(t->errorText), "Could not resolve host: %s", t->Host().c_str());
+                std::snprintf(t->errorText, sizeof(t->errorText), "Could not resolve host: %s",
+                              t->Host().c_str());
                 failed.push_back(std::move(t));
             } else {
                 starting.push_back(std::move(t));
@@ -234,7 +236,8 @@ void StartTransfer(std::shared_ptr<CurlTransfer> t) {
     bool hasAccept = false, hasContentType = false;
     for (auto& [name, value] : t->headers) {
         std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         hasAccept = hasAccept || lower == "accept";
         hasContentType = hasContentType || lower == "content-type";
         std::string line = value.empty() ? name + ";" : name + ": " + value;
@@ -248,7 +251,9 @@ void StartTransfer(std::shared_ptr<CurlTransfer> t) {
     Instance().Start(std::move(t));
 }
 
-void AbortTransfer(const std::shared_ptr<CurlTransfer>& transfer) { Instance().Abort(transfer); }
+void AbortTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
+    Instance().Abort(transfer);
+}
 
 bool IsValidHeaderName(const std::string& name) {
     if (name.empty()) return false;
@@ -260,6 +265,13 @@ bool IsValidHeaderName(const std::string& name) {
 
 bool IsValidHeaderValue(const std::string& value) {
     return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+bool SameHeaderName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace Platform::detail

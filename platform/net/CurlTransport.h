@@ -35,7 +35,7 @@ struct CurlTransfer {
     CURLcode code = CURLE_OK;
     bool aborted = false;  // Abort() ended it
     long status = 0;
-    std::string reason;    // the reason phrase of the final status line
+    std::string reason;  // the reason phrase of the final status line
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     std::string responseBody;
     std::string effectiveUrl;
@@ -57,5 +57,7 @@ void AbortTransfer(const std::shared_ptr<CurlTransfer>& transfer);
 // Header names are tokens; values carry no line breaks or NUL.
 bool IsValidHeaderName(const std::string& name);
 bool IsValidHeaderValue(const std::string& value);
+// Header names compare without ASCII case.
+bool SameHeaderName(const std::string& a, const std::string& b);
 
 }  // namespace Platform::detail

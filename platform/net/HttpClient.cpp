@@ -31,7 +31,8 @@ std::exception_ptr TransportError(const detail::CurlTransfer& t) {
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
-            return std::make_exception_ptr(HttpRequestException("The response ended prematurely. (" + detail + ")"));
+            return std::make_exception_ptr(
+                HttpRequestException("The response ended prematurely. (" + detail + ")"));
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
@@ -58,8 +59,8 @@ bool IsContentHeader(const std::string& name) {
 
 void HttpResponseMessage::EnsureSuccessStatusCode() const {
     if (IsSuccessStatusCode()) return;
-    throw HttpRequestException("Response status code does not indicate success: " + std::to_string(status) + " (" +
-                               reason + ").");
+    throw HttpRequestException("Response status code does not indicate success: " + std::to_string(status) +
+                               " (" + reason + ").");
 }
 
 struct HttpClient::Settings {
@@ -70,7 +71,9 @@ struct HttpClient::Settings {
 
 HttpClient::HttpClient() : settings(std::make_shared<Settings>()) {}
 
-HttpRequestHeaders& HttpClient::DefaultRequestHeaders() { return settings->defaults; }
+HttpRequestHeaders& HttpClient::DefaultRequestHeaders() {
+    return settings->defaults;
+}
 
 int64_t HttpClient::Timeout() const {
     std::lock_guard l(settings->lock);
@@ -84,10 +87,15 @@ void HttpClient::SetTimeout(int64_t milliseconds) {
     settings->timeoutMs = milliseconds;
 }
 
-void HttpClient::SetDnsRefreshTimeout(int64_t milliseconds) { dnsRefreshMs = std::max<int64_t>(0, milliseconds); }
-int64_t HttpClient::DnsRefreshTimeout() { return dnsRefreshMs; }
+void HttpClient::SetDnsRefreshTimeout(int64_t milliseconds) {
+    dnsRefreshMs = std::max<int64_t>(0, milliseconds);
+}
+int64_t HttpClient::DnsRefreshTimeout() {
+    return dnsRefreshMs;
+}
 
-Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request, CancellationToken cancellationToken) {
+Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
+                                                CancellationToken cancellationToken) {
     auto t = std::make_shared<detail::CurlTransfer>();
     bool close = false;
     try {
@@ -136,8 +144,8 @@ Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request, Canc
                 error = std::make_exception_ptr(TaskCanceledException());
             } else {
                 error = std::make_exception_ptr(TaskCanceledException(
-                    "The request was canceled due to the configured HttpClient.Timeout of " + Seconds(timeoutMs) +
-                    " seconds elapsing."));
+                    "The request was canceled due to the configured HttpClient.Timeout of " +
+                    Seconds(timeoutMs) + " seconds elapsing."));
             }
         } else if (done.code != CURLE_OK) {
             error = TransportError(done);
@@ -190,7 +198,8 @@ Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request, Canc
     return tcs.GetTask();
 }
 
-Task<HttpResponseMessage> HttpClient::GetAsync(const std::string& requestUri, CancellationToken cancellationToken) {
+Task<HttpResponseMessage> HttpClient::GetAsync(const std::string& requestUri,
+                                               CancellationToken cancellationToken) {
     return SendAsync(HttpRequestMessage("GET", requestUri), cancellationToken);
 }
 

@@ -96,7 +96,8 @@ public:
     void SetTimeout(int64_t milliseconds);
 
     Task<HttpResponseMessage> SendAsync(HttpRequestMessage request, CancellationToken cancellationToken = {});
-    Task<HttpResponseMessage> GetAsync(const std::string& requestUri, CancellationToken cancellationToken = {});
+    Task<HttpResponseMessage> GetAsync(const std::string& requestUri,
+                                       CancellationToken cancellationToken = {});
     Task<HttpResponseMessage> PostAsync(const std::string& requestUri, HttpContent content,
                                         CancellationToken cancellationToken = {});
 

@@ -46,7 +46,8 @@ public:
 // Raw bytes without a content type.
 class ByteArrayContent : public HttpContent {
 public:
-    explicit ByteArrayContent(const std::vector<uint8_t>& bytes) : HttpContent(std::string(bytes.begin(), bytes.end())) {}
+    explicit ByteArrayContent(const std::vector<uint8_t>& bytes)
+        : HttpContent(std::string(bytes.begin(), bytes.end())) {}
 };
 
 }  // namespace Platform

@@ -9,12 +9,6 @@
 namespace Platform {
 
 namespace {
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 void Validate(const std::string& name, const std::string& value) {
     if (!detail::IsValidHeaderName(name)) throw FormatException("The header name format is invalid.");
     if (!detail::IsValidHeaderValue(value))
@@ -24,7 +18,7 @@ void Validate(const std::string& name, const std::string& value) {
 
 void HttpHeaders::AddUnchecked(const std::string& name, const std::string& value) {
     for (auto& e : entries) {
-        if (SameName(e.first, name)) {
+        if (detail::SameHeaderName(e.first, name)) {
             e.second.push_back(value);
             return;
         }
@@ -51,13 +45,16 @@ bool HttpHeaders::TryAddWithoutValidation(const std::string& name, const std::st
 }
 
 bool HttpHeaders::Remove(const std::string& name) {
-    auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return SameName(e.first, name); });
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](auto& e) { return detail::SameHeaderName(e.first, name); });
     if (it == entries.end()) return false;
     entries.erase(it);
     return true;
 }
 
-bool HttpHeaders::Contains(const std::string& name) const { return TryGetValues(name).has_value(); }
+bool HttpHeaders::Contains(const std::string& name) const {
+    return TryGetValues(name).has_value();
+}
 
 std::vector<std::string> HttpHeaders::GetValues(const std::string& name) const {
     auto values = TryGetValues(name);
@@ -67,7 +64,7 @@ std::vector<std::string> HttpHeaders::GetValues(const std::string& name) const {
 
 std::optional<std::vector<std::string>> HttpHeaders::TryGetValues(const std::string& name) const {
     for (auto& e : entries) {
-        if (SameName(e.first, name)) return e.second;
+        if (detail::SameHeaderName(e.first, name)) return e.second;
     }
     return std::nullopt;
 }

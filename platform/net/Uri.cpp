@@ -20,7 +20,8 @@ std::string Part(CURLU* u, CURLUPart part, unsigned flags = 0) {
 Uri::Uri(const std::string& text) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
     // Without a scheme of its own the text is not an absolute address.
-    if (text.find("://") == std::string::npos || curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+    if (text.find("://") == std::string::npos ||
+        curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
         throw UriFormatException();
     scheme = Part(u.get(), CURLUPART_SCHEME);
     if (scheme != "http" && scheme != "https")

@@ -13,7 +13,8 @@ namespace Platform {
 
 class UriFormatException : public FormatException {
 public:
-    explicit UriFormatException(const std::string& message = "Invalid URI: The format of the URI could not be determined.")
+    explicit UriFormatException(
+        const std::string& message = "Invalid URI: The format of the URI could not be determined.")
         : FormatException(message) {}
     const char* TypeName() const override { return "System.UriFormatException"; }
 };

@@ -13,12 +13,6 @@ namespace Platform {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The engine's texts for transport failures.
 std::string TransportErrorText(CURLcode code) {
     switch (code) {
@@ -63,7 +57,8 @@ void WebForm::AddField(const std::string& fieldName, const std::string& value) {
 
 void WebForm::AddBinaryData(const std::string& fieldName, const std::vector<uint8_t>& contents,
                             const std::string& fileName, const std::string& mimeType) {
-    parts.push_back({fieldName, std::string(contents.begin(), contents.end()), fileName.empty() ? "file.dat" : fileName,
+    parts.push_back({fieldName, std::string(contents.begin(), contents.end()),
+                     fileName.empty() ? "file.dat" : fileName,
                      mimeType.empty() ? "application/octet-stream" : mimeType});
     files = true;
 }
@@ -118,9 +113,13 @@ WebRequest& WebRequest::operator=(WebRequest&& o) noexcept {
     }
     return *this;
 }
-WebRequest::~WebRequest() { Dispose(); }
+WebRequest::~WebRequest() {
+    Dispose();
+}
 
-WebRequest WebRequest::Get(const std::string& url) { return WebRequest(url, "GET"); }
+WebRequest WebRequest::Get(const std::string& url) {
+    return WebRequest(url, "GET");
+}
 
 WebRequest WebRequest::Post(const std::string& url, const WebForm& form) {
     WebRequest r(url, "POST");
@@ -137,18 +136,29 @@ WebRequest WebRequest::Post(const std::string& url, const WebForm& form) {
     return r;
 }
 
-const std::string& WebRequest::url() const { return state->url; }
-const std::string& WebRequest::method() const { return state->method; }
-int WebRequest::timeout() const { return state->timeoutSeconds; }
-void WebRequest::SetTimeout(int seconds) { state->timeoutSeconds = std::max(0, seconds); }
+const std::string& WebRequest::url() const {
+    return state->url;
+}
+const std::string& WebRequest::method() const {
+    return state->method;
+}
+int WebRequest::timeout() const {
+    return state->timeoutSeconds;
+}
+void WebRequest::SetTimeout(int seconds) {
+    state->timeoutSeconds = std::max(0, seconds);
+}
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
-    if (!detail::IsValidHeaderName(name)) throw ArgumentException("Cannot set a request header with an invalid name.", "name");
+    if (!detail::IsValidHeaderName(name))
+        throw ArgumentException("Cannot set a request header with an invalid name.", "name");
     if (!detail::IsValidHeaderValue(value))
-        throw ArgumentException("Cannot set a request header with a line break or NUL in its value.", "value");
-    if (state->sent) throw InvalidOperationException("Request headers cannot be set after the request was sent.");
+        throw ArgumentException("Cannot set a request header with a line break or NUL in its value.",
+                                "value");
+    if (state->sent)
+        throw InvalidOperationException("Request headers cannot be set after the request was sent.");
     for (auto& h : state->requestHeaders) {
-        if (SameName(h.first, name)) {
+        if (detail::SameHeaderName(h.first, name)) {
             h.second = value;
             return;
         }
@@ -158,7 +168,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 
 std::optional<std::string> WebRequest::GetRequestHeader(const std::string& name) const {
     for (auto& h : state->requestHeaders) {
-        if (SameName(h.first, name)) return h.second;
+        if (detail::SameHeaderName(h.first, name)) return h.second;
     }
     return std::nullopt;
 }
@@ -190,7 +200,8 @@ void WebRequest::SendWebRequest() {
         }
         std::vector<std::pair<std::string, std::string>> headers;
         for (auto& [name, value] : done.responseHeaders) {
-            auto same = std::find_if(headers.begin(), headers.end(), [&](auto& h) { return SameName(h.first, name); });
+            auto same = std::find_if(headers.begin(), headers.end(),
+                                     [&](auto& h) { return detail::SameHeaderName(h.first, name); });
             if (same == headers.end()) {
                 headers.emplace_back(name, value);
             } else {
@@ -227,7 +238,9 @@ void WebRequest::Abort() {
     if (t) detail::AbortTransfer(t);
 }
 
-void WebRequest::Dispose() { Abort(); }
+void WebRequest::Dispose() {
+    Abort();
+}
 
 bool WebRequest::isDone() const {
     std::lock_guard l(state->lock);
@@ -252,7 +265,7 @@ int64_t WebRequest::responseCode() const {
 std::optional<std::string> WebRequest::GetResponseHeader(const std::string& name) const {
     std::lock_guard l(state->lock);
     for (auto& h : state->responseHeaders) {
-        if (SameName(h.first, name)) return h.second;
+        if (detail::SameHeaderName(h.first, name)) return h.second;
     }
     return std::nullopt;
 }
@@ -262,6 +275,8 @@ std::vector<std::pair<std::string, std::string>> WebRequest::GetResponseHeaders(
     return state->responseHeaders;
 }
 
-const DownloadHandler& WebRequest::downloadHandler() const { return state->download; }
+const DownloadHandler& WebRequest::downloadHandler() const {
+    return state->download;
+}
 
 }  // namespace Platform

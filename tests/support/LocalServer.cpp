@@ -22,7 +22,8 @@ namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -244,7 +245,8 @@ struct LocalServer::Impl {
         if (!a.body.empty() || a.status != 304) res.set_content(a.body, a.contentType);
     }
 
-    void HandleWithBody(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    void HandleWithBody(const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& reader) {
         std::string body;
         std::vector<RecordedPart> parts;
         if (req.is_multipart_form_data()) {
@@ -273,9 +275,8 @@ LocalServer::LocalServer() : impl(std::make_unique<Impl>()) {
     auto plain = [i](const httplib::Request& req, httplib::Response& res) {
         i->Respond(i->Record(req, req.body, {}), res);
     };
-    auto withBody = [i](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-        i->HandleWithBody(req, res, reader);
-    };
+    auto withBody = [i](const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& reader) { i->HandleWithBody(req, res, reader); };
     i->server.Get(".*", plain);
     i->server.Options(".*", plain);
     i->server.Post(".*", withBody);
@@ -298,7 +299,9 @@ LocalServer::~LocalServer() {
     impl->thread.join();
 }
 
-int LocalServer::Port() const { return impl->port; }
+int LocalServer::Port() const {
+    return impl->port;
+}
 
 std::string LocalServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(impl->port) + path;
@@ -309,7 +312,8 @@ void LocalServer::Answer(const std::string& path, ScriptedAnswer answer) {
     impl->scripts[path].push_back(std::move(answer));
 }
 
-void LocalServer::Answer(const std::string& path, std::function<ScriptedAnswer(const RecordedRequest&)> reply) {
+void LocalServer::Answer(const std::string& path,
+                         std::function<ScriptedAnswer(const RecordedRequest&)> reply) {
     std::lock_guard l(impl->lock);
     impl->replies[path] = std::move(reply);
 }
@@ -324,4 +328,6 @@ size_t LocalServer::RequestCount() const {
     return impl->requests.size();
 }
 
-uint64_t LocalServer::ConnectionCount() const { return impl->server.accepted.load(); }
+uint64_t LocalServer::ConnectionCount() const {
+    return impl->server.accepted.load();
+}

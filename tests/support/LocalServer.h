@@ -28,8 +28,8 @@ struct RecordedPart {
 
 struct RecordedRequest {
     std::string method;
-    std::string path;   // without the query
-    std::string query;  // the text after '?', still encoded
+    std::string path;                                          // without the query
+    std::string query;                                         // the text after '?', still encoded
     std::vector<std::pair<std::string, std::string>> headers;  // as sent, in order
     std::string body;  // empty for multipart bodies, whose content is in `parts`
     // URL-encoded fields, or the plain fields of a multipart body, in the order sent.

@@ -1,11 +1,10 @@
-#include "platform/async/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "platform/async/Promise.h"
+#include "platform/async/Task.h"
 #include "platform/core/MainThread.h"
 #include "tests/support/TestHost.h"
 
@@ -24,7 +23,8 @@ TEST(Task, ContinuationResumesOnTheMainThreadAfterAWorkerRun) {
     std::thread::id workerId, resumedId;
     std::atomic<bool> release{false};
     // Coroutine lambdas take what they use as parameters: captures die with the lambda object.
-    auto task = [](std::atomic<bool>& release, std::thread::id& workerId, std::thread::id& resumedId) -> Task<int> {
+    auto task = [](std::atomic<bool>& release, std::thread::id& workerId,
+                   std::thread::id& resumedId) -> Task<int> {
         int v = co_await Task<>::Run([&] {
             while (!release) std::this_thread::yield();  // so the coroutine is surely suspended
             workerId = std::this_thread::get_id();
@@ -142,7 +142,8 @@ TEST(Task, DelayEndsOrIsCancelled) {
     ASSERT_TRUE(awaiting.Wait(kSafetyMs));
     EXPECT_EQ(awaiting.Result(), "System.Threading.Tasks.TaskCanceledException");
 
-    EXPECT_EQ(Task<>::Delay(10, cts.Token()).Status(), TaskStatus::Canceled) << "a cancelled token ends it at once";
+    EXPECT_EQ(Task<>::Delay(10, cts.Token()).Status(), TaskStatus::Canceled)
+        << "a cancelled token ends it at once";
 }
 
 TEST(Task, WhenAnyGivesTheFirstToComplete) {

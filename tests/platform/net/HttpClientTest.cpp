@@ -1,10 +1,9 @@
-#include "platform/net/HttpClient.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "platform/net/FormEncoding.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/HttpStatus.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TestHost.h"
@@ -35,8 +34,9 @@ std::string FailureOf(const Task<HttpResponseMessage>& task) {
 TEST(HttpClient, SendsHeadersAndReadsStatusReasonAndEntityTag) {
     TestHost host;
     LocalServer server;
-    server.Answer("/settings.json",
-                  ScriptedAnswer::Status(304).WithHeader("ETag", "W/\"abc-1\"").WithHeader("Cache-Control", "max-age=60"));
+    server.Answer("/settings.json", ScriptedAnswer::Status(304)
+                                        .WithHeader("ETag", "W/\"abc-1\"")
+                                        .WithHeader("Cache-Control", "max-age=60"));
     HttpClient client;
     client.DefaultRequestHeaders().Add("X-App", "duel");
     client.DefaultRequestHeaders().SetConnectionClose(false);
@@ -89,10 +89,11 @@ TEST(HttpClient, PostsJsonTextAndFormBodies) {
     EXPECT_EQ(published.StatusCode(), 200);
     EXPECT_EQ(published.Content().ContentType(), "application/json");
 
-    auto token = Finish(client.PostAsync(server.Url("/token"), Platform::FormUrlEncodedContent({
-                                                                   {"grant_type", "urn:ietf:params:oauth:grant-type:jwt-bearer"},
-                                                                   {"assertion", "a.b+c/d="},
-                                                               })));
+    auto token = Finish(client.PostAsync(server.Url("/token"),
+                                         Platform::FormUrlEncodedContent({
+                                             {"grant_type", "urn:ietf:params:oauth:grant-type:jwt-bearer"},
+                                             {"assertion", "a.b+c/d="},
+                                         })));
     EXPECT_EQ(token.Content().ReadAsString(), "{\"access_token\":\"a\"}");
 
     auto requests = server.Requests();
@@ -101,9 +102,9 @@ TEST(HttpClient, PostsJsonTextAndFormBodies) {
     EXPECT_EQ(requests[0].Header("Accept"), "application/json");
     EXPECT_EQ(requests[0].body, "{\"messages\":[{\"attributes\":{\"name\":\"é\"}}]}");
     EXPECT_EQ(requests[1].Header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(requests[1].form, (std::vector<std::pair<std::string, std::string>>{
-                                    {"grant_type", "urn:ietf:params:oauth:grant-type:jwt-bearer"},
-                                    {"assertion", "a.b+c/d="}}));
+    EXPECT_EQ(requests[1].form,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"grant_type", "urn:ietf:params:oauth:grant-type:jwt-bearer"}, {"assertion", "a.b+c/d="}}));
 }
 
 TEST(HttpClient, AnErrorStatusIsANormalResponse) {
@@ -119,7 +120,8 @@ TEST(HttpClient, AnErrorStatusIsANormalResponse) {
         response.EnsureSuccessStatusCode();
         ADD_FAILURE() << "no exception";
     } catch (const Platform::HttpRequestException& e) {
-        EXPECT_STREQ(e.what(), "Response status code does not indicate success: 500 (Internal Server Error).");
+        EXPECT_STREQ(e.what(),
+                     "Response status code does not indicate success: 500 (Internal Server Error).");
     }
 }
 
@@ -165,8 +167,8 @@ TEST(HttpClient, TransportFailuresTimeOutsAndBadAddressesFailTheTask) {
     HttpClient quick;
     quick.SetTimeout(500);
 
-    EXPECT_EQ(FailureOf(client.GetAsync(server.Url("/drop"))).rfind(
-                  "System.Net.Http.HttpRequestException: The response ended prematurely.", 0),
+    EXPECT_EQ(FailureOf(client.GetAsync(server.Url("/drop")))
+                  .rfind("System.Net.Http.HttpRequestException: The response ended prematurely.", 0),
               0u);
     EXPECT_EQ(FailureOf(quick.GetAsync(server.Url("/slow"))),
               "System.Threading.Tasks.TaskCanceledException: The request was canceled due to the configured "
@@ -188,7 +190,8 @@ TEST(HttpClient, CancellingTheTokenEndsTheSend) {
     HttpClient client;
     Platform::CancellationTokenSource cts;
     auto task = client.GetAsync(server.Url("/slow"), cts.Token());
-    for (int i = 0; i < 20000 && server.RequestCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 20000 && server.RequestCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     cts.Cancel();
     EXPECT_EQ(FailureOf(task), "System.Threading.Tasks.TaskCanceledException: A task was canceled.");
     EXPECT_TRUE(task.IsCanceled());
@@ -212,12 +215,14 @@ TEST(HttpClient, AwaitedOnTheMainThreadResumesThere) {
 
 TEST(FormEncoding, EscapesTextAndKeepsPartNamesOnTheirLine) {
     EXPECT_EQ(Platform::FormEncoding::Escape("a b&c=d/é~"), "a+b%26c%3Dd%2F%C3%A9~");
-    auto body = Platform::FormEncoding::Multipart(
-        {{"evil\"\r\nX-Injected: 1", "data", std::string("a\"b\r\n.txt"), std::string("text/plain\r\nX-Other: 2")}},
-        "BOUNDARY");
+    auto body =
+        Platform::FormEncoding::Multipart({{"evil\"\r\nX-Injected: 1", "data", std::string("a\"b\r\n.txt"),
+                                            std::string("text/plain\r\nX-Other: 2")}},
+                                          "BOUNDARY");
     EXPECT_EQ(body,
               "--BOUNDARY\r\n"
-              "Content-Disposition: form-data; name=\"evil%22%0D%0AX-Injected: 1\"; filename=\"a%22b%0D%0A.txt\"\r\n"
+              "Content-Disposition: form-data; name=\"evil%22%0D%0AX-Injected: 1\"; "
+              "filename=\"a%22b%0D%0A.txt\"\r\n"
               "Content-Type: text/plainX-Other: 2\r\n"
               "\r\n"
               "data\r\n"

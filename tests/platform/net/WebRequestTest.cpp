@@ -1,13 +1,11 @@
-#include "platform/net/WebRequest.h"
-
 #include <gtest/gtest.h>
-
-#include "platform/core/Exceptions.h"
 
 #include <chrono>
 #include <thread>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/MainThread.h"
+#include "platform/net/WebRequest.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TestHost.h"
 
@@ -26,7 +24,9 @@ bool RunUntilDone(TestHost& host, const WebRequest& request) {
     return request.isDone();
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace
 
@@ -110,7 +110,8 @@ TEST(WebRequest, ErrorFlagsAndTexts) {
         {server.Url("/cached"), 0, WebRequestResult::Success, "", 304},
         {server.Url("/drop"), 0, WebRequestResult::ConnectionError, "Received no data in response", 0},
         {server.Url("/slow"), 1, WebRequestResult::ConnectionError, "Request timeout", 0},
-        {"http://duel-test-host.invalid/x", 0, WebRequestResult::ConnectionError, "Cannot resolve destination host", 0},
+        {"http://duel-test-host.invalid/x", 0, WebRequestResult::ConnectionError,
+         "Cannot resolve destination host", 0},
         {"http://127.0.0.1:" + std::to_string(closedPort) + "/", 0, WebRequestResult::ConnectionError,
          "Cannot connect to destination host", 0},
     };
@@ -156,7 +157,8 @@ TEST(WebRequest, AbortEndsATransferAndLettingGoIsSafe) {
     server.Answer("/hang", ScriptedAnswer::Ok().WithDelay(10000));
     auto request = WebRequest::Get(server.Url("/hang"));
     request.SendWebRequest();
-    for (int i = 0; i < 20000 && server.RequestCount() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 20000 && server.RequestCount() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     {
         auto forgotten = WebRequest::Get(server.Url("/hang"));
         forgotten.SendWebRequest();
