@@ -230,7 +230,7 @@ void TaskFinalAwaiter<T>::await_suspend(std::coroutine_handle<TaskPromise<T>> h)
 
 }  // namespace detail
 
-// The operations C# puts on the Task class; reachable as Task<>::Run, Task<>::Delay, ...
+// Operations not tied to one task; reachable as Task<>::Run, Task<>::Delay, ...
 struct TaskFactory {
     // Runs f on a worker. f returning a Task is unwrapped: the result completes as that task,
     // and f (with its captures) is kept until then.
@@ -303,7 +303,7 @@ public:
     }
 
     // The same task without its value.
-    operator Task<void>() const  // NOLINT: as a C# Task<T> is a Task
+    operator Task<void>() const  // NOLINT: a task with a value is a task
         requires(!std::is_void_v<T>) {
         return Task<void>(std::shared_ptr<detail::TaskCore>(core));
     }
