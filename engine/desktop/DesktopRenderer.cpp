@@ -6,8 +6,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/log/Debug.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
@@ -45,7 +51,7 @@ TTF_Font* DesktopRenderer::Font(int32_t size) {
 
 void DesktopRenderer::FillRect(Rect r, Color c) {
     SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-    SDL_FRect dst{r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height};
+    const SDL_FRect dst = Flip(r);
     SDL_RenderFillRectF(renderer, &dst);
 }
 
@@ -113,12 +119,111 @@ SDL_Texture* DesktopRenderer::TextTexture(const std::string& text, int32_t size)
     return t;
 }
 
+SDL_FRect DesktopRenderer::Flip(Rect r) const { return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height}; }
+
+void DesktopRenderer::Tint(SDL_Texture* texture, Color c) {
+    SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(texture, Channel(c.a));
+}
+
+// `source` is in texture pixels from the lower left, as sprites and uv rectangles count.
+void DesktopRenderer::Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect, Color color) {
+    Tint(texture, color);
+    const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(static_cast<float>(textureHeight) - source.y - source.height),
+                       static_cast<int>(source.width), static_cast<int>(source.height)};
+    const SDL_FRect dst = Flip(screenRect);
+    SDL_RenderCopyF(renderer, texture, &src, &dst);
+}
+
+void DesktopRenderer::DrawImage(const UI::Image& image, const UI::Graphic::DrawState& state) {
+    const auto& sprite = image.sprite();
+    SDL_Texture* t = sprite ? TextureOf(sprite->texture()) : nullptr;
+    if (!t) return FillRect(state.rect, state.color);
+    Blit(t, sprite->texture()->height(), sprite->rect(), state.rect, state.color);
+}
+
+void DesktopRenderer::DrawRawImage(const UI::RawImage& raw, const UI::Graphic::DrawState& state) {
+    const auto& texture = raw.texture();
+    SDL_Texture* t = TextureOf(texture);
+    if (!t) return FillRect(state.rect, state.color);
+    const auto w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    const Rect uv = raw.uvRect();
+    Blit(t, texture->height(), Rect{uv.x * w, uv.y * h, uv.width * w, uv.height * h}, state.rect, state.color);
+}
+
+// Each line of the text's layout, in a real font: placed in the line's rectangle by the
+// alignment, and narrowed when the font runs wider than the graphic.
+void DesktopRenderer::DrawText(const UI::Text& text, const UI::Graphic::DrawState& state) {
+    const auto layout = text.ComputeLayout();
+    const int32_t column = static_cast<int32_t>(text.alignment()) % 3;  // left, centre, right
+    for (const auto& line : layout.lines) {
+        SDL_Texture* t = TextTexture(line.text, layout.fontSize);
+        if (!t) continue;
+        const CachedText& cached = texts[{line.text, layout.fontSize}];
+        float w = static_cast<float>(cached.width), h = static_cast<float>(cached.height);
+        if (w > state.rect.width && w > 0) {
+            h *= state.rect.width / w;
+            w = state.rect.width;
+        }
+        float x = line.rect.x;
+        if (column == 1) x = line.rect.center().x - w / 2;
+        if (column == 2) x = line.rect.xMax() - w;
+        const float y = line.rect.center().y - h / 2;
+        Tint(t, state.color);
+        const SDL_FRect dst = Flip(Rect{x, y, w, h});
+        SDL_RenderCopyF(renderer, t, nullptr, &dst);
+    }
+}
+
+void DesktopRenderer::DrawCaret(const UI::InputField& field) {
+    if (!field.isFocused() || (frameCounter / 30) % 2 == 1) return;
+    const UI::Text* label = field.textComponent();
+    if (!label || !IsAlive(label)) return;
+    const auto state = label->drawState();
+    const auto layout = label->ComputeLayout();
+    Rect at = state.rect;
+    float x = at.x;
+    if (!layout.lines.empty()) {
+        const auto& line = layout.lines.front();
+        const std::string before = line.text.substr(0, std::min(field.caretPosition(), line.text.size()));
+        int w = 0, h = 0;
+        if (TTF_Font* font = Font(layout.fontSize); font && !before.empty()) TTF_SizeUTF8(font, before.c_str(), &w, &h);
+        x = line.rect.x + static_cast<float>(w);
+        at = line.rect;
+    }
+    FillRect(Rect{x, at.y, 2, at.height}, state.color);
+}
+
 void DesktopRenderer::Draw(int32_t w, int32_t h) {
     ++frameCounter;
     height = h;
     ForgetDeadTextures();
+    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, Channel(kBackground.r), Channel(kBackground.g), Channel(kBackground.b), 255);
     SDL_RenderClear(renderer);
+    for (UI::Canvas* canvas : UI::Canvas::SortedCanvases()) {
+        for (UI::Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+            const auto state = graphic->drawState();
+            if (!state.visible || state.color.a <= 0) continue;
+            if (state.clipped) {
+                const SDL_FRect c = Flip(state.clip);
+                const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+                SDL_RenderSetClipRect(renderer, &clip);
+            } else {
+                SDL_RenderSetClipRect(renderer, nullptr);
+            }
+            if (auto* image = dynamic_cast<UI::Image*>(graphic))
+                DrawImage(*image, state);
+            else if (auto* raw = dynamic_cast<UI::RawImage*>(graphic))
+                DrawRawImage(*raw, state);
+            else if (auto* text = dynamic_cast<UI::Text*>(graphic))
+                DrawText(*text, state);
+            else
+                FillRect(state.rect, state.color);
+            if (auto* field = graphic->sceneObject()->GetComponent<UI::InputField>()) DrawCaret(*field);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
     (void)w;
 }
 

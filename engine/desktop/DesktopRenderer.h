@@ -10,14 +10,22 @@
 #include <tuple>
 
 #include "engine/core/Types.h"
+#include "engine/ui/Graphic.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
 class Texture2D;
+namespace UI {
+class Image;
+class RawImage;
+class Text;
+class InputField;
+}  // namespace UI
 
 class DesktopRenderer {
 public:
@@ -36,7 +44,14 @@ public:
     static constexpr Color kBackground{0.08f, 0.08f, 0.1f, 1};
 
 private:
+    SDL_FRect Flip(Rect screenRect) const;
     void FillRect(Rect screenRect, Color color);
+    void Tint(SDL_Texture* texture, Color color);
+    void Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect, Color color);
+    void DrawImage(const UI::Image& image, const UI::Graphic::DrawState& state);
+    void DrawRawImage(const UI::RawImage& raw, const UI::Graphic::DrawState& state);
+    void DrawText(const UI::Text& text, const UI::Graphic::DrawState& state);
+    void DrawCaret(const UI::InputField& field);
     TTF_Font* Font(int32_t size);
     SDL_Texture* TextureOf(const std::shared_ptr<Texture2D>& texture);
     SDL_Texture* TextTexture(const std::string& text, int32_t size);

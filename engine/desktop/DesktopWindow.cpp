@@ -13,8 +13,49 @@
 #include "engine/desktop/DesktopRenderer.h"
 #include "engine/input/Touch.h"
 #include "engine/log/Debug.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine {
+
+namespace {
+
+bool EditKeyFromSdl(int32_t sdlKey, UI::EditKey& out) {
+    switch (sdlKey) {
+        case SDLK_BACKSPACE: out = UI::EditKey::Backspace; return true;
+        case SDLK_DELETE: out = UI::EditKey::Delete; return true;
+        case SDLK_RETURN: out = UI::EditKey::Return; return true;
+        case SDLK_KP_ENTER: out = UI::EditKey::KeypadEnter; return true;
+        case SDLK_ESCAPE: out = UI::EditKey::Escape; return true;
+        case SDLK_TAB: out = UI::EditKey::Tab; return true;
+        case SDLK_LEFT: out = UI::EditKey::LeftArrow; return true;
+        case SDLK_RIGHT: out = UI::EditKey::RightArrow; return true;
+        case SDLK_HOME: out = UI::EditKey::Home; return true;
+        case SDLK_END: out = UI::EditKey::End; return true;
+        default: return false;
+    }
+}
+
+// A press, move or release of one pointer: a finger for the touch events and a pointer for the UI.
+enum class Pointer { Down, Move, Up };
+void Feed(Pointer what, Vector2 at, int32_t index) {
+    auto& events = UI::EventSystem::EnsureCurrent();
+    switch (what) {
+        case Pointer::Down:
+            Touch::InjectFingerDown(at, index);
+            events.PointerDown(at, index);
+            break;
+        case Pointer::Move:
+            Touch::InjectFingerMove(at, index);
+            events.PointerMove(at, index);
+            break;
+        case Pointer::Up:
+            Touch::InjectFingerUp(at, index);
+            events.PointerUp(at, index);
+            break;
+    }
+}
+
+}  // namespace
 
 bool DesktopWindow::DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -80,6 +121,7 @@ bool DesktopWindow::Open() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_StartTextInput();
     if (TTF_Init() != 0) Debug::LogWarning(std::string("No font rendering, texts are not drawn: ") + TTF_GetError());
     painter = std::make_unique<DesktopRenderer>(renderer);
     if (options.audio) {
@@ -153,17 +195,26 @@ void DesktopWindow::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown = true;
-            Touch::InjectFingerDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+            Feed(Pointer::Down, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-            Touch::InjectFingerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
+            Feed(Pointer::Move, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
             mouseDown = false;
-            Touch::InjectFingerUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
+            Feed(Pointer::Up, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            UI::EventSystem::EnsureCurrent().Scroll(ToScreen(static_cast<float>(mx), static_cast<float>(my)),
+                                                    {static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -176,21 +227,21 @@ void DesktopWindow::Handle(const SDL_Event& e) {
                 for (const auto& [id, used] : touchFingers)
                     if (used >= index) index = used + 1;
                 touchFingers[e.tfinger.fingerId] = index;
-                Touch::InjectFingerDown(at, index);
+                Feed(Pointer::Down, at, index);
             } else if (it != touchFingers.end()) {
-                if (e.type == SDL_FINGERMOTION) {
-                    Touch::InjectFingerMove(at, it->second);
-                } else {
-                    Touch::InjectFingerUp(at, it->second);
-                    touchFingers.erase(it);
-                }
+                Feed(e.type == SDL_FINGERMOTION ? Pointer::Move : Pointer::Up, at, it->second);
+                if (e.type == SDL_FINGERUP) touchFingers.erase(it);
             }
             break;
         }
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
             if (!e.key.repeat)
                 if (KeyCode key = KeyFromSdl(e.key.keysym.sym); key != KeyCode::None) Input::InjectKeyDown(key);
+            UI::EditKey edit;
+            if (EditKeyFromSdl(e.key.keysym.sym, edit)) UI::EventSystem::EnsureCurrent().KeyDown(edit);
             break;
+        }
+        case SDL_TEXTINPUT: UI::EventSystem::EnsureCurrent().TextInput(e.text.text); break;
         case SDL_KEYUP:
             if (KeyCode key = KeyFromSdl(e.key.keysym.sym); key != KeyCode::None) Input::InjectKeyUp(key);
             break;
