@@ -6,6 +6,7 @@
 
 #include "engine/core/Host.h"
 #include "engine/core/Time.h"
+#include "engine/media/HostLocal.h"
 
 namespace Engine {
 
@@ -14,9 +15,9 @@ namespace {
 // Adopted by the host, so it is destroyed with it and a later host starts afresh.
 class Driver : public Object {
 public:
-    explicit Driver(Host& host) {
+    Driver() {
         SetName("MediaDriver");
-        host.AddPhaseHook(FramePhase::PostUpdate, [this] { Step(); });
+        Host::Current().AddPhaseHook(FramePhase::PostUpdate, [this] { Step(); });
     }
 
     void Add(MediaStepper* s) {
@@ -57,32 +58,17 @@ private:
     bool holes = false;
 };
 
-Ref<Driver>& Current() {
-    static Ref<Driver> driver;
-    return driver;
-}
-
-Driver* Find() { return Current().get(); }
-
-Driver& Ensure() {
-    if (Driver* d = Find()) return *d;
-    Host& host = Host::Current();
-    auto* d = static_cast<Driver*>(host.Adopt(std::make_unique<Driver>(host)));
-    Current() = Ref<Driver>(d);
-    return *d;
-}
-
 }  // namespace
 
 namespace MediaDriver {
 void Add(MediaStepper* stepper) {
-    if (stepper) Ensure().Add(stepper);
+    if (stepper) HostLocal<Driver>::Get().Add(stepper);
 }
 void Remove(MediaStepper* stepper) {
-    if (Driver* d = Find()) d->Remove(stepper);
+    if (Driver* d = HostLocal<Driver>::Find()) d->Remove(stepper);
 }
 bool Contains(const MediaStepper* stepper) {
-    Driver* d = Find();
+    Driver* d = HostLocal<Driver>::Find();
     return d && d->Contains(stepper);
 }
 }  // namespace MediaDriver

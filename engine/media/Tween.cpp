@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
+#include "engine/media/HostLocal.h"
 #include "engine/media/MediaDriver.h"
 #include "platform/core/Exceptions.h"
 
@@ -164,19 +165,7 @@ public:
     }
 };
 
-Ref<TweenRunner>& CurrentRunner() {
-    static Ref<TweenRunner> runner;
-    return runner;
-}
-
-TweenRunner* FindRunner() { return CurrentRunner().get(); }
-
-TweenRunner& Runner() {
-    if (TweenRunner* r = FindRunner()) return *r;
-    auto* r = static_cast<TweenRunner*>(Host::Current().Adopt(std::make_unique<TweenRunner>()));
-    CurrentRunner() = Ref<TweenRunner>(r);
-    return *r;
-}
+TweenRunner* FindRunner() { return HostLocal<TweenRunner>::Find(); }
 
 bool Targets(const TweenState& t, const SceneObject* object) {
     const Transform* target = t.target.get();
@@ -210,7 +199,7 @@ TweenHandle Tween::Scale(Transform* target, Vector3 to, float duration) {
     state->to = to;
     state->duration = duration;
     state->createdFrame = Time::frameCount();
-    Runner().tweens.push_back(state);
+    HostLocal<TweenRunner>::Get().tweens.push_back(state);
     return TweenHandle(state);
 }
 
