@@ -18,9 +18,18 @@ void CollectFrom(const Transform* t, std::vector<Graphic*>& out) {
     for (auto* child : t->Children()) {
         SceneObject* o = child->sceneObject();
         if (!o->activeInHierarchy()) continue;
-        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) continue;
-        for (const auto& comp : o->Components())
-            if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled()) out.push_back(g);
+        const size_t mark = out.size();
+        bool ownCanvas = false;
+        for (const auto& comp : o->Components()) {
+            UIBehaviour* ui = UIBehaviour::From(comp.get());
+            if (!ui || !ui->enabled()) continue;
+            if (Canvas* c = ui->AsCanvas(); c && c->overrideSorting()) ownCanvas = true;
+            if (Graphic* g = ui->AsGraphic()) out.push_back(g);
+        }
+        if (ownCanvas) {
+            out.resize(mark);  // it draws as a canvas of its own
+            continue;
+        }
         CollectFrom(child, out);
     }
 }
@@ -31,7 +40,7 @@ void Canvas::UpdateWidgets(const Transform* t) {
     SceneObject* o = t->sceneObject();
     if (!o->activeInHierarchy()) return;
     for (const auto& comp : o->Components())
-        if (auto* ui = dynamic_cast<UIBehaviour*>(comp.get()); ui && ui->enabled()) ui->CanvasUpdate();
+        if (auto* ui = UIBehaviour::From(comp.get()); ui && ui->enabled()) ui->CanvasUpdate();
     for (auto* child : t->Children()) UpdateWidgets(child);
 }
 
@@ -66,7 +75,7 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
     SceneObject* o = sceneObject();
     if (!o || !o->activeInHierarchy()) return;
     for (const auto& comp : o->Components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled()) out.push_back(g);
+        if (auto* ui = UIBehaviour::From(comp.get()); ui && ui->enabled() && ui->AsGraphic()) out.push_back(ui->AsGraphic());
     CollectFrom(transform(), out);
 }
 

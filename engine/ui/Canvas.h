@@ -25,6 +25,7 @@ class Canvas : public UIBehaviour {
 public:
     Canvas() = default;
     Canvas(const Canvas& other);
+    Canvas* AsCanvas() override { return this; }
 
     int32_t sortingOrder() const { return order; }
     void SetSortingOrder(int32_t value) { order = value; }

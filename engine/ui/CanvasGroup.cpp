@@ -9,7 +9,8 @@ void ForEachGroup(const SceneObject* object, F&& visit) {
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->sceneObject()->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            UIBehaviour* ui = UIBehaviour::From(c.get());
+            CanvasGroup* g = ui ? ui->AsCanvasGroup() : nullptr;
             if (!g || !g->enabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->ignoreParentGroups();

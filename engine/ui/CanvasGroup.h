@@ -12,6 +12,7 @@ class CanvasGroup : public UIBehaviour {
     ENGINE_CLONEABLE(CanvasGroup)
 public:
     CanvasGroup() = default;
+    CanvasGroup* AsCanvasGroup() override { return this; }
 
     float alpha() const { return groupAlpha; }
     void SetAlpha(float value) { groupAlpha = Mathf::Clamp01(value); }

@@ -57,8 +57,10 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::Set(int32_t v, bool notify) {
-    if (v == chosen || items.empty()) return;
-    chosen = std::clamp(v, 0, static_cast<int32_t>(items.size()) - 1);
+    if (items.empty()) return;
+    v = std::clamp(v, 0, static_cast<int32_t>(items.size()) - 1);
+    if (v == chosen) return;
+    chosen = v;
     RefreshShownValue();
     if (notify) onValueChanged.Invoke(chosen);
 }
@@ -134,6 +136,7 @@ void Dropdown::Show() {
         auto& text = label->AddComponent<Text>();
         text.SetText(items[i].text);
         text.SetAlignment(TextAnchor::MiddleLeft);
+        text.SetRaycastTarget(false);
         if (style) {
             text.SetFontSize(style->fontSize());
             text.SetColor(style->color());

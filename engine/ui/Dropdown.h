@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/ui/Selectable.h"
 #include "platform/core/Delegate.h"
-
-namespace Engine {
-class Sprite;
-}
 
 namespace Engine::UI {
 

@@ -20,8 +20,10 @@ bool Graphic::ClipRect(Rect& out) const {
     const Transform* self = transform();
     for (const Transform* t = self ? self->parent() : nullptr; t; t = t->parent()) {
         // A scroll view clips what lies inside its viewport (the viewport itself is not clipped).
-        auto* scroll = t->sceneObject()->GetComponent<ScrollRect>();
-        if (!scroll || !scroll->enabled()) continue;
+        ScrollRect* scroll = nullptr;
+        for (const auto& c : t->sceneObject()->Components())
+            if (UIBehaviour* ui = UIBehaviour::From(c.get()); ui && ui->AsScrollRect() && ui->enabled()) scroll = ui->AsScrollRect();
+        if (!scroll) continue;
         RectTransform* viewport = scroll->viewportRect();
         if (!viewport || viewport == self || !self->IsChildOf(viewport)) continue;
         Rect r = viewport->ScreenRect();

@@ -26,6 +26,7 @@ public:
     void SetRendererColor(Color value) { tint = value; }
 
     DrawState drawState() const;
+    Graphic* AsGraphic() override { return this; }
     // Whether a raycast at `screenPoint` hits this graphic: a raycast target, active, inside its
     // rectangle and clip, and no canvas group above blocking raycasts.
     bool Raycast(Vector2 screenPoint) const;

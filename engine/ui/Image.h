@@ -3,11 +3,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
-
-namespace Engine {
-class Sprite;
-}
 
 namespace Engine::UI {
 

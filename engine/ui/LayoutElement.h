@@ -11,6 +11,8 @@ class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutI
     ENGINE_CLONEABLE(LayoutElement)
 public:
     LayoutElement() = default;
+    ILayoutElement* AsLayoutElement() override { return this; }
+    ILayoutIgnorer* AsLayoutIgnorer() override { return this; }
 
     bool ignoreLayout() const override { return ignore; }
     void SetIgnoreLayout(bool v) { ignore = v; }

@@ -4,11 +4,6 @@
 
 namespace Engine::UI {
 
-namespace {
-float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAlong(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
-}  // namespace
-
 // LayoutGroup
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
@@ -68,9 +63,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
         preferred = min;
         flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     }
     if (expand[axis]) flexible = std::max(flexible, 1.0f);
 }

@@ -24,6 +24,9 @@ public:
     TextAnchor childAlignment() const { return alignment; }
     void SetChildAlignment(TextAnchor v) { alignment = v; }
 
+    ILayoutElement* AsLayoutElement() override { return this; }
+    ILayoutController* AsLayoutController() override { return this; }
+
     void CalculateLayoutInputHorizontal() override;  // collects the children; subclasses add the sizes
     float minWidth() const override { return totalMin[0]; }
     float preferredWidth() const override { return totalPreferred[0]; }

@@ -5,7 +5,8 @@
 // groups). A pass computes the horizontal inputs bottom-up, sets horizontal sizes top-down, then
 // does the same vertically, so a text's preferred height follows the width it was given.
 // Each root canvas runs a pass over its tree every frame; ForceRebuildLayoutImmediate runs one
-// over a subtree at once. Main thread only.
+// over a subtree at once. Elements and controllers are UI behaviours (they report their roles
+// through UIBehaviour::AsLayoutElement and AsLayoutController). Main thread only.
 #pragma once
 #include "engine/core/Transform.h"
 
@@ -52,6 +53,8 @@ inline float GetFlexibleWidth(const RectTransform* r) { return GetFlexibleSize(r
 inline float GetMinHeight(const RectTransform* r) { return GetMinSize(r, 1); }
 inline float GetPreferredHeight(const RectTransform* r) { return GetPreferredSize(r, 1); }
 inline float GetFlexibleHeight(const RectTransform* r) { return GetFlexibleSize(r, 1); }
+// The three sizes at once (one pass over the object's components).
+void GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
 // Whether an enabled element on the object asks to be left out of layout groups.
 bool IgnoresLayout(const SceneObject* object);
 }  // namespace LayoutUtility

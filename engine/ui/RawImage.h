@@ -4,11 +4,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/ui/Graphic.h"
-
-namespace Engine {
-class Texture2D;
-}
 
 namespace Engine::UI {
 

@@ -7,8 +7,6 @@
 namespace Engine::UI {
 
 namespace {
-float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-float& AlongRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float MinOf(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
 float SizeOf(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
 
@@ -31,19 +29,20 @@ RectTransform* ScrollRect::viewportRect() const {
     return rectTransform();
 }
 
-void ScrollRect::SetHorizontalScrollbar(Scrollbar* value) {
-    Platform::Delegate<void(float)> handler(this, &ScrollRect::SetHorizontalNormalizedPosition);
-    if (auto* old = hBar.get()) old->onValueChanged -= handler;
-    hBar = value;
-    if (value && isActiveAndEnabled()) value->onValueChanged += handler;
-    UpdateScrollbars();
+void ScrollRect::Link(Scrollbar* bar, int axis, bool on) {
+    if (!bar) return;
+    Platform::Delegate<void(float)> handler(this, axis == 0 ? &ScrollRect::SetHorizontalNormalizedPosition
+                                                           : &ScrollRect::SetVerticalNormalizedPosition);
+    if (on)
+        bar->onValueChanged += handler;
+    else
+        bar->onValueChanged -= handler;
 }
 
-void ScrollRect::SetVerticalScrollbar(Scrollbar* value) {
-    Platform::Delegate<void(float)> handler(this, &ScrollRect::SetVerticalNormalizedPosition);
-    if (auto* old = vBar.get()) old->onValueChanged -= handler;
-    vBar = value;
-    if (value && isActiveAndEnabled()) value->onValueChanged += handler;
+void ScrollRect::SetScrollbar(Ref<Scrollbar>& slot, int axis, Scrollbar* value) {
+    Link(slot.get(), axis, false);
+    slot = value;
+    if (isActiveAndEnabled()) Link(value, axis, true);
     UpdateScrollbars();
 }
 
@@ -120,7 +119,8 @@ void ScrollRect::MoveContent(Vector2 screenDelta) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActive() || !contentRect) return;
-    pointerStart = e.position;
+    // From the press, so the content follows the finger from where it touched down.
+    pointerStart = e.pressPosition;
     contentStart = contentRect->ScreenRect().position();
     dragging = true;
 }
@@ -209,13 +209,13 @@ void ScrollRect::CanvasUpdate() {
 }
 
 void ScrollRect::OnEnable() {
-    if (auto* h = hBar.get()) h->onValueChanged += Platform::Delegate<void(float)>(this, &ScrollRect::SetHorizontalNormalizedPosition);
-    if (auto* v = vBar.get()) v->onValueChanged += Platform::Delegate<void(float)>(this, &ScrollRect::SetVerticalNormalizedPosition);
+    Link(hBar.get(), 0, true);
+    Link(vBar.get(), 1, true);
 }
 
 void ScrollRect::OnDisable() {
-    if (auto* h = hBar.get()) h->onValueChanged -= Platform::Delegate<void(float)>(this, &ScrollRect::SetHorizontalNormalizedPosition);
-    if (auto* v = vBar.get()) v->onValueChanged -= Platform::Delegate<void(float)>(this, &ScrollRect::SetVerticalNormalizedPosition);
+    Link(hBar.get(), 0, false);
+    Link(vBar.get(), 1, false);
     dragging = false;
 }
 
@@ -230,10 +230,8 @@ void ScrollRect::RemapReferences(const CloneMap& map) {
     auto* original = const_cast<ScrollRect*>(clonedFrom);
     clonedFrom = nullptr;
     if (!original) return;
-    if (auto* h = hBar.get(); h && h != originalH)
-        h->onValueChanged -= Platform::Delegate<void(float)>(original, &ScrollRect::SetHorizontalNormalizedPosition);
-    if (auto* v = vBar.get(); v && v != originalV)
-        v->onValueChanged -= Platform::Delegate<void(float)>(original, &ScrollRect::SetVerticalNormalizedPosition);
+    if (hBar.get() != originalH) original->Link(hBar.get(), 0, false);
+    if (vBar.get() != originalV) original->Link(vBar.get(), 1, false);
 }
 
 }  // namespace Engine::UI

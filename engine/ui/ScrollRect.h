@@ -28,6 +28,7 @@ public:
 
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
+    ScrollRect* AsScrollRect() override { return this; }
 
     RectTransform* content() const { return contentRect.get(); }
     void SetContent(RectTransform* value) { contentRect = value; }
@@ -46,9 +47,9 @@ public:
     float scrollSensitivity() const { return sensitivity; }
     void SetScrollSensitivity(float value) { sensitivity = value; }
     Scrollbar* horizontalScrollbar() const { return hBar.get(); }
-    void SetHorizontalScrollbar(Scrollbar* value);
+    void SetHorizontalScrollbar(Scrollbar* value) { SetScrollbar(hBar, 0, value); }
     Scrollbar* verticalScrollbar() const { return vBar.get(); }
-    void SetVerticalScrollbar(Scrollbar* value);
+    void SetVerticalScrollbar(Scrollbar* value) { SetScrollbar(vBar, 1, value); }
 
     Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
     void SetNormalizedPosition(Vector2 value);
@@ -72,6 +73,9 @@ protected:
     void CanvasUpdate() override;
 
 private:
+    // Subscribes (or unsubscribes) this scroll view to a scrollbar's changes on an axis.
+    void Link(Scrollbar* bar, int axis, bool on);
+    void SetScrollbar(Ref<Scrollbar>& slot, int axis, Scrollbar* value);
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float value);
     // How far the content at `delta` from where it is now would be out of bounds, in pixels.

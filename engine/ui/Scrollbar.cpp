@@ -4,11 +4,6 @@
 
 namespace Engine::UI {
 
-namespace {
-float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAlong(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
-}  // namespace
-
 float Scrollbar::value() const {
     float v = current;
     if (steps > 1) v = std::round(v * static_cast<float>(steps - 1)) / static_cast<float>(steps - 1);

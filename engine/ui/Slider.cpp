@@ -5,8 +5,6 @@
 namespace Engine::UI {
 
 namespace {
-float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAlong(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 
 RectTransform* ParentRect(const RectTransform* r) {
     return r ? dynamic_cast<RectTransform*>(r->parent()) : nullptr;

@@ -46,6 +46,7 @@ public:
     };
 
     Text();
+    ILayoutElement* AsLayoutElement() override { return this; }
 
     const std::string& text() const { return value; }
     void SetText(std::string v) { value = std::move(v); }

@@ -12,6 +12,7 @@ Toggle::Toggle(const Toggle& other)
 
 void Toggle::Set(bool value, bool notify) {
     if (on == value) return;
+    const bool before = on;
     on = value;
     ToggleGroup* g = toggleGroup.get();
     if (g && g->isActiveAndEnabled() && IsActive()) {
@@ -22,7 +23,8 @@ void Toggle::Set(bool value, bool notify) {
         }
     }
     ShowState();
-    if (notify) onValueChanged.Invoke(on);
+    // A group that kept its last toggle on has changed nothing to report.
+    if (notify && on != before) onValueChanged.Invoke(on);
 }
 
 void Toggle::SetGroup(ToggleGroup* value) {

@@ -32,10 +32,33 @@ struct RectOffset {
     bool operator==(const RectOffset&) const = default;
 };
 
+// One axis of a 2D vector: 0 is x (horizontal), 1 is y (vertical).
+inline float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+inline float& AlongRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+inline void SetAlong(Vector2& v, int axis, float value) { AlongRef(v, axis) = value; }
+
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class ILayoutIgnorer;
+class ScrollRect;
 
 class UIBehaviour : public Behaviour {
 public:
+    // The component as a UI behaviour, or null. Cached per component: the canvas passes ask
+    // this of every component every frame, and a cast through the widgets' several bases is slow.
+    static UIBehaviour* From(const Component* component);
+    // The roles the canvas passes look for, without a cast.
+    virtual Canvas* AsCanvas() { return nullptr; }
+    virtual CanvasGroup* AsCanvasGroup() { return nullptr; }
+    virtual Graphic* AsGraphic() { return nullptr; }
+    virtual ScrollRect* AsScrollRect() { return nullptr; }
+    virtual ILayoutElement* AsLayoutElement() { return nullptr; }
+    virtual ILayoutController* AsLayoutController() { return nullptr; }
+    virtual ILayoutIgnorer* AsLayoutIgnorer() { return nullptr; }
+
     RectTransform* rectTransform() const;
     // The nearest canvas above (or on) this object; null outside every canvas.
     Canvas* canvas() const;
