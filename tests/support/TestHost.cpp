@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
 #include "foundation/dispatch/GameTimer.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
@@ -31,6 +32,10 @@ TestHost::TestHost() : TestHost(DefaultOptions()) {}
 
 TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempDir(MakeTempDir()) {
     Platform::MainThread::Clear();
+    // Each test reads its own resources folder: <TempDir>/resources (Resources::Root()).
+    std::filesystem::create_directory(tempDir / "resources");
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot(tempDir / "resources");
     ResetProcessState();
 }
 
@@ -43,6 +48,8 @@ void TestHost::ResetProcessState() {
 }
 
 TestHost::~TestHost() {
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot({});
     Platform::MainThread::Clear();
     Engine::LogCallbacks::ClearListeners();
     std::error_code ec;
