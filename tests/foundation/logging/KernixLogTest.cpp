@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include "engine/assets/Resources.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "tests/foundation/logging/LogCapture.h"
+#include "tests/support/TestHost.h"
 
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;
 using KLog = Pelnor::Services::UI::ZenthicConsole::KernixLog;
@@ -20,10 +24,20 @@ namespace {
 
 // A fresh tag asset (every source off, custom tags on) in place of the shipped one.
 struct KernixLog : ::testing::Test {
-    ConsoleTagEnablerObject tags;
+    TestHost host;
+    ConsoleTagEnablerObject& tags = *Engine::Resources::CreateInstance<ConsoleTagEnablerObject>();
     LogCapture log;
     void SetUp() override { KLog::SetConsoleTagEnablerObject(&tags); }
     void TearDown() override { KLog::SetConsoleTagEnablerObject(nullptr); }
+    void Reset() {
+        tags.TagsEnabled.reset();
+        tags.CustomTagsEnabled = true;
+    }
+    void WriteResource(const std::string& path, const std::string& text) {
+        auto file = host.TempDir() / "resources" / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
 };
 
 TEST_F(KernixLog, WhatEachFormPrintsUnderTheSwitches) {
@@ -70,7 +84,7 @@ TEST_F(KernixLog, WhatEachFormPrintsUnderTheSwitches) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tags = ConsoleTagEnablerObject();
+        Reset();
         c.switches(tags);
         log.Take();
         c.call();
@@ -110,6 +124,25 @@ TEST_F(KernixLog, MissingEntriesCountAsOffAndGetTagsKeepsTheLastEntryPerSource) 
     tags.CustomTagsEnabled = false;
     tags.SetAllTags(true);
     EXPECT_FALSE(tags.CustomTagsEnabled) << "SetAllTags leaves the custom switch";
+}
+
+TEST_F(KernixLog, TheSwitchesComeFromTheShippedAssetOrAFreshOne) {
+    KLog::SetConsoleTagEnablerObject(nullptr);
+    KLog::LogError("no asset shipped");
+    KLog::Log("net", "custom tags are on");
+    EXPECT_EQ(log.Take(), (Lines{{"[net]: custom tags are on", EngineLogType::Log}}));
+    ConsoleTagEnablerObject* fresh = KLog::consoleTagEnablerObject();
+    EXPECT_EQ(KLog::consoleTagEnablerObject(), fresh) << "made once";
+
+    WriteResource("Console/ConsoleTagEnablerObject.json",
+                  R"({"TagsEnabled": [{"source": "Kernix", "enabled": true}, {"source": "Web", "enabled": false}],
+                      "CustomTagsEnabled": false})");
+    Engine::Resources::UnloadAll();  // a new run: the asset is read at the first line
+    KLog::LogError("untagged");
+    KLog::Log("net", "custom");
+    KLog::Log(LogSource::Web, "web");
+    EXPECT_EQ(log.Take(), (Lines{{"[kernix]: untagged", EngineLogType::Log}}));
+    EXPECT_EQ(KLog::consoleTagEnablerObject()->resourcePath(), "Console/ConsoleTagEnablerObject");
 }
 
 // Bool switches take a bool only, and a source is never text.

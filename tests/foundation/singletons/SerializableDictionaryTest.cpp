@@ -36,8 +36,8 @@ TEST(SerializableDictionary, KeepsInsertionOrderThroughReplaceAndRemove) {
     map.Set("d", "4");
     EXPECT_EQ(map.Keys(), (std::vector<std::string>{"a", "b", "d"}));
     EXPECT_EQ(map.Values(), (std::vector<std::string>{"one", "2", "4"}));
-    EXPECT_EQ(*map.Find("b"), "2") << "lookups still right after a removal shifted the lists";
-    EXPECT_EQ(map.Find("c"), nullptr);
+    EXPECT_EQ(map.At("b"), "2") << "lookups still right after a removal shifted the lists";
+    EXPECT_FALSE(map.ContainsKey("c"));
 }
 
 TEST(SerializableDictionary, AddRefusesADuplicateAndAtAMissingKey) {
@@ -57,7 +57,7 @@ TEST(SerializableDictionary, StoredFormIsTwoParallelLists) {
     map.SetLists({"x", "y", "x", "z"}, {true, false, false});
     EXPECT_EQ(map.Keys(), (std::vector<std::string>{"x", "y"})) << "the unmatched key is dropped";
     EXPECT_EQ(map.Values(), (std::vector<bool>{false, false})) << "a repeated key takes its last value";
-    *map.Find("y") = true;
+    map.At("y") = true;
     EXPECT_TRUE(map.At("y"));
 }
 
