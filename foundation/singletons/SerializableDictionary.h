@@ -53,7 +53,8 @@ public:
     SerializableDictionary() = default;
     // Copies take the stored lists and index them on first use: this is also how a map read from
     // an asset (lists filled, then the whole map assigned) becomes consistent.
-    SerializableDictionary(const SerializableDictionary& other) : keys(other.keys), values(other.values) {}
+    SerializableDictionary(const SerializableDictionary& other)
+        : keys(other.keys), values(other.values), indexed(false) {}
     SerializableDictionary& operator=(const SerializableDictionary& other) {
         if (this != &other) {
             keys = other.keys;

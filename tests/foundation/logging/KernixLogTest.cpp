@@ -145,6 +145,16 @@ TEST_F(KernixLog, TheSwitchesComeFromTheShippedAssetOrAFreshOne) {
     EXPECT_EQ(KLog::consoleTagEnablerObject()->resourcePath(), "Console/ConsoleTagEnablerObject");
 }
 
+TEST_F(KernixLog, TheShippedAssetReadsCleanly) {
+    Engine::Resources::SetRoot(std::filesystem::path(DUEL_SOURCE_DIR) / "resources");
+    auto* shipped = Engine::Resources::Load<ConsoleTagEnablerObject>("Console/ConsoleTagEnablerObject");
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_FALSE(log.Contains("Resources:", EngineLogType::Error));
+    ASSERT_TRUE(shipped->TagsEnabled.has_value());
+    EXPECT_EQ(shipped->GetTags().Count(), static_cast<size_t>(KLog::LogSourceCount)) << "one switch per source";
+    Engine::Resources::SetRoot(host.TempDir() / "resources");
+}
+
 // Bool switches take a bool only, and a source is never text.
 template <class T>
 concept SetTagAccepts = requires(ConsoleTagEnablerObject& o, T v) { o.SetTag(LogSource::Ads, v); };

@@ -59,6 +59,13 @@ TEST(SerializableDictionary, StoredFormIsTwoParallelLists) {
     EXPECT_EQ(map.Values(), (std::vector<bool>{false, false})) << "a repeated key takes its last value";
     map.At("y") = true;
     EXPECT_TRUE(map.At("y"));
+
+    StringBoolDictionary copy = map;
+    copy.Set("x", true);
+    copy.Remove("y");
+    EXPECT_EQ(copy.Keys(), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(map.Keys(), (std::vector<std::string>{"x", "y"})) << "a copy is its own map";
+    EXPECT_FALSE(map.At("x"));
 }
 
 TEST(SerializableDictionary, ColourAndObjectKeys) {
