@@ -9,6 +9,7 @@
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/singletons/SceneSingleton.h"
 #include "platform/core/MainThread.h"
+#include "services/cache/DataCache.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {
@@ -42,6 +43,7 @@ void TestHost::ResetProcessState() {
     Pelnor::Tools::Runtime::MainThreadExecutor::ResetForTests();
     Pelnor::Tools::Runtime::GameTimer::ResetForTests();
     SceneSingletonDetail::ResetAllForTests();
+    Pelnor::Services::DevTools::Cache::DataCache::ResetForTests();
 }
 
 TestHost::~TestHost() {
