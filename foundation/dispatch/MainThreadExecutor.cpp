@@ -1,5 +1,7 @@
 #include "foundation/dispatch/MainThreadExecutor.h"
 
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/log/Debug.h"
@@ -62,11 +64,34 @@ void MainThreadExecutor::EnsureHost(bool visible) {
     });
 }
 
+namespace {
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+}  // namespace
+
+void MainThreadExecutor::QueueLock::lock() noexcept {
+    // Exponential back-off: under contention, fewer threads retry at once.
+    int backoff = 1;
+    for (int rounds = 0;; ++rounds) {
+        if (!locked.load(std::memory_order_relaxed) && !locked.exchange(true, std::memory_order_acquire)) return;
+        if (rounds < 16) {
+            for (int i = 0; i < backoff; ++i) CpuRelax();
+            if (backoff < 1024) backoff <<= 1;
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
 template <class F>
 void MainThreadExecutor::Enqueue(Queue<F>& queue, std::atomic<bool>& emptyFlag, F item) {
     std::lock_guard l(queue.lock);
     queue.items.push_back(std::move(item));
-    emptyFlag.store(false, std::memory_order_release);
+    // Written only when it changes, so producers do not keep taking the pass's cache line.
+    if (emptyFlag.load(std::memory_order_relaxed)) emptyFlag.store(false, std::memory_order_release);
 }
 
 void MainThreadExecutor::ExecuteInFrame(Action action) {

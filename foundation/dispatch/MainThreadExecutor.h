@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -68,9 +67,20 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    // The lock of one queue. It is held only to append one item or to swap the list out, a few
+    // nanoseconds, so waiters spin briefly instead of sleeping in the kernel, then yield.
+    class QueueLock {
+    public:
+        void lock() noexcept;
+        void unlock() noexcept { locked.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> locked{false};
+    };
+
     template <class F>
-    struct Queue {
-        std::mutex lock;
+    struct alignas(64) Queue {
+        QueueLock lock;
         std::vector<F> items;
     };
 

@@ -1,5 +1,7 @@
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 
+#include "platform/reflection/Reflect.h"
+
 namespace Pelnor::Services::UI::ZenthicConsole {
 
 void ConsoleTagEnablerObject::CreateDictionary() {
@@ -52,3 +54,28 @@ void ConsoleTagEnablerObject::SetAllTags(bool enabled) {
 }
 
 }  // namespace Pelnor::Services::UI::ZenthicConsole
+
+using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;
+using Pelnor::Services::UI::ZenthicConsole::KernixLog;
+
+REFLECT_ENUM(KernixLog::LogSource, "Pelnor.Services.UI.ZenthicConsole.KernixLog+LogSource") {
+    for (int32_t i = 0; i < KernixLog::LogSourceCount; ++i) {
+        auto source = static_cast<KernixLog::LogSource>(i);
+        value(ToString(source), source);
+    }
+}
+
+REFLECT_ENUM(KernixLog::LogType, "Pelnor.Services.UI.ZenthicConsole.KernixLog+LogType") {
+    for (auto type : {KernixLog::LogType::Log, KernixLog::LogType::Warning, KernixLog::LogType::Error})
+        value(ToString(type), type);
+}
+
+REFLECT_STRUCT(ConsoleTagEnablerObject::TagEnabler, "Pelnor.Services.UI.ZenthicConsole.ConsoleTagEnablerObject+TagEnabler") {
+    field("source", &Self::source);
+    field("enabled", &Self::enabled);
+}
+
+REFLECT_TYPE(ConsoleTagEnablerObject, "Pelnor.Services.UI.ZenthicConsole.ConsoleTagEnablerObject", Engine::Asset) {
+    field("TagsEnabled", &Self::TagsEnabled);
+    field("CustomTagsEnabled", &Self::CustomTagsEnabled);
+}

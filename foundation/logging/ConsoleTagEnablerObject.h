@@ -1,18 +1,20 @@
 // The tag settings asset of the logger ("Console/ConsoleTagEnablerObject"): one on/off switch per
 // log source for information lines, and one for custom text tags. A freshly made asset has no
 // switch list; it is built on first use with every source off and custom tags on. The setters
-// serve editing tools; nothing saves the asset on the device. Main thread only.
+// serve editing tools; nothing saves the asset on the device. Main thread only. In the file:
+//   {"TagsEnabled": [{"source": "Web", "enabled": true}], "CustomTagsEnabled": true}
 #pragma once
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "foundation/logging/KernixLog.h"
 #include "foundation/singletons/SerializableDictionary.h"
 
 namespace Pelnor::Services::UI::ZenthicConsole {
 
-class ConsoleTagEnablerObject {
+class ConsoleTagEnablerObject : public Engine::Asset {
 public:
     using LogSource = KernixLog::LogSource;
 

@@ -1,7 +1,6 @@
 #include "foundation/logging/KernixLog.h"
 
-#include <memory>
-
+#include "engine/assets/Resources.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/U.h"
 
@@ -10,10 +9,8 @@ namespace Pelnor::Services::UI::ZenthicConsole {
 namespace {
 constexpr const char* ASSET_PATH = "Console/ConsoleTagEnablerObject";
 
-ConsoleTagEnablerObject* _consoleTagEnablerObject = nullptr;
-std::unique_ptr<ConsoleTagEnablerObject> madeInMemory;  // the fresh asset when none is shipped
-
-ConsoleTagEnablerObject* LoadTagAsset() { return nullptr; }
+// Reads null once the asset is unloaded; the next use loads it again.
+Engine::Ref<ConsoleTagEnablerObject> _consoleTagEnablerObject;
 }  // namespace
 
 std::string ToString(KernixLog::LogSource source) {
@@ -47,17 +44,19 @@ std::string ToString(KernixLog::LogType type) {
 
 ConsoleTagEnablerObject* KernixLog::consoleTagEnablerObject() {
     if (!_consoleTagEnablerObject) CreateTagAsset();
-    return _consoleTagEnablerObject;
+    return _consoleTagEnablerObject.get();
 }
 
-void KernixLog::SetConsoleTagEnablerObject(ConsoleTagEnablerObject* value) { _consoleTagEnablerObject = value; }
+void KernixLog::SetConsoleTagEnablerObject(ConsoleTagEnablerObject* value) {
+    _consoleTagEnablerObject = Engine::Ref<ConsoleTagEnablerObject>(value);
+}
 
 void KernixLog::CreateTagAsset() {
     if (_consoleTagEnablerObject) return;
-    _consoleTagEnablerObject = LoadTagAsset();
+    _consoleTagEnablerObject = Engine::Resources::Load<ConsoleTagEnablerObject>(ASSET_PATH);
     if (_consoleTagEnablerObject) return;
-    if (!madeInMemory) madeInMemory = std::make_unique<ConsoleTagEnablerObject>();
-    _consoleTagEnablerObject = madeInMemory.get();
+    // None shipped: a fresh one in memory (every source off, custom tags on), never saved.
+    _consoleTagEnablerObject = Engine::Resources::CreateInstance<ConsoleTagEnablerObject>();
 }
 
 bool KernixLog::CheckIfTagIsEnabled(LogSource tag, bool isCustomTag) {

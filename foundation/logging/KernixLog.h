@@ -51,7 +51,8 @@ concept HasToStringFree = requires(const T& v) {
 template <class T>
 std::string Text(const T& value) {
     using V = std::decay_t<T>;
-    if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
+    using Exact = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<Exact, const char*> || std::is_same_v<Exact, char*>) {
         return value ? std::string(value) : std::string();
     } else if constexpr (TextLike<T>) {
         return std::string(std::string_view(value));

@@ -26,7 +26,9 @@ class SceneSingleton : public Engine::Behaviour {
 public:
     static T* Instance() {
         const std::string& typeName = Pelnor::Tools::KernixData::FullTypeName<T>();
-        if (Engine::Application::isPlaying() && applicationIsQuitting) {
+        // Any host counts as a running game here: the engine stops counting as playing once quit
+        // began, which is exactly when no new instance may be made.
+        if (Engine::Host::CurrentOrNull() && applicationIsQuitting) {
             Engine::Debug::LogWarning("[SceneSingleton] Instance '" + typeName +
                                       "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/dispatch/GameTimer.h"
@@ -34,6 +35,10 @@ TestHost::TestHost() : TestHost(DefaultOptions()) {}
 TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempDir(MakeTempDir()) {
     Platform::MainThread::Clear();
     Engine::Prefs::SetPath(tempDir / "prefs.db");
+    // Each test reads its own resources folder: <TempDir>/resources (Resources::Root()).
+    std::filesystem::create_directory(tempDir / "resources");
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot(tempDir / "resources");
     ResetProcessState();
 }
 
@@ -48,6 +53,8 @@ void TestHost::ResetProcessState() {
 
 TestHost::~TestHost() {
     Engine::Prefs::Close();
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot({});
     Platform::MainThread::Clear();
     Engine::LogCallbacks::ClearListeners();
     std::error_code ec;
