@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/dispatch/GameTimer.h"
@@ -35,6 +36,10 @@ TestHost::TestHost() : TestHost(DefaultOptions()) {}
 TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempDir(MakeTempDir()) {
     Platform::MainThread::Clear();
     Engine::Prefs::SetPath(tempDir / "prefs.db");
+    // Each test reads its own resources folder: <TempDir>/resources (Resources::Root()).
+    std::filesystem::create_directory(tempDir / "resources");
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot(tempDir / "resources");
     ResetProcessState();
 }
 
@@ -50,6 +55,8 @@ TestHost::~TestHost() {
     Engine::Prefs::Close();
     Platform::Device::ResetForTests();
     Platform::Secrets::ClearOverrides();
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot({});
     Platform::MainThread::Clear();
     Engine::LogCallbacks::ClearListeners();
     std::error_code ec;
