@@ -48,6 +48,7 @@ struct AdAnswer {
 } adAnswer;
 std::string launchUrl;
 std::map<std::string, bool> canOpen;
+std::map<std::string, std::string> packageVersions;  // package name -> version name
 
 std::string DataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/duel";
@@ -193,9 +194,20 @@ void SetCanOpen(const std::string& urlPrefix, bool answer) {
     std::lock_guard l(lock);
     canOpen[urlPrefix] = answer;
 }
+std::string GetPackageVersion(const std::string& packageName) {
+    std::lock_guard l(lock);
+    record.push_back("GetPackageVersion");
+    auto it = packageVersions.find(packageName);
+    return it == packageVersions.end() ? std::string() : it->second;
+}
+void SetPackageVersion(const std::string& packageName, const std::string& version) {
+    std::lock_guard l(lock);
+    packageVersions[packageName] = version;
+}
 void Reset() {
     std::lock_guard l(lock);
     canOpen.clear();
+    packageVersions.clear();
 }
 }  // namespace InstalledApps
 
@@ -206,6 +218,7 @@ void ResetForTests() {
     adAnswer = AdAnswer{};
     launchUrl.clear();
     canOpen.clear();
+    packageVersions.clear();
     clipText.clear();
     DeepLinks::Activated().Clear();
 }

@@ -77,6 +77,9 @@ void OpenURL(const std::string& url);
 namespace InstalledApps {
 bool CanOpenURL(const std::string& url);
 void SetCanOpen(const std::string& urlPrefix, bool canOpen);  // tests
+// The version name of an installed package; "" when it is not installed (always on a desktop).
+std::string GetPackageVersion(const std::string& packageName);
+void SetPackageVersion(const std::string& packageName, const std::string& version);  // tests
 void Reset();
 }  // namespace InstalledApps
 
