@@ -142,3 +142,28 @@ TEST(TemplateString, ReplacesLiterally) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/extensions/TemplateFile.h"
+
+namespace {
+
+TEST(TemplateFile, FillsAResourceAndWritesOnlyInsideTheOutputFolder) {
+    using Kernix::Tools::Class::TemplateFile;
+    TestHost host;
+    std::ofstream(host.TempDir() / "resources" / "greeting.txt") << "Hi {{name}}";
+    auto out = host.TempDir() / "out";
+    TemplateFile::SetOutputFolder(out);
+    EXPECT_EQ(TemplateFile::replace("greeting", "sub/hello.txt", {{"name", "Bob"}}), "Hi Bob");
+    std::ifstream written(out / "sub" / "hello.txt");
+    std::string text((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_EQ(text, "Hi Bob");
+    for (const char* bad : {"../escape.txt", "/tmp/escape.txt", "a/../../escape.txt", ""})
+        EXPECT_THROW(TemplateFile::replace("greeting", bad, {}), Platform::ArgumentException) << bad;
+    EXPECT_FALSE(std::filesystem::exists(host.TempDir() / "escape.txt"));
+    TemplateFile::SetOutputFolder({});
+}
+
+}  // namespace
