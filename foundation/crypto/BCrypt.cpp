@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t SaltBytes = 16;
 constexpr size_t SaltChars = 22;
-constexpr size_t HashBytes = 23;  // of the 24 bytes enciphered, the last is dropped
+constexpr size_t HashBytes = 23;   // of the 24 bytes enciphered, the last is dropped
 constexpr size_t PrefixChars = 7;  // "$2a$NN$"
 constexpr size_t MaxKeyBytes = 72;
 
@@ -78,7 +78,8 @@ public:
     }
 
     // The expensive key schedule: 2^logRounds alternations of key and salt expansions.
-    void EksSetup(const std::vector<uint8_t>& key, const std::array<uint8_t, SaltBytes>& salt, int32_t logRounds) {
+    void EksSetup(const std::vector<uint8_t>& key, const std::array<uint8_t, SaltBytes>& salt,
+                  int32_t logRounds) {
         Expand(salt.data(), key.data(), key.size());
         const uint64_t rounds = uint64_t{1} << logRounds;
         for (uint64_t i = 0; i < rounds; ++i) {
@@ -145,7 +146,8 @@ struct ParsedSalt {
 };
 
 ParsedSalt ParseSalt(std::string_view salt) {
-    if (salt.size() < PrefixChars + SaltChars) throw Platform::ArgumentException("Invalid salt: too short", "salt");
+    if (salt.size() < PrefixChars + SaltChars)
+        throw Platform::ArgumentException("Invalid salt: too short", "salt");
     if (salt.substr(0, 4) != "$2a$") throw Platform::ArgumentException("Invalid salt version", "salt");
     const char tens = salt[4], units = salt[5];
     if (tens < '0' || tens > '9' || units < '0' || units > '9' || salt[6] != '$') {

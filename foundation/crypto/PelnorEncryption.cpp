@@ -41,9 +41,9 @@ std::vector<uint8_t> PelnorEncryption::DeriveKey(std::span<const uint8_t> salt) 
     const std::string passPhrase = Platform::Secrets::Get(SettingsAsset, PassPhraseField);
     // An empty pass phrase would leave every stored value readable by anyone.
     if (passPhrase.empty()) {
-        throw Platform::InvalidOperationException("The encryption pass phrase is not configured (" +
-                                                  Platform::Secrets::VariableName(SettingsAsset, PassPhraseField) +
-                                                  ").");
+        throw Platform::InvalidOperationException(
+            "The encryption pass phrase is not configured (" +
+            Platform::Secrets::VariableName(SettingsAsset, PassPhraseField) + ").");
     }
     return Platform::Pbkdf2::DeriveHmacSha1(passPhrase, salt, DerivationIterations, KeyBytes);
 }
@@ -66,7 +66,8 @@ std::string PelnorEncryption::Encrypt(std::string_view plainText) {
 }
 
 std::string PelnorEncryption::Encrypt(const char* plainText) {
-    if (!plainText) return Guarded([]() -> std::string { throw Platform::ArgumentNullException("plainText"); });
+    if (!plainText)
+        return Guarded([]() -> std::string { throw Platform::ArgumentNullException("plainText"); });
     return Encrypt(std::string_view(plainText));
 }
 
@@ -74,8 +75,9 @@ std::string PelnorEncryption::Decrypt(std::string_view cipherText) {
     return Guarded([&] {
         const auto all = Platform::Base64::Decode(cipherText);
         if (all.size() < 2 * KeyBytes) {
-            throw Platform::CryptographicException("The encrypted text is too short: " + std::to_string(all.size()) +
-                                                   " bytes, at least 64 expected.");
+            throw Platform::CryptographicException(
+                "The encrypted text is too short: " + std::to_string(all.size()) +
+                " bytes, at least 64 expected.");
         }
         const std::span<const uint8_t> bytes(all);
         const auto salt = bytes.subspan(0, KeyBytes);
@@ -88,7 +90,8 @@ std::string PelnorEncryption::Decrypt(std::string_view cipherText) {
 }
 
 std::string PelnorEncryption::Decrypt(const char* cipherText) {
-    if (!cipherText) return Guarded([]() -> std::string { throw Platform::ArgumentNullException("cipherText"); });
+    if (!cipherText)
+        return Guarded([]() -> std::string { throw Platform::ArgumentNullException("cipherText"); });
     return Decrypt(std::string_view(cipherText));
 }
 

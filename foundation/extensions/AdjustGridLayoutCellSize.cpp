@@ -12,7 +12,9 @@ namespace Pelnor::Tools::Extensions {
 
 using Engine::UI::GridLayoutGroup;
 
-void AdjustGridLayoutCellSize::OnEnable() { UpdateCellSize(); }
+void AdjustGridLayoutCellSize::OnEnable() {
+    UpdateCellSize();
+}
 
 void AdjustGridLayoutCellSize::UpdateCellSize() {
     if (!Engine::Application::isPlaying()) {
@@ -41,7 +43,8 @@ void AdjustGridLayoutCellSize::ComputeCellSize() {
 
     if (adjustBothAxis) {
         const int32_t children = transform()->childCount();
-        const int32_t other = std::max(static_cast<int32_t>(std::ceil(static_cast<float>(children) / maxConstraintCount)), 1);
+        const int32_t other =
+            std::max(static_cast<int32_t>(std::ceil(static_cast<float>(children) / maxConstraintCount)), 1);
         const int32_t columns = fixedColumns ? maxConstraintCount : other;
         const int32_t rows = fixedColumns ? other : maxConstraintCount;
         constexpr float nearlyZero = 1e-5f;
@@ -58,7 +61,8 @@ void AdjustGridLayoutCellSize::ComputeCellSize() {
         size.x = size.y / cell.y * cell.x;
     }
     _gridlayout->SetCellSize(size);
-    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(SceneObjectExtensions::GetRectTransform(sceneObject()));
+    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(
+        SceneObjectExtensions::GetRectTransform(sceneObject()));
 }
 
 }  // namespace Pelnor::Tools::Extensions

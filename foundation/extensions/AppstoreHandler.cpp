@@ -16,6 +16,8 @@ void AppstoreHandler::openAppInStore(const std::string& appID) {
     Platform::Device::Browser::OpenURL("market://details?id=" + appID);
 }
 
-void AppstoreHandler::appstoreClosed() { KernixLog::Log("AppstoreHandler:: Appstore closed."); }
+void AppstoreHandler::appstoreClosed() {
+    KernixLog::Log("AppstoreHandler:: Appstore closed.");
+}
 
 }  // namespace Pelnor::Tools::Extensions

@@ -6,7 +6,9 @@
 
 namespace ColorExtensions {
 
-Platform::Color WithAlpha(Platform::Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+Platform::Color WithAlpha(Platform::Color c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
 
 int32_t GetHashCode(std::string_view text) {
     uint32_t h = 0;  // unsigned, so the wrap-around is defined
@@ -14,7 +16,9 @@ int32_t GetHashCode(std::string_view text) {
     return static_cast<int32_t>(h);
 }
 
-int32_t GetHashCode(const char* text) { return text ? GetHashCode(std::string_view(text)) : 0; }
+int32_t GetHashCode(const char* text) {
+    return text ? GetHashCode(std::string_view(text)) : 0;
+}
 
 float UniqueHue(int32_t hash) {
     float hue = static_cast<float>(static_cast<uint32_t>(hash)) * 0x1p-32f;
@@ -36,12 +40,24 @@ Platform::Color HSVToRGB(float hue, float saturation, float value) {
     const float t = value * (1.0f - saturation * (1.0f - f));
     Platform::Color c;
     switch (static_cast<int>(sector) % 6) {
-        case 0: c = {value, t, p, 1.0f}; break;
-        case 1: c = {q, value, p, 1.0f}; break;
-        case 2: c = {p, value, t, 1.0f}; break;
-        case 3: c = {p, q, value, 1.0f}; break;
-        case 4: c = {t, p, value, 1.0f}; break;
-        default: c = {value, p, q, 1.0f}; break;
+        case 0:
+            c = {value, t, p, 1.0f};
+            break;
+        case 1:
+            c = {q, value, p, 1.0f};
+            break;
+        case 2:
+            c = {p, value, t, 1.0f};
+            break;
+        case 3:
+            c = {p, q, value, 1.0f};
+            break;
+        case 4:
+            c = {t, p, value, 1.0f};
+            break;
+        default:
+            c = {value, p, q, 1.0f};
+            break;
     }
     const auto clamp = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
     return {clamp(c.r), clamp(c.g), clamp(c.b), 1.0f};

@@ -26,10 +26,14 @@ DeviceDetector::DEVICE_TYPE DeviceDetector::GetAndroidDeviceType() {
 
 std::string ToString(DeviceDetector::DEVICE_TYPE value) {
     switch (value) {
-        case DeviceDetector::DEVICE_TYPE::UNKNOWN: return "UNKNOWN";
-        case DeviceDetector::DEVICE_TYPE::PHONE: return "PHONE";
-        case DeviceDetector::DEVICE_TYPE::TABLET: return "TABLET";
-        case DeviceDetector::DEVICE_TYPE::IN_EDITOR: return "IN_EDITOR";
+        case DeviceDetector::DEVICE_TYPE::UNKNOWN:
+            return "UNKNOWN";
+        case DeviceDetector::DEVICE_TYPE::PHONE:
+            return "PHONE";
+        case DeviceDetector::DEVICE_TYPE::TABLET:
+            return "TABLET";
+        case DeviceDetector::DEVICE_TYPE::IN_EDITOR:
+            return "IN_EDITOR";
     }
     return std::to_string(static_cast<int32_t>(value));
 }

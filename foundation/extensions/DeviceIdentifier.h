@@ -12,7 +12,8 @@ public:
 
 private:
     static constexpr std::array<std::string_view, 8> _devicesWithNotch = {
-        "iPhone10,3", "iPhone10,6", "iPhone11,8", "iPhone11,2", "iPhone11,4", "iPhone12,1", "iPhone12,3", "iPhone12,5",
+        "iPhone10,3", "iPhone10,6", "iPhone11,8", "iPhone11,2",
+        "iPhone11,4", "iPhone12,1", "iPhone12,3", "iPhone12,5",
     };
 };
 

@@ -11,7 +11,8 @@ Engine::Routine EnvironmentChecker::DisplayWarning() {
     co_yield Engine::WaitForSecondsRealtime{1.0f};
     EnvironmentCheckerBehaviour* panel = environmentCheckerBehaviour.get();
     if (!panel || !Engine::IsAlive(panel->animator)) {
-        Engine::Debug::LogError("EnvironmentChecker: no warning panel with an animator is set; the warning is not shown.");
+        Engine::Debug::LogError(
+            "EnvironmentChecker: no warning panel with an animator is set; the warning is not shown.");
         co_return;
     }
     panel->animator->SetTrigger("Show");

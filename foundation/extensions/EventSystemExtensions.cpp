@@ -11,7 +11,8 @@ bool IsTouchOverUIObject(const Engine::UI::EventSystem* /*es*/) {
     const auto* pointer = events->PointerData(0);
     if (!pointer) return false;
     for (const auto& hit : Engine::UI::EventSystem::RaycastAll(pointer->position)) {
-        if (hit.sceneObject && hit.sceneObject->activeSelf() && hit.sceneObject->GetComponent<Engine::UI::Button>())
+        if (hit.sceneObject && hit.sceneObject->activeSelf() &&
+            hit.sceneObject->GetComponent<Engine::UI::Button>())
             return true;
     }
     return false;

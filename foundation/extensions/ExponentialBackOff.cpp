@@ -13,7 +13,9 @@ ExponentialBackOff::ExponentialBackOff(std::function<void(int32_t)> actionToRepe
     Reset();
 }
 
-ExponentialBackOff::~ExponentialBackOff() { StopPending(); }
+ExponentialBackOff::~ExponentialBackOff() {
+    StopPending();
+}
 
 void ExponentialBackOff::StopPending() {
     if (_currentSequence && _currentSequence->IsRunning()) _currentSequence->StopNow();

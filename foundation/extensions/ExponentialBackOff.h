@@ -19,8 +19,8 @@ namespace Pelnor::Tools::Class {
 
 class ExponentialBackOff {
 public:
-    ExponentialBackOff(std::function<void(int32_t)> actionToRepeat, float intitialTimeToWait, float multiplicator,
-                       int32_t maximumRepetition);
+    ExponentialBackOff(std::function<void(int32_t)> actionToRepeat, float intitialTimeToWait,
+                       float multiplicator, int32_t maximumRepetition);
     // A pending retry never outlives its back-off.
     ~ExponentialBackOff();
     ExponentialBackOff(const ExponentialBackOff&) = delete;

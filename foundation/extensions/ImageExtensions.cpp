@@ -25,7 +25,9 @@ Rect WholeOf(const Engine::Texture& texture) {
 // every path out.
 class ActiveTarget {
 public:
-    explicit ActiveTarget(RenderTexture* target) : previous(RenderTexture::active()) { RenderTexture::SetActive(target); }
+    explicit ActiveTarget(RenderTexture* target) : previous(RenderTexture::active()) {
+        RenderTexture::SetActive(target);
+    }
     ~ActiveTarget() { RenderTexture::SetActive(previous.get()); }
     ActiveTarget(const ActiveTarget&) = delete;
     ActiveTarget& operator=(const ActiveTarget&) = delete;
@@ -36,7 +38,8 @@ private:
 
 // Reads `rect` of the active target into a new texture.
 TexturePtr ReadActive(Rect rect) {
-    auto copy = std::make_shared<Texture2D>(static_cast<int32_t>(rect.width), static_cast<int32_t>(rect.height));
+    auto copy =
+        std::make_shared<Texture2D>(static_cast<int32_t>(rect.width), static_cast<int32_t>(rect.height));
     copy->ReadPixels(rect, 0, 0);
     copy->Apply();
     return copy;
@@ -129,8 +132,8 @@ TexturePtr LoadTexture(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return nullptr;
     auto texture = std::make_shared<Texture2D>(2, 2);
     if (!texture->LoadImage(bytes)) {
-        Engine::Debug::LogError("LoadTexture: the bytes are not a readable image (" + std::to_string(bytes.size()) +
-                                " bytes).");
+        Engine::Debug::LogError("LoadTexture: the bytes are not a readable image (" +
+                                std::to_string(bytes.size()) + " bytes).");
         return nullptr;
     }
     return texture;

@@ -7,7 +7,7 @@ namespace Pelnor::Tools::Extensions {
 
 class Inverter : public ScreenEffect {
 public:
-    float Progress = 0.0f;        // stage data, within the range the stage gives
+    float Progress = 0.0f;       // stage data, within the range the stage gives
     Platform::Vector2 Center{};  // stage data
 
 protected:

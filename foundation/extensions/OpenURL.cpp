@@ -4,7 +4,9 @@
 
 namespace Pelnor::Tools::Extensions {
 
-bool OpenURL::OpenAndroid(const std::string& url) { return Platform::Device::InstalledApps::CanOpenURL(url); }
+bool OpenURL::OpenAndroid(const std::string& url) {
+    return Platform::Device::InstalledApps::CanOpenURL(url);
+}
 
 std::string OpenURL::GetApplicationVersion(const std::string& url) {
     return Platform::Device::InstalledApps::GetPackageVersion(url);

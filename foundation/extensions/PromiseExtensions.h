@@ -23,7 +23,9 @@ namespace detail {
 // Calls onValue(value) or onError(error) once `promise` settles, on the settling thread.
 template <class T, class OnValue, class OnError>
 void WhenSettled(const Platform::Promise<T>& promise, OnValue onValue, OnError onError) {
-    promise.Then(std::move(onValue)).Catch([onError = std::move(onError)](std::exception_ptr e) mutable { onError(e); }).Done();
+    promise.Then(std::move(onValue))
+        .Catch([onError = std::move(onError)](std::exception_ptr e) mutable { onError(e); })
+        .Done();
 }
 
 // Settles `target` as `source` settles.
@@ -31,9 +33,11 @@ template <class T>
 void Forward(const Platform::Promise<T>& source, const Platform::Promise<T>& target) {
     auto reject = [target](std::exception_ptr e) { target.TryReject(e); };
     if constexpr (std::is_void_v<T>) {
-        WhenSettled(source, [target] { target.TryResolve(); }, reject);
+        WhenSettled(
+            source, [target] { target.TryResolve(); }, reject);
     } else {
-        WhenSettled(source, [target](const T& v) { target.TryResolve(v); }, reject);
+        WhenSettled(
+            source, [target](const T& v) { target.TryResolve(v); }, reject);
     }
 }
 
@@ -64,28 +68,31 @@ auto ThenInMainThread(const Platform::Promise<T>& promise, F func) {
     using Slot = std::optional<std::conditional_t<std::is_void_v<T>, char, T>>;
     Platform::Promise<Out> result;
     auto onMainThread = [result, func = std::move(func)](Slot value) mutable {
-        Tools::Runtime::MainThreadExecutor::ExecuteInFrame([result, func, value = std::move(value)]() mutable {
-            try {
-                if constexpr (Platform::detail::IsPromise<R>::value) {
-                    detail::Forward<Out>(detail::Call<T>(func, value), result);
-                } else {
-                    detail::Call<T>(func, value);
-                    if constexpr (std::is_void_v<T>) {
-                        result.TryResolve();
+        Tools::Runtime::MainThreadExecutor::ExecuteInFrame(
+            [result, func, value = std::move(value)]() mutable {
+                try {
+                    if constexpr (Platform::detail::IsPromise<R>::value) {
+                        detail::Forward<Out>(detail::Call<T>(func, value), result);
                     } else {
-                        result.TryResolve(*value);
+                        detail::Call<T>(func, value);
+                        if constexpr (std::is_void_v<T>) {
+                            result.TryResolve();
+                        } else {
+                            result.TryResolve(*value);
+                        }
                     }
+                } catch (...) {
+                    result.TryReject(std::current_exception());
                 }
-            } catch (...) {
-                result.TryReject(std::current_exception());
-            }
-        });
+            });
     };
     auto reject = [result](std::exception_ptr e) { result.TryReject(e); };
     if constexpr (std::is_void_v<T>) {
-        detail::WhenSettled(promise, [onMainThread]() mutable { onMainThread(Slot('\0')); }, reject);
+        detail::WhenSettled(
+            promise, [onMainThread]() mutable { onMainThread(Slot('\0')); }, reject);
     } else {
-        detail::WhenSettled(promise, [onMainThread](const T& v) mutable { onMainThread(Slot(v)); }, reject);
+        detail::WhenSettled(
+            promise, [onMainThread](const T& v) mutable { onMainThread(Slot(v)); }, reject);
     }
     return result;
 }
@@ -107,9 +114,11 @@ Platform::Promise<T> CatchInMainThread(const Platform::Promise<T>& promise, F fu
         });
     };
     if constexpr (std::is_void_v<T>) {
-        detail::WhenSettled(promise, [result] { result.TryResolve(); }, std::move(onError));
+        detail::WhenSettled(
+            promise, [result] { result.TryResolve(); }, std::move(onError));
     } else {
-        detail::WhenSettled(promise, [result](const T& v) { result.TryResolve(v); }, std::move(onError));
+        detail::WhenSettled(
+            promise, [result](const T& v) { result.TryResolve(v); }, std::move(onError));
     }
     return result;
 }
@@ -118,7 +127,8 @@ Platform::Promise<T> CatchInMainThread(const Platform::Promise<T>& promise, F fu
 // result settles as the source does, and func runs on the main thread afterwards.
 template <class T, class F>
 Platform::Promise<T> FinallyInMainThread(const Platform::Promise<T>& promise, F func) {
-    return promise.Finally([func = std::move(func)]() mutable { Tools::Runtime::MainThreadExecutor::ExecuteInFrame(func); });
+    return promise.Finally(
+        [func = std::move(func)]() mutable { Tools::Runtime::MainThreadExecutor::ExecuteInFrame(func); });
 }
 
 }  // namespace Pelnor::Tools::Extensions::PromiseExtensions

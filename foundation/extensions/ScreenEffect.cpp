@@ -9,11 +9,14 @@
 
 namespace Pelnor::Tools::Extensions {
 
-void ScreenEffect::Awake() { CreateMaterial(); }
+void ScreenEffect::Awake() {
+    CreateMaterial();
+}
 
 void ScreenEffect::CreateMaterial() {
     if (!shader) {
-        Engine::Debug::LogError(std::string(EffectName()) + ": no shader is set; the image passes through unchanged.");
+        Engine::Debug::LogError(std::string(EffectName()) +
+                                ": no shader is set; the image passes through unchanged.");
         return;
     }
     material = std::make_shared<Engine::Material>(shader);

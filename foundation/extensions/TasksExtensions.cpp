@@ -9,9 +9,12 @@ namespace Pelnor::Tools::Extensions {
 
 std::string ToString(RESPONSE_TYPE value) {
     switch (value) {
-        case RESPONSE_TYPE::TIMED_OUT: return "TIMED_OUT";
-        case RESPONSE_TYPE::CANCELLED: return "CANCELLED";
-        case RESPONSE_TYPE::SUCCEED: return "SUCCEED";
+        case RESPONSE_TYPE::TIMED_OUT:
+            return "TIMED_OUT";
+        case RESPONSE_TYPE::CANCELLED:
+            return "CANCELLED";
+        case RESPONSE_TYPE::SUCCEED:
+            return "SUCCEED";
     }
     return std::to_string(static_cast<int32_t>(value));
 }
@@ -26,7 +29,8 @@ using Platform::Task;
 
 // Polls on the thread it is resumed on (a worker). A delay cut short by cancellation is no error:
 // the loop goes round once more and ends as cancelled, unless the condition now holds.
-Task<RESPONSE_TYPE> Poll(std::function<bool()> condition, bool until, int32_t frequency, CancellationToken token) {
+Task<RESPONSE_TYPE> Poll(std::function<bool()> condition, bool until, int32_t frequency,
+                         CancellationToken token) {
     while (true) {
         if (condition() == until) co_return RESPONSE_TYPE::SUCCEED;
         if (token.IsCancellationRequested()) co_return RESPONSE_TYPE::CANCELLED;
@@ -72,7 +76,8 @@ Task<RESPONSE_TYPE> WaitWhile(std::function<bool()> condition, int32_t frequency
     return WaitFor(std::move(condition), false, frequency, timeout, std::move(timeoutMessage), ct);
 }
 
-Task<RESPONSE_TYPE> TimeoutCheck(Task<RESPONSE_TYPE> runningTask, int32_t timeout, std::string timeoutMessage) {
+Task<RESPONSE_TYPE> TimeoutCheck(Task<RESPONSE_TYPE> runningTask, int32_t timeout,
+                                 std::string timeoutMessage) {
     CancellationTokenSource delaySource;  // frees the timer when the task wins
     auto delay = Task<>::Delay(timeout, delaySource.Token());
     auto first = co_await Task<>::WhenAny(runningTask, delay);

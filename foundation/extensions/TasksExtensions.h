@@ -26,11 +26,13 @@ namespace TasksExtensions {
 // `timeout` ms (-1: never; `timeoutMessage`, when not empty, then goes to the engine log). The
 // condition runs on a worker thread, so it must be safe to call there; a condition that throws
 // fails the wait with its error. A frequency below 1 ms polls every millisecond.
-Platform::Task<RESPONSE_TYPE> WaitUntil(std::function<bool()> condition, int32_t frequency = 25, int32_t timeout = -1,
-                                        std::string timeoutMessage = {}, Platform::CancellationToken ct = {});
+Platform::Task<RESPONSE_TYPE> WaitUntil(std::function<bool()> condition, int32_t frequency = 25,
+                                        int32_t timeout = -1, std::string timeoutMessage = {},
+                                        Platform::CancellationToken ct = {});
 // The same, waiting for `condition` to answer false.
-Platform::Task<RESPONSE_TYPE> WaitWhile(std::function<bool()> condition, int32_t frequency = 25, int32_t timeout = -1,
-                                        std::string timeoutMessage = {}, Platform::CancellationToken ct = {});
+Platform::Task<RESPONSE_TYPE> WaitWhile(std::function<bool()> condition, int32_t frequency = 25,
+                                        int32_t timeout = -1, std::string timeoutMessage = {},
+                                        Platform::CancellationToken ct = {});
 
 // The result (or failure) of `runningTask` when it completes within `timeout` ms; TIMED_OUT
 // otherwise, with `timeoutMessage` (when not empty) as an information line in the engine log.
@@ -41,7 +43,8 @@ Platform::Task<RESPONSE_TYPE> TimeoutCheck(Platform::Task<RESPONSE_TYPE> running
 // Runs `OnError` with the failure when `task` faults (not when it succeeds or is cancelled), on the
 // thread that completes it; without `OnError` the failure goes to the engine log as an error.
 // A Task<T> converts to the Task<> taken here.
-void HandleBackgroundException(const Platform::Task<>& task, std::function<void(std::exception_ptr)> OnError = {});
+void HandleBackgroundException(const Platform::Task<>& task,
+                               std::function<void(std::exception_ptr)> OnError = {});
 
 }  // namespace TasksExtensions
 }  // namespace Pelnor::Tools::Extensions

@@ -4,6 +4,8 @@
 
 namespace Pelnor::Tools::Extensions {
 
-void TimeManipulation::SetTimeScale(float timeScale) { Engine::Time::SetTimeScale(timeScale); }
+void TimeManipulation::SetTimeScale(float timeScale) {
+    Engine::Time::SetTimeScale(timeScale);
+}
 
 }  // namespace Pelnor::Tools::Extensions

@@ -5,7 +5,9 @@
 
 namespace Pelnor::Tools::Extensions {
 
-void UIRotator::Awake() { t = transform(); }
+void UIRotator::Awake() {
+    t = transform();
+}
 
 void UIRotator::Update() {
     const float dt = Engine::Time::deltaTime();

@@ -62,7 +62,8 @@ inline std::string ReplaceInvalidUtf8(std::string_view text) {
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const size_t start = at;
-        if (DecodeUtf8(text, at) == ReplacementCharacter && text.substr(start, at - start) != "\xEF\xBF\xBD") {
+        if (DecodeUtf8(text, at) == ReplacementCharacter &&
+            text.substr(start, at - start) != "\xEF\xBF\xBD") {
             out += "\xEF\xBF\xBD";
         } else {
             out.append(text.substr(start, at - start));

@@ -28,7 +28,9 @@ void Note(const std::string& recorded, const std::string& logged) {
     else
         std::fprintf(stderr, "%s\n", logged.c_str());
 }
-void Note(const std::string& line) { Note(line, line); }
+void Note(const std::string& line) {
+    Note(line, line);
+}
 
 std::string Join(const std::vector<int64_t>& v) {
     std::string s;
@@ -52,7 +54,8 @@ std::map<std::string, std::string> packageVersions;  // package name -> version 
 
 std::string DataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/duel";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/duel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/duel";
     return ".";
 }
 }  // namespace
@@ -74,8 +77,12 @@ void Clear() {
 }  // namespace Record
 
 namespace Vibrator {
-bool HasVibrator() { return true; }  // the desktop stands in for one, so haptics stay observable
-bool HasAmplitudeControl() { return true; }
+bool HasVibrator() {
+    return true;
+}  // the desktop stands in for one, so haptics stay observable
+bool HasAmplitudeControl() {
+    return true;
+}
 void Vibrate(int64_t ms, int32_t amplitude) {
     Note("Vibrate " + std::to_string(ms) + (amplitude >= 0 ? " amplitude " + std::to_string(amplitude) : ""));
 }
@@ -84,7 +91,9 @@ void Vibrate(const std::vector<int64_t>& pattern, const std::vector<int32_t>& am
     Note("VibratePattern " + Join(pattern) + (amps.empty() ? "" : " amplitudes " + Join(amps)) + " repeat " +
          std::to_string(repeat));
 }
-void Cancel() { Note("VibrateCancel"); }
+void Cancel() {
+    Note("VibrateCancel");
+}
 }  // namespace Vibrator
 
 namespace Clipboard {
@@ -172,7 +181,9 @@ Platform::Event<std::string>& Activated() {
     static Platform::Event<std::string> activated;
     return activated;
 }
-void Deliver(const std::string& url) { Activated().Invoke(url); }
+void Deliver(const std::string& url) {
+    Activated().Invoke(url);
+}
 }  // namespace DeepLinks
 
 namespace Browser {

@@ -55,7 +55,8 @@ std::string DeviceUniqueIdentifier();
 void SetDeviceUniqueIdentifier(std::string id);  // tests
 // The advertising identifier request: answers (id, tracking enabled, error text). A desktop has
 // none: an empty id, tracking off, and "not supported".
-using AdvertisingCallback = std::function<void(const std::string& id, bool trackingEnabled, const std::string& error)>;
+using AdvertisingCallback =
+    std::function<void(const std::string& id, bool trackingEnabled, const std::string& error)>;
 bool RequestAdvertisingIdentifierAsync(AdvertisingCallback callback);
 void SetAdvertisingAnswer(std::string id, bool trackingEnabled, std::string error);  // tests
 }  // namespace Identity

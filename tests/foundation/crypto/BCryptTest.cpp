@@ -1,5 +1,3 @@
-#include "foundation/crypto/BCrypt.h"
-
 #include <crypt.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/crypto/BCrypt.h"
 #include "platform/core/Exceptions.h"
 
 using Kernix::Tools::Encryption::BCrypt;
@@ -29,8 +28,10 @@ TEST(BCrypt, PublishedVectors) {
     };
     const std::vector<Case> cases = {
         {"", "$2a$06$DCq7YPn5Rq63x1Lad4cll.", "$2a$06$DCq7YPn5Rq63x1Lad4cll.TV4S6ytwfsfvkgY8jIucDrjc8deX1s."},
-        {"a", "$2a$06$m0CrhHm10qJ3lXRY.5zDGO", "$2a$06$m0CrhHm10qJ3lXRY.5zDGO3rS2KdeeWLuGmsfGlMfOxih58VYVfxe"},
-        {"abc", "$2a$06$If6bvum7DFjUnE9p2uDeDu", "$2a$06$If6bvum7DFjUnE9p2uDeDu0YHzrHM6tf.iqN8.yx.jNN1ILEf7h0i"},
+        {"a", "$2a$06$m0CrhHm10qJ3lXRY.5zDGO",
+         "$2a$06$m0CrhHm10qJ3lXRY.5zDGO3rS2KdeeWLuGmsfGlMfOxih58VYVfxe"},
+        {"abc", "$2a$06$If6bvum7DFjUnE9p2uDeDu",
+         "$2a$06$If6bvum7DFjUnE9p2uDeDu0YHzrHM6tf.iqN8.yx.jNN1ILEf7h0i"},
         {"abcdefghijklmnopqrstuvwxyz", "$2a$06$.rCVZVOThsIa97pEDOxvGu",
          "$2a$06$.rCVZVOThsIa97pEDOxvGuRRgzG64bvtJ0938xuqzv18d3ZpQhstC"},
     };
@@ -43,7 +44,12 @@ TEST(BCrypt, PublishedVectors) {
 TEST(BCrypt, EqualsTheSystemCryptForGeneratedSalts) {
     std::mt19937 rng(1234);
     const std::vector<std::string> passwords = {
-        "", "x", "correct horse battery staple", "päss wörd ✓ 日本", std::string(71, 'k'), std::string(72, 'k'),
+        "",
+        "x",
+        "correct horse battery staple",
+        "päss wörd ✓ 日本",
+        std::string(71, 'k'),
+        std::string(72, 'k'),
         std::string(100, 'k') + "tail beyond 72 bytes",
     };
     for (size_t i = 0; i < passwords.size(); ++i) {
@@ -81,9 +87,10 @@ TEST(BCrypt, CheckPasswordTellsRightFromWrong) {
 }
 
 TEST(BCrypt, MalformedSaltsAreRefused) {
-    for (const char* salt : {"", "$2a$06$short", "$2b$06$DCq7YPn5Rq63x1Lad4cll.", "$2a$6$DCq7YPn5Rq63x1Lad4cll.x",
-                             "$2a$03$DCq7YPn5Rq63x1Lad4cll.", "$2a$31$DCq7YPn5Rq63x1Lad4cll.",
-                             "$2a$06$DCq7YPn5Rq63x1Lad4cl*.", "$2a$06xDCq7YPn5Rq63x1Lad4cll."}) {
+    for (const char* salt :
+         {"", "$2a$06$short", "$2b$06$DCq7YPn5Rq63x1Lad4cll.", "$2a$6$DCq7YPn5Rq63x1Lad4cll.x",
+          "$2a$03$DCq7YPn5Rq63x1Lad4cll.", "$2a$31$DCq7YPn5Rq63x1Lad4cll.", "$2a$06$DCq7YPn5Rq63x1Lad4cl*.",
+          "$2a$06xDCq7YPn5Rq63x1Lad4cll."}) {
         EXPECT_THROW(BCrypt::HashPassword("pw", salt), Platform::ArgumentException) << salt;
     }
 }

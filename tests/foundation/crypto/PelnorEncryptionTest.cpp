@@ -1,5 +1,3 @@
-#include "foundation/crypto/PelnorEncryption.h"
-
 #include <gtest/gtest.h>
 #include <mcrypt.h>
 #include <openssl/evp.h>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/crypto/PelnorEncryption.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
 #include "platform/core/Exceptions.h"
@@ -51,13 +50,15 @@ struct PelnorEncryption : ::testing::Test {
 std::string ReferenceDecrypt(const std::string& base64, const std::string& passPhrase) {
     const Bytes all = Platform::Base64::Decode(base64);
     if (all.size() < 96 || (all.size() - 64) % 32 != 0) throw std::runtime_error("bad length");
-    Bytes salt(all.begin(), all.begin() + 32), iv(all.begin() + 32, all.begin() + 64), text(all.begin() + 64, all.end());
+    Bytes salt(all.begin(), all.begin() + 32), iv(all.begin() + 32, all.begin() + 64),
+        text(all.begin() + 64, all.end());
     Bytes key(32);
     if (PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
                                static_cast<int>(salt.size()), 1000, 32, key.data()) != 1) {
         throw std::runtime_error("reference PBKDF2 failed");
     }
-    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+    MCRYPT td =
+        mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
     if (td == MCRYPT_FAILED) throw std::runtime_error("reference cipher unavailable");
     if (mcrypt_generic_init(td, key.data(), 32, iv.data()) < 0) {
         mcrypt_module_close(td);
@@ -88,7 +89,7 @@ TEST_F(PelnorEncryption, LayoutIsSaltIvAndWholeBlocks) {
         size_t bytes;  // before base64
     };
     const std::vector<Case> cases = {
-        {"", 96},                                  // one block of padding only
+        {"", 96},                                   // one block of padding only
         {"0123456789abcdef0123456789abcdef", 128},  // 32 bytes: a full extra block of padding
         {std::string(31, 'x'), 96},
         {std::string(33, 'x'), 128},
@@ -107,8 +108,8 @@ TEST_F(PelnorEncryption, NonAsciiTextRoundTrips) {
 }
 
 TEST_F(PelnorEncryption, IndependentImplementationReadsWhatIsEncryptedHere) {
-    for (const std::string& text : std::vector<std::string>{"", "short", "0123456789abcdef0123456789abcdef", "päss wörd ✓",
-                                   std::string(1000, 'z')}) {
+    for (const std::string& text : std::vector<std::string>{"", "short", "0123456789abcdef0123456789abcdef",
+                                                            "päss wörd ✓", std::string(1000, 'z')}) {
         EXPECT_EQ(ReferenceDecrypt(Enc::Encrypt(text), PassPhrase), text);
     }
 }

@@ -1,9 +1,9 @@
-#include "foundation/extensions/ColorExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "foundation/extensions/ColorExtensions.h"
 
 using Platform::Color;
 
@@ -25,11 +25,11 @@ TEST(ColorExtensions, HashOverUtf16UnitsWithWrapAround) {
         {"", 0},
         {"a", 97},
         {"ab", 3105},
-        {"abcdefgh", 1259673732},  // wrapped past 2^32
-        {"abcdefghij", -634317659},  // and past 2^31
-        {"\xC3\xA9", 0xE9},                     // one code unit
+        {"abcdefgh", 1259673732},                    // wrapped past 2^32
+        {"abcdefghij", -634317659},                  // and past 2^31
+        {"\xC3\xA9", 0xE9},                          // one code unit
         {"\xF0\x9F\x98\x80", 0xD83D * 31 + 0xDE00},  // a surrogate pair
-        {"a\xFF", 97 * 31 + 0xFFFD},  // a stray byte reads as U+FFFD
+        {"a\xFF", 97 * 31 + 0xFFFD},                 // a stray byte reads as U+FFFD
         {"Audio Settings", 1009197421},
     };
     for (const auto& c : cases) EXPECT_EQ(ColorExtensions::GetHashCode(c.text), c.hash) << c.text;
@@ -38,7 +38,9 @@ TEST(ColorExtensions, HashOverUtf16UnitsWithWrapAround) {
 
 TEST(ColorExtensions, HuesFrom220DegreesAreTurnedBy50) {
     // Hashes whose unsigned value is hue * 2^32.
-    const auto hashOf = [](double hue) { return static_cast<int32_t>(static_cast<uint32_t>(hue * 4294967296.0)); };
+    const auto hashOf = [](double hue) {
+        return static_cast<int32_t>(static_cast<uint32_t>(hue * 4294967296.0));
+    };
     EXPECT_FLOAT_EQ(ColorExtensions::UniqueHue(0), 0.0f);
     EXPECT_NEAR(ColorExtensions::UniqueHue(hashOf(0.5)), 0.5f, 1e-7f);
     EXPECT_NEAR(ColorExtensions::UniqueHue(hashOf(0.6111111)), 0.75f, 1e-6f);
@@ -52,7 +54,8 @@ TEST(ColorExtensions, UniqueColorIsTheHsvColourOfTheHue) {
     // "ab": hue 3105 / 2^32, a hair above 0: red with the slightest green.
     const Color ab = ColorExtensions::GetUniqueColor("ab", 0.6f, 1);
     ExpectColor(ab, Color{1, 0.4f, 0.4f, 1}, "ab");
-    EXPECT_EQ(ColorExtensions::GetUniqueColor("Audio", 0.6f, 1), ColorExtensions::GetUniqueColor("Audio", 0.6f, 1));
+    EXPECT_EQ(ColorExtensions::GetUniqueColor("Audio", 0.6f, 1),
+              ColorExtensions::GetUniqueColor("Audio", 0.6f, 1));
     struct Case {
         float h, s, v;
         Color rgb;

@@ -26,7 +26,7 @@ TEST(DeviceDetector, DiagonalDecidesPhoneOrTabletOnceForTheRun) {
         {1080, 2340, 440, DeviceType::PHONE},   // about 5.9 inches
         {1600, 2560, 240, DeviceType::TABLET},  // about 12.6 inches
         {1170, 2532, 460, DeviceType::PHONE},
-        {1080, 1920, 0, DeviceType::TABLET},    // no density reported: an infinite diagonal
+        {1080, 1920, 0, DeviceType::TABLET},  // no density reported: an infinite diagonal
     };
     for (const auto& c : cases) {
         TestHost host;

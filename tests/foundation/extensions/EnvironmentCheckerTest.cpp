@@ -1,9 +1,8 @@
-#include "foundation/extensions/EnvironmentChecker.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/media/AnimatorController.h"
+#include "foundation/extensions/EnvironmentChecker.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/TestHost.h"
 

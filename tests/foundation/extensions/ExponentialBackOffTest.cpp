@@ -1,10 +1,9 @@
-#include "foundation/extensions/ExponentialBackOff.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "foundation/extensions/ExponentialBackOff.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
 #include "tests/support/TestHost.h"

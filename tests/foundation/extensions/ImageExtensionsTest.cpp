@@ -1,5 +1,3 @@
-#include "foundation/extensions/ImageExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "engine/assets/Graphics.h"
 #include "engine/assets/Png.h"
 #include "engine/log/Debug.h"
+#include "foundation/extensions/ImageExtensions.h"
 #include "platform/core/Exceptions.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/TestHost.h"
@@ -32,7 +31,8 @@ std::shared_ptr<Texture2D> Numbered(int32_t w, int32_t h, TextureFormat format =
     std::vector<Color32> pixels;
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
-            pixels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(10 * x + y), 200});
+            pixels.push_back(
+                {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(10 * x + y), 200});
     texture->SetPixels32(pixels);
     texture->Apply();
     texture->SetName("numbered");
@@ -44,11 +44,14 @@ std::vector<Color32> NumberedArea(int32_t x0, int32_t y0, int32_t w, int32_t h) 
     std::vector<Color32> pixels;
     for (int32_t y = y0; y < y0 + h; ++y)
         for (int32_t x = x0; x < x0 + w; ++x)
-            pixels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(10 * x + y), 200});
+            pixels.push_back(
+                {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(10 * x + y), 200});
     return pixels;
 }
 
-Rect R(float x, float y, float w, float h) { return {x, y, w, h}; }
+Rect R(float x, float y, float w, float h) {
+    return {x, y, w, h};
+}
 
 TEST(ImageExtensions, SpriteAsWideAsItsTextureGivesTheTextureItself) {
     TestHost host;
@@ -177,10 +180,8 @@ TEST(ImageExtensions, RescaleFitsOrCovers) {
         int32_t expectW, expectH;
     };
     const std::vector<Case> cases = {
-        {100, 50, 200, 200, RESCALE_MODE::FIT, 200, 100},
-        {100, 50, 200, 200, RESCALE_MODE::COVER, 400, 200},
-        {100, 50, 50, 50, RESCALE_MODE::FIT, 50, 25},
-        {30, 20, 10, 10, RESCALE_MODE::COVER, 15, 10},
+        {100, 50, 200, 200, RESCALE_MODE::FIT, 200, 100}, {100, 50, 200, 200, RESCALE_MODE::COVER, 400, 200},
+        {100, 50, 50, 50, RESCALE_MODE::FIT, 50, 25},     {30, 20, 10, 10, RESCALE_MODE::COVER, 15, 10},
         {3, 7, 10, 10, RESCALE_MODE::FIT, 4, 10},  // 3 * 10/7 = 4.28..., truncated
     };
     for (const auto& c : cases) {
@@ -193,13 +194,13 @@ TEST(ImageExtensions, RescaleFitsOrCovers) {
 
 TEST(ImageExtensions, RescaledSpriteCoversTheRequestedAreaWithinItsTexture) {
     TestHost host;
-    auto cover = IE::Rescale(Sprite::Create(std::make_shared<Texture2D>(100, 50), R(0, 0, 10, 10), {0, 0}), 200, 200,
-                             RESCALE_MODE::COVER);
+    auto cover = IE::Rescale(Sprite::Create(std::make_shared<Texture2D>(100, 50), R(0, 0, 10, 10), {0, 0}),
+                             200, 200, RESCALE_MODE::COVER);
     EXPECT_EQ(cover->texture()->width(), 400);
     EXPECT_EQ(cover->rect(), R(0, 0, 200, 200));
     EXPECT_EQ(cover->pivot(), IE::PIVOT);
-    auto fit = IE::Rescale(Sprite::Create(std::make_shared<Texture2D>(100, 50), R(0, 0, 10, 10), {0, 0}), 200, 200,
-                           RESCALE_MODE::FIT);
+    auto fit = IE::Rescale(Sprite::Create(std::make_shared<Texture2D>(100, 50), R(0, 0, 10, 10), {0, 0}), 200,
+                           200, RESCALE_MODE::FIT);
     EXPECT_EQ(fit->rect(), R(0, 0, 200, 100));
 }
 

@@ -51,7 +51,8 @@ struct Grid {
     AdjustGridLayoutCellSize* adjust;
 };
 
-Grid MakeGrid(Vector2 size, int children, GridLayoutGroup::Constraint constraint, int count, bool bothAxes = true) {
+Grid MakeGrid(Vector2 size, int children, GridLayoutGroup::Constraint constraint, int count,
+              bool bothAxes = true) {
     SceneObject* canvas = UiDriver::CreateCanvas("Canvas");
     SceneObject* object = UiDriver::CreateBox("Grid", canvas, {0, 0, size.x, size.y});
     object->SetActive(false);
@@ -120,8 +121,8 @@ TEST(KernixRectTrasformExtensions, CornersInsideTheScreen) {
     };
     const std::vector<Case> cases = {
         {{100, 100, 200, 200}, 4},
-        {{440, 100, 200, 200}, 2},   // half off the right edge
-        {{440, 860, 200, 200}, 1},   // off the right and top edges
+        {{440, 100, 200, 200}, 2},  // half off the right edge
+        {{440, 860, 200, 200}, 1},  // off the right and top edges
         {{600, 100, 50, 50}, 0},
         {{-100, -100, 700, 1200}, 0},  // covers the screen with every corner outside
     };

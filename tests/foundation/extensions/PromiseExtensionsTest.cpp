@@ -1,5 +1,3 @@
-#include "foundation/extensions/PromiseExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "foundation/extensions/PromiseExtensions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MainThread.h"
 #include "tests/support/TestHost.h"
 
-using Platform::Promise;
 using Pelnor::Tools::Runtime::MainThreadExecutor;
+using Platform::Promise;
 namespace PX = Pelnor::Tools::Extensions::PromiseExtensions;
 
 namespace {
@@ -103,7 +102,8 @@ TEST(PromiseExtensions, ContinuationThatThrowsRejectsItsPromise) {
     Fixture f;
     Promise<int> source;
     auto next = PX::ThenInMainThread(source, [](const int&) { throw std::runtime_error("handler broke"); });
-    auto viaPromise = PX::ThenInMainThread(source, [](const int&) -> Promise<int> { throw std::runtime_error("too"); });
+    auto viaPromise =
+        PX::ThenInMainThread(source, [](const int&) -> Promise<int> { throw std::runtime_error("too"); });
     source.Resolve(1);
     f.host.RunFrames(1);
     ASSERT_TRUE(next.IsRejected());

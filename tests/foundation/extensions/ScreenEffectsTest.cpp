@@ -96,8 +96,8 @@ TEST(ScreenEffects, DeformAndDissolveParameters) {
     dissolve.sceneObject()->SetActive(true);
     host.RunFrames(1);
     ASSERT_EQ(dissolveRec.names.size(), 1u);
-    EXPECT_EQ(dissolveRec.names[0], (std::vector<std::string>{"_Gradient", "_Progress", "_Offset", "_Scale", "_Mask",
-                                                              "_DissolveColor"}));
+    EXPECT_EQ(dissolveRec.names[0], (std::vector<std::string>{"_Gradient", "_Progress", "_Offset", "_Scale",
+                                                              "_Mask", "_DissolveColor"}));
     EXPECT_EQ(dissolve.Offset, (Platform::Vector2{2, -1}));
     EXPECT_EQ(dissolve.material->GetVector("_Offset"), (Vector4{2, -1, 0, 0}));
     EXPECT_EQ(dissolve.material->GetColor("_DissolveColor"), (Platform::Color{1, 0.5f, 0, 1}));

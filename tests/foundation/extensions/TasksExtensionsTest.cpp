@@ -1,11 +1,10 @@
-#include "foundation/extensions/TasksExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 
+#include "foundation/extensions/TasksExtensions.h"
 #include "platform/async/WorkerPool.h"
 #include "platform/core/Exceptions.h"
 #include "tests/foundation/logging/LogCapture.h"
@@ -78,7 +77,8 @@ TEST(TasksExtensions, CancellationGivesCancelledAndStopsPolling) {
 
     CancellationTokenSource already;
     already.Cancel();
-    EXPECT_EQ(Await(TX::WaitUntil([] { return false; }, 1000, 5000, "", already.Token())), RESPONSE_TYPE::CANCELLED);
+    EXPECT_EQ(Await(TX::WaitUntil([] { return false; }, 1000, 5000, "", already.Token())),
+              RESPONSE_TYPE::CANCELLED);
 }
 
 TEST(TasksExtensions, FailingConditionFailsTheWait) {
