@@ -6,7 +6,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
+#include "platform/device/Device.h"
 
 namespace Engine {
 
@@ -37,6 +39,7 @@ Host::Host(Options opts) : options(opts) {
     currentHost = this;
     Platform::MainThread::SetCurrentAsMain();
     Platform::MainThread::SetErrorHook([](std::exception_ptr e) { Debug::LogException(e); });
+    Platform::Device::SetLogSink([](const std::string& line) { Debug::Log(line); });
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Screen::SetDpi(options.dpi);
     Random::InitState(options.randomSeed ? options.randomSeed
@@ -47,6 +50,7 @@ Host::Host(Options opts) : options(opts) {
 Host::~Host() {
     Teardown();
     Platform::MainThread::SetErrorHook({});
+    Platform::Device::SetLogSink({});
     currentHost = nullptr;
 }
 
@@ -550,6 +554,7 @@ void Host::Quit() {
     } catch (...) {
         Debug::LogException(std::current_exception());
     }
+    Prefs::SaveAtQuit();
 }
 
 // Stages

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Culture.h"
 
@@ -34,5 +35,21 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 size_t Utf16Length(std::string_view utf8);
 // The first `units` UTF-16 code units of the text, never splitting a UTF-8 sequence.
 std::string Utf16Prefix(std::string_view utf8, size_t units);
+
+// The platform's default text of a value: numbers and bools as above, text as itself, and any
+// type with a ToString() member through it.
+template <class T>
+std::string Text(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) return Bool(value);
+    else if constexpr (std::is_same_v<T, float>) return Single(value);
+    else if constexpr (std::is_floating_point_v<T>) return Double(static_cast<double>(value));
+    else if constexpr (std::is_integral_v<T>) return std::to_string(value);
+    else if constexpr (std::is_convertible_v<const T&, std::string_view>) return std::string(std::string_view(value));
+    else if constexpr (requires { value.ToString(); }) return value.ToString();
+    else if constexpr (std::is_enum_v<T>) {
+        if constexpr (requires { ToString(value); }) return ToString(value);
+        else return std::to_string(static_cast<long long>(value));
+    } else return {};
+}
 
 }  // namespace Platform::Format

@@ -3,8 +3,15 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
+#include "foundation/dispatch/GameTimer.h"
+#include "foundation/dispatch/MainThreadExecutor.h"
+#include "foundation/singletons/SceneSingleton.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/Secrets.h"
+#include "platform/device/Device.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {
@@ -28,9 +35,28 @@ TestHost::TestHost() : TestHost(DefaultOptions()) {}
 
 TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempDir(MakeTempDir()) {
     Platform::MainThread::Clear();
+    Engine::Prefs::SetPath(tempDir / "prefs.db");
+    // Each test reads its own resources folder: <TempDir>/resources (Resources::Root()).
+    std::filesystem::create_directory(tempDir / "resources");
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot(tempDir / "resources");
+    ResetProcessState();
+}
+
+// Each test host is a fresh run of the application: the dispatcher's queues and host, the game
+// timer and the scene singletons start over, and nothing queued by an earlier test runs here.
+void TestHost::ResetProcessState() {
+    Pelnor::Tools::Runtime::MainThreadExecutor::ResetForTests();
+    Pelnor::Tools::Runtime::GameTimer::ResetForTests();
+    SceneSingletonDetail::ResetAllForTests();
 }
 
 TestHost::~TestHost() {
+    Engine::Prefs::Close();
+    Platform::Device::ResetForTests();
+    Platform::Secrets::ClearOverrides();
+    Engine::Resources::UnloadAll();
+    Engine::Resources::SetRoot({});
     Platform::MainThread::Clear();
     Engine::LogCallbacks::ClearListeners();
     std::error_code ec;

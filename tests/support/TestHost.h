@@ -1,5 +1,6 @@
 // A host on a manual clock for tests: seeded randomness, a 540x960 screen, a temporary folder
-// for files a test writes, and a clean main-thread queue and log listeners afterwards.
+// for files a test writes (the preference store's file is there; the store closes with the host),
+// and a clean main-thread queue and log listeners afterwards.
 //
 //   TestHost host;
 //   auto& c = host.Spawn("counter").AddComponent<Counter>();
@@ -20,6 +21,8 @@ public:
     const std::filesystem::path& TempDir() const { return tempDir; }
 
     static Engine::Host::Options DefaultOptions();
+    // Forgets the process-wide state of the SDK's dispatcher, timer and singletons.
+    static void ResetProcessState();
 
 private:
     std::filesystem::path tempDir;

@@ -1,0 +1,81 @@
+// Cost of the preference store: one Save of 1,000 changed keys (one transaction, synced to disk)
+// and 100,000 GetInt calls, which are served from memory.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
+
+namespace {
+
+using Engine::Prefs;
+
+// A store in a fresh temporary folder, removed afterwards.
+class TempStore {
+public:
+    TempStore() {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("duel-bench-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        Prefs::Open(dir / "prefs.db");
+    }
+    ~TempStore() {
+        Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
+
+private:
+    std::filesystem::path dir;
+};
+
+std::vector<std::string> Keys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back("pref.key." + std::to_string(i));
+    return keys;
+}
+
+void BM_Save1000ChangedKeys(benchmark::State& state) {
+    Engine::LogCallbacks::SetConsoleOutput(false);
+    TempStore store;
+    const auto keys = Keys(1000);
+    for (const auto& k : keys) Prefs::SetInt(k, 0);
+    Prefs::Save();
+    int32_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (const auto& k : keys) Prefs::SetInt(k, round);
+        state.ResumeTiming();
+        if (!Prefs::Save()) state.SkipWithError("save failed");
+    }
+    state.counters["keys_per_s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Save1000ChangedKeys)->Unit(benchmark::kMillisecond);
+
+void BM_100000GetIntCalls(benchmark::State& state) {
+    Engine::LogCallbacks::SetConsoleOutput(false);
+    TempStore store;
+    const auto keys = Keys(1000);
+    for (size_t i = 0; i < keys.size(); ++i) Prefs::SetInt(keys[i], static_cast<int32_t>(i));
+    Prefs::Save();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int i = 0; i < 100000; ++i) sum += Prefs::GetInt(keys[static_cast<size_t>(i) % keys.size()], -1);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["calls_per_s"] = benchmark::Counter(100000.0 * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_100000GetIntCalls)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

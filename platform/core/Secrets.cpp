@@ -1,0 +1,90 @@
+#include "platform/core/Secrets.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+namespace Platform::Secrets {
+
+namespace {
+std::mutex lock;
+std::map<std::string, std::string> overrides;
+std::map<std::string, std::string> fileValues;
+bool fileRead = false;
+
+std::string Key(const std::string& asset, const std::string& field) { return asset + "\n" + field; }
+
+std::string SnakeUpper(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        bool upper = c >= 'A' && c <= 'Z';
+        bool lowerBefore = i > 0 && ((name[i - 1] >= 'a' && name[i - 1] <= 'z') || (name[i - 1] >= '0' && name[i - 1] <= '9'));
+        bool acronymEnd = i > 0 && upper && i + 1 < name.size() && name[i - 1] >= 'A' && name[i - 1] <= 'Z' &&
+                          name[i + 1] >= 'a' && name[i + 1] <= 'z';
+        if (upper && (lowerBefore || acronymEnd)) out.push_back('_');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) c = '_';
+        out.push_back(c);
+    }
+    return out;
+}
+
+void ReadFileLocked() {
+    fileRead = true;
+    fileValues.clear();
+    std::string dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        dir = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::string(home) + "/.config";
+    else
+        return;
+    std::ifstream in(dir + "/kernix/secrets.json");
+    if (!in) return;
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) return;  // an unreadable file gives no secrets, never a crash
+    for (auto& [asset, fields] : doc.items()) {
+        if (!fields.is_object()) continue;
+        for (auto& [field, value] : fields.items())
+            if (value.is_string()) fileValues[Key(asset, field)] = value.get<std::string>();
+    }
+}
+}  // namespace
+
+std::string VariableName(const std::string& asset, const std::string& field) {
+    return "KERNIX_" + SnakeUpper(asset) + "_" + SnakeUpper(field);
+}
+
+std::optional<std::string> Find(const std::string& asset, const std::string& field) {
+    std::lock_guard l(lock);
+    if (auto it = overrides.find(Key(asset, field)); it != overrides.end()) return it->second;
+    if (const char* env = std::getenv(VariableName(asset, field).c_str())) return std::string(env);
+    if (!fileRead) ReadFileLocked();
+    if (auto it = fileValues.find(Key(asset, field)); it != fileValues.end()) return it->second;
+    return std::nullopt;
+}
+
+std::string Get(const std::string& asset, const std::string& field, const std::string& fallback) {
+    auto v = Find(asset, field);
+    return v ? *v : fallback;
+}
+
+void Override(const std::string& asset, const std::string& field, const std::string& value) {
+    std::lock_guard l(lock);
+    overrides[Key(asset, field)] = value;
+}
+
+void ClearOverrides() {
+    std::lock_guard l(lock);
+    overrides.clear();
+}
+
+void Reload() {
+    std::lock_guard l(lock);
+    ReadFileLocked();
+}
+
+}  // namespace Platform::Secrets
