@@ -1,6 +1,8 @@
 #include "foundation/json/JSONExtensions.h"
 
+#include "engine/assets/Texture2D.h"
 #include "platform/core/Exceptions.h"
+#include "platform/crypto/Base64.h"
 
 namespace Pelnor::Tools::Extensions::JSONExtensions {
 
@@ -40,6 +42,24 @@ JSONArrayPtr Merge(const JSONArrayPtr& baseArray, const JSONArrayPtr& newArray, 
         }
     }
     return baseArray;
+}
+
+JSONObjectPtr ConvertToJSON(const Engine::Texture2D& texture) {
+    JSONObjectPtr json(std::make_shared<JSONObject>());
+    json->Add("width", texture.width());
+    json->Add("height", texture.height());
+    json->Add("texture", Platform::Base64::Encode(texture.EncodeToPNG()));
+    return json;
+}
+
+std::shared_ptr<Engine::Texture2D> ConvertToTexture2D(const JSONObjectPtr& json) {
+    if (!json) return nullptr;
+    // Conversions, not `AsInt` reads: a missing width or height is not written into the caller's JSON.
+    // The stored size is not trusted for allocation either; loading the image sets the real one.
+    std::vector<uint8_t> png = Platform::Base64::Decode(Libs::JSON::JSONNode::ToText(json["texture"]));
+    auto texture = std::make_shared<Engine::Texture2D>(1, 1);
+    if (!texture->LoadImage(png)) return nullptr;
+    return texture;
 }
 
 }  // namespace Pelnor::Tools::Extensions::JSONExtensions

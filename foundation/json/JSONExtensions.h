@@ -17,6 +17,10 @@
 #include "foundation/json/JSONObject.h"
 #include "platform/core/Exceptions.h"
 
+namespace Engine {
+class Texture2D;
+}
+
 namespace Pelnor::Tools::Extensions {
 
 namespace JSONExtensions {
@@ -174,6 +178,13 @@ JSONObjectPtr Fuse(const Range& enumerable) {
     }
     return result;
 }
+
+// A texture as {"width", "height", "texture"}: its size and its PNG encoding in base64.
+JSONObjectPtr ConvertToJSON(const Engine::Texture2D& texture);
+// The texture that ConvertToJSON wrote, or none when the image does not load. The image is decoded
+// and checked before any pixel memory is taken, and takes its size from the image itself; reading
+// leaves `json` unchanged. A text that is not base64 raises the decoder's FormatException.
+std::shared_ptr<Engine::Texture2D> ConvertToTexture2D(const JSONObjectPtr& json);
 
 }  // namespace JSONExtensions
 

@@ -7,6 +7,7 @@
 #include "foundation/json/JSON.h"
 #include "foundation/json/JSONExtensions.h"
 #include "foundation/json/JSONObjectClass.h"
+#include "engine/assets/Texture2D.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -175,6 +176,45 @@ TEST(DictionnaryExtensions, MapsIntoObjects) {
     EXPECT_EQ(DictionnaryExtensions::ConvertToJSON(lists).ToString(), R"({"s":[{"name":"nobody","points":-1}]})");
     std::map<std::string, std::shared_ptr<Score>> records{{"r", std::make_shared<Score>()}};
     EXPECT_EQ(DictionnaryExtensions::ConvertToJSON(records).ToString(), R"({"r":{"name":"nobody","points":-1}})");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Pelnor::Libs::JSON;
+using namespace Pelnor::Tools::Extensions;
+
+TEST(JSONExtensions, TextureRoundTrip) {
+    auto texture = std::make_shared<Engine::Texture2D>(4, 2);
+    std::vector<Platform::Color32> pixels;
+    for (uint8_t i = 0; i < 8; ++i) pixels.push_back(Platform::Color32(static_cast<uint8_t>(i * 30), 7, 200, 255));
+    texture->SetPixels32(pixels);
+    JSONObjectPtr json = JSONExtensions::ConvertToJSON(*texture);
+    EXPECT_EQ(json["width"].AsInt(), 4);
+    EXPECT_EQ(json["height"].AsInt(), 2);
+    EXPECT_FALSE(json["texture"].Value().empty());
+    auto back = JSONExtensions::ConvertToTexture2D(json);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 4);
+    EXPECT_EQ(back->height(), 2);
+    EXPECT_TRUE(back->GetPixels32() == pixels);
+}
+
+TEST(JSONExtensions, TextureFromDamagedOrLyingJSON) {
+    auto texture = std::make_shared<Engine::Texture2D>(3, 3);
+    JSONObjectPtr json = JSONExtensions::ConvertToJSON(*texture);
+    json->Remove("width");
+    json["height"] = 2000000000;  // a lying size allocates nothing: the image sets the size
+    auto back = JSONExtensions::ConvertToTexture2D(json);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 3);
+    EXPECT_EQ(json.ToString().find("width"), std::string::npos);  // the missing width is not written back
+
+    JSONObjectPtr notPng = JSON::Parse(R"({"width":2,"height":2,"texture":"aGVsbG8="})").AsObject();
+    EXPECT_EQ(JSONExtensions::ConvertToTexture2D(notPng), nullptr);
+    JSONObjectPtr notBase64 = JSON::Parse(R"({"width":2,"height":2,"texture":"*"})").AsObject();
+    EXPECT_THROW(JSONExtensions::ConvertToTexture2D(notBase64), Platform::FormatException);
 }
 
 }  // namespace
