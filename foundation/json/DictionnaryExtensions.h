@@ -23,7 +23,9 @@ struct IsRecordList<std::vector<std::shared_ptr<R>, A>>
     : std::bool_constant<std::is_base_of_v<Libs::JSON::JSONNode, R>> {};
 }  // namespace detail
 
-inline Libs::JSON::JSONObjectPtr ConvertToJSON(std::nullptr_t) { return nullptr; }
+inline Libs::JSON::JSONObjectPtr ConvertToJSON(std::nullptr_t) {
+    return nullptr;
+}
 
 template <class Map>
 Libs::JSON::JSONObjectPtr ConvertToJSON(const Map& dictionary) {

@@ -70,7 +70,8 @@ template <Record T>
 OrderedMap<std::shared_ptr<T>> ConvertIntoDictionary(const JSONObjectPtr& jsonObject) {
     OrderedMap<std::shared_ptr<T>> map;
     if (!jsonObject) return map;
-    for (const std::string& key : jsonObject->Keys()) map.emplace_back(key, ConvertInto<T>(jsonObject[key].AsObject(), key));
+    for (const std::string& key : jsonObject->Keys())
+        map.emplace_back(key, ConvertInto<T>(jsonObject[key].AsObject(), key));
     return map;
 }
 
@@ -94,7 +95,8 @@ RecordList<T> SetIntoList(const JSONArrayPtr& array) {
     if (!array) throw Platform::ArgumentNullException("array");
     RecordList<T> list;
     for (JSONNodePtr item : array.Children())
-        if (auto record = std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item)))
+        if (auto record =
+                std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item)))
             list.push_back(std::move(record));
     return list;
 }
@@ -104,7 +106,8 @@ OrderedMap<std::shared_ptr<T>> SetIntoDictionary(const JSONObjectPtr& jsonObject
     OrderedMap<std::shared_ptr<T>> map;
     if (!jsonObject) return map;
     for (auto [key, node] : *jsonObject)
-        if (auto record = std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(node)))
+        if (auto record =
+                std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(node)))
             map.emplace_back(key, std::move(record));
     return map;
 }
@@ -117,7 +120,8 @@ OrderedMap<RecordList<T>> SetIntoListedDictionary(const JSONObjectPtr& jsonObjec
         if (!node->IsArray()) continue;
         RecordList<T> list;
         for (JSONNodePtr item : node.Children())
-            if (auto record = std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item)))
+            if (auto record = std::dynamic_pointer_cast<T>(
+                    static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item)))
                 list.push_back(std::move(record));
         if (!list.empty()) map.emplace_back(key, std::move(list));
     }

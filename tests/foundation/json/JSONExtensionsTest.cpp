@@ -3,11 +3,11 @@
 
 #include <map>
 
+#include "engine/assets/Texture2D.h"
 #include "foundation/json/DictionnaryExtensions.h"
 #include "foundation/json/JSON.h"
 #include "foundation/json/JSONExtensions.h"
 #include "foundation/json/JSONObjectClass.h"
-#include "engine/assets/Texture2D.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -47,7 +47,9 @@ public:
     JSONObjectPtr ToJSON() const override { return nullptr; }
 };
 
-JSONObjectPtr Object(std::string_view text) { return JSON::Parse(text).AsObject(); }
+JSONObjectPtr Object(std::string_view text) {
+    return JSON::Parse(text).AsObject();
+}
 
 TEST(JSONBasedClass, StandsForItsObjectInsideContainers) {
     auto score = JSONExtensions::ConvertInto<Score>(Object(R"({"points":3})"));
@@ -97,19 +99,22 @@ TEST(JSONExtensions, ConvertsContainersIntoRecords) {
     EXPECT_EQ((*list)[1]->name, "nobody");
     EXPECT_EQ((*list)[2]->points, -1);  // not an object: an empty record
     (*list)[0]->points = 10;            // the array now holds the records
-    EXPECT_EQ(root.ToString(),
-              R"({"list":[{"name":"a","points":10},{"name":"nobody","points":2},{"name":"nobody","points":-1}]})");
+    EXPECT_EQ(
+        root.ToString(),
+        R"({"list":[{"name":"a","points":10},{"name":"nobody","points":2},{"name":"nobody","points":-1}]})");
     EXPECT_FALSE(JSONExtensions::ConvertIntoList<Score>(nullptr).has_value());
     EXPECT_EQ(JSONExtensions::SetIntoList<Score>(root["list"].AsArray()).size(), 3u);
     EXPECT_THROW(JSONExtensions::SetIntoList<Score>(nullptr), Platform::ArgumentNullException);
 
-    auto byKey = JSONExtensions::ConvertIntoDictionary<Score>(Object(R"({"x":{"points":1},"y":{"points":2}})"));
+    auto byKey =
+        JSONExtensions::ConvertIntoDictionary<Score>(Object(R"({"x":{"points":1},"y":{"points":2}})"));
     ASSERT_EQ(byKey.size(), 2u);
     EXPECT_EQ(byKey[0].first, "x");
     EXPECT_EQ(byKey[0].second->id, "x");  // the key is passed as the id
     EXPECT_EQ(byKey[1].second->points, 2);
 
-    auto listed = JSONExtensions::ConvertIntoListedDictionary<Score>(Object(R"({"a":[{"points":1}],"b":[],"c":5})"));
+    auto listed =
+        JSONExtensions::ConvertIntoListedDictionary<Score>(Object(R"({"a":[{"points":1}],"b":[],"c":5})"));
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].first, "a");
     EXPECT_EQ(listed[0].second[0]->points, 1);
@@ -133,16 +138,18 @@ TEST(JSONExtensions, RecordsIntoArrays) {
 
 TEST(JSONExtensions, MergeInPlace) {
     JSONObjectPtr keep = JSONExtensions::Merge(Object(R"({"a":{"b":1},"c":2})"),
-                                                Object(R"({"a":{"d":3},"c":4,"e":5})"), false);
+                                               Object(R"({"a":{"d":3},"c":4,"e":5})"), false);
     EXPECT_EQ(keep.ToString(), R"({"a":{"b":1,"d":3},"c":2,"e":5})");
-    JSONObjectPtr replaced = JSONExtensions::Merge(Object(R"({"a":{"b":1},"c":2})"),
-                                                    Object(R"({"a":{"d":3},"c":4,"e":5})"), true);
+    JSONObjectPtr replaced =
+        JSONExtensions::Merge(Object(R"({"a":{"b":1},"c":2})"), Object(R"({"a":{"d":3},"c":4,"e":5})"), true);
     EXPECT_EQ(replaced.ToString(), R"({"a":{"b":1,"d":3},"c":4,"e":5})");
     EXPECT_EQ(JSONExtensions::Merge(Object(R"({"l":[1]})"), Object(R"({"l":[2,3]})"), false).ToString(),
               R"({"l":[1,2,3]})");
-    EXPECT_EQ(JSONExtensions::Merge(Object(R"({"l":[{"x":1}]})"), Object(R"({"l":[{"y":2}]})"), false).ToString(),
-              R"({"l":[{"x":1,"y":2}]})");
-    EXPECT_EQ(JSONExtensions::Merge(Object(R"({"l":[1,2]})"), Object(R"({"l":[3]})"), true).ToString(), R"({"l":[3]})");
+    EXPECT_EQ(
+        JSONExtensions::Merge(Object(R"({"l":[{"x":1}]})"), Object(R"({"l":[{"y":2}]})"), false).ToString(),
+        R"({"l":[{"x":1,"y":2}]})");
+    EXPECT_EQ(JSONExtensions::Merge(Object(R"({"l":[1,2]})"), Object(R"({"l":[3]})"), true).ToString(),
+              R"({"l":[3]})");
 
     JSONArrayPtr base = JSON::Parse("[1]").AsArray();
     JSONExtensions::Merge(base, JSON::Parse("[5,6]").AsArray(), true);  // replacing, then appending beyond
@@ -153,7 +160,7 @@ TEST(JSONExtensions, MergeInPlace) {
     source["s"] = "";
     JSONExtensions::Merge(target, source, false);
     EXPECT_EQ(target.ToString(), R"({"o":{"k":1},"s":""})");  // copied with the indexer: the empty text stays
-    source["o"]["k"] = 2;                                        // copied in by reference
+    source["o"]["k"] = 2;                                     // copied in by reference
     EXPECT_EQ(target.ToString(), R"({"o":{"k":2},"s":""})");
 }
 
@@ -173,9 +180,11 @@ TEST(DictionnaryExtensions, MapsIntoObjects) {
     EXPECT_TRUE(DictionnaryExtensions::ConvertToJSON(nullptr) == nullptr);
 
     std::map<std::string, JSONExtensions::RecordList<Score>> lists{{"s", {std::make_shared<Score>()}}};
-    EXPECT_EQ(DictionnaryExtensions::ConvertToJSON(lists).ToString(), R"({"s":[{"name":"nobody","points":-1}]})");
+    EXPECT_EQ(DictionnaryExtensions::ConvertToJSON(lists).ToString(),
+              R"({"s":[{"name":"nobody","points":-1}]})");
     std::map<std::string, std::shared_ptr<Score>> records{{"r", std::make_shared<Score>()}};
-    EXPECT_EQ(DictionnaryExtensions::ConvertToJSON(records).ToString(), R"({"r":{"name":"nobody","points":-1}})");
+    EXPECT_EQ(DictionnaryExtensions::ConvertToJSON(records).ToString(),
+              R"({"r":{"name":"nobody","points":-1}})");
 }
 
 }  // namespace
@@ -188,7 +197,8 @@ using namespace Pelnor::Tools::Extensions;
 TEST(JSONExtensions, TextureRoundTrip) {
     auto texture = std::make_shared<Engine::Texture2D>(4, 2);
     std::vector<Platform::Color32> pixels;
-    for (uint8_t i = 0; i < 8; ++i) pixels.push_back(Platform::Color32(static_cast<uint8_t>(i * 30), 7, 200, 255));
+    for (uint8_t i = 0; i < 8; ++i)
+        pixels.push_back(Platform::Color32(static_cast<uint8_t>(i * 30), 7, 200, 255));
     texture->SetPixels32(pixels);
     JSONObjectPtr json = JSONExtensions::ConvertToJSON(*texture);
     EXPECT_EQ(json["width"].AsInt(), 4);

@@ -10,8 +10,12 @@ namespace {
 
 using namespace Pelnor::Libs::JSON;
 
-JSONObjectPtr NewObject() { return JSONObjectPtr(std::make_shared<JSONObject>()); }
-JSONArrayPtr NewArray() { return JSONArrayPtr(std::make_shared<JSONArray>()); }
+JSONObjectPtr NewObject() {
+    return JSONObjectPtr(std::make_shared<JSONObject>());
+}
+JSONArrayPtr NewArray() {
+    return JSONArrayPtr(std::make_shared<JSONArray>());
+}
 
 TEST(JSONObject, AddDropsWhatTheKeyIndexerStores) {
     JSONObjectPtr o = NewObject();
@@ -89,7 +93,7 @@ TEST(JSONLazyCreator, WritesThroughOnWritesAndDefaultReads) {
     EXPECT_EQ(p.ToString(), R"({"a":0})");
     EXPECT_FALSE(p["b"].AsBool());
     p["c"].AsArray()->Add(1);
-    p["d"][3] = "x";  // an index write builds an array (the index is not used)
+    p["d"][3] = "x";        // an index write builds an array (the index is not used)
     p["e"] = p["missing"];  // a placeholder value is ignored
     EXPECT_EQ(p.ToString(), R"({"a":0,"b":false,"c":[1],"d":["x"]})");
 

@@ -30,7 +30,7 @@ TEST(JSONParse, AcceptsMoreThanStandardJSON) {
         {"[1,2", "[1]"},
         {R"({"a":[1,2})", R"({"a":[1,2]})"},  // the brace closes the array
         {R"({"a":TRUE,"b":Null,"c":1e3,"d":abc})", R"({"a":true,"c":1000,"d":"abc"})"},
-        {R"({"":{"b":1}})", "{}"},  // the inner object has no name and is not attached
+        {R"({"":{"b":1}})", "{}"},             // the inner object has no name and is not attached
         {R"({a b : c d})", R"({"ab":"cd"})"},  // unquoted words, blanks outside quotes skipped
         {"{\"a\":\"x\ny\",\r\n\"b\":-2.5E-3}", R"({"a":"xy","b":-0.0025})"},
         {R"({"a":"\u0041\/\\\"\t"})", R"({"a":"A/\\\"\t"})"},

@@ -93,7 +93,8 @@ TEST(JSONNode, TreesWrittenOnSeveralThreadsKeepTheirOwnText) {
     std::vector<std::string> texts, results(4);
     for (int t = 0; t < 4; ++t) {
         std::string text = "{";
-        for (int i = 0; i < 2000; ++i) text += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":\"t" + std::to_string(t) + "\\n\"");
+        for (int i = 0; i < 2000; ++i)
+            text += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":\"t" + std::to_string(t) + "\\n\"");
         texts.push_back(text + "}");
     }
     std::vector<std::thread> threads;
