@@ -75,18 +75,35 @@ OrderedMap<std::shared_ptr<T>> ConvertIntoDictionary(const JSONObjectPtr& jsonOb
     return map;
 }
 
-// For each member that is a non-empty array, the records of its items.
-template <Record T>
-OrderedMap<RecordList<T>> ConvertIntoListedDictionary(const JSONObjectPtr& jsonObject) {
+namespace detail {
+// The node as a record of type T, or none.
+template <class T>
+std::shared_ptr<T> AsRecord(const JSONNodePtr& node) {
+    return std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(node));
+}
+
+// For each member that is an array, the records `recordOf` gives for its items; lists that come
+// out empty get no entry.
+template <class T, class RecordOf>
+OrderedMap<RecordList<T>> ListedDictionary(const JSONObjectPtr& jsonObject, RecordOf recordOf) {
     OrderedMap<RecordList<T>> map;
     if (!jsonObject) return map;
     for (auto [key, node] : *jsonObject) {
-        if (!node->IsArray() || node->Count() == 0) continue;
+        if (!node->IsArray()) continue;
         RecordList<T> list;
-        for (JSONNodePtr item : node.Children()) list.push_back(ConvertInto<T>(item.AsObject()));
-        map.emplace_back(key, std::move(list));
+        for (JSONNodePtr item : node.Children())
+            if (auto record = recordOf(item)) list.push_back(std::move(record));
+        if (!list.empty()) map.emplace_back(key, std::move(list));
     }
     return map;
+}
+}  // namespace detail
+
+// For each member that is a non-empty array, the records of its items.
+template <Record T>
+OrderedMap<RecordList<T>> ConvertIntoListedDictionary(const JSONObjectPtr& jsonObject) {
+    return detail::ListedDictionary<T>(
+        jsonObject, [](const JSONNodePtr& item) { return ConvertInto<T>(item.AsObject()); });
 }
 
 // The items that are records of type T (the array must be present).
@@ -95,9 +112,7 @@ RecordList<T> SetIntoList(const JSONArrayPtr& array) {
     if (!array) throw Platform::ArgumentNullException("array");
     RecordList<T> list;
     for (JSONNodePtr item : array.Children())
-        if (auto record =
-                std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item)))
-            list.push_back(std::move(record));
+        if (auto record = detail::AsRecord<T>(item)) list.push_back(std::move(record));
     return list;
 }
 
@@ -106,26 +121,13 @@ OrderedMap<std::shared_ptr<T>> SetIntoDictionary(const JSONObjectPtr& jsonObject
     OrderedMap<std::shared_ptr<T>> map;
     if (!jsonObject) return map;
     for (auto [key, node] : *jsonObject)
-        if (auto record =
-                std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(node)))
-            map.emplace_back(key, std::move(record));
+        if (auto record = detail::AsRecord<T>(node)) map.emplace_back(key, std::move(record));
     return map;
 }
 
 template <Record T>
 OrderedMap<RecordList<T>> SetIntoListedDictionary(const JSONObjectPtr& jsonObject) {
-    OrderedMap<RecordList<T>> map;
-    if (!jsonObject) return map;
-    for (auto [key, node] : *jsonObject) {
-        if (!node->IsArray()) continue;
-        RecordList<T> list;
-        for (JSONNodePtr item : node.Children())
-            if (auto record = std::dynamic_pointer_cast<T>(
-                    static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item)))
-                list.push_back(std::move(record));
-        if (!list.empty()) map.emplace_back(key, std::move(list));
-    }
-    return map;
+    return detail::ListedDictionary<T>(jsonObject, detail::AsRecord<T>);
 }
 
 // The record's ToJSON(); a new empty object for no record.

@@ -154,6 +154,9 @@ public:
     // the test for a missing member; it is true for placeholders.
     friend bool operator==(const D& a, std::nullptr_t) { return NullLike(a); }
     friend bool operator==(const D& a, const JSONNodePtr& b) { return Same(a, b); }
+    friend bool operator==(const D& a, const D& b) requires(!std::is_same_v<D, JSONNodePtr>) {
+        return Same(a, b.Resolve());
+    }
     friend bool operator==(const D& a, std::string_view b) { return !NullLike(a) && Node(a).EqualsText(b); }
     friend bool operator==(const D& a, const char* b) {
         return b == nullptr ? NullLike(a) : (!NullLike(a) && Node(a).EqualsText(b));
