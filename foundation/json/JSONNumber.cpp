@@ -277,7 +277,6 @@ bool ParseSlow(std::string_view text, double& value) {
     }
     if (digits == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t mark = clean.size();
         clean.push_back('e');
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) clean.push_back(text[i++]);
@@ -290,7 +289,6 @@ bool ParseSlow(std::string_view text, double& value) {
         }
         if (expDigits == 0) return false;
         leadingExponent += expNegative ? -exp : exp;
-        (void)mark;
     }
     if (i != text.size()) return false;
     auto result = std::from_chars(clean.data(), clean.data() + clean.size(), value);
