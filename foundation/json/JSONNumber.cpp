@@ -1,5 +1,7 @@
 #include "foundation/json/JSONNumber.h"
 
+#include "platform/core/Format.h"
+
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -208,16 +210,6 @@ bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -228,15 +220,15 @@ bool IsDigit(char c) {
 bool ParseSlow(std::string_view text, double& value) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    if (EqualsNoCase(text, "NaN")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "NaN")) {
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    if (EqualsNoCase(text, "Infinity") || EqualsNoCase(text, "+Infinity")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") || Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
         value = std::numeric_limits<double>::infinity();
         return true;
     }
-    if (EqualsNoCase(text, "-Infinity")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "-Infinity")) {
         value = -std::numeric_limits<double>::infinity();
         return true;
     }
