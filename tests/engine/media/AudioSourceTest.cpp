@@ -153,7 +153,9 @@ std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint
         u16(v & 0xFFFF);
         u16(v >> 16);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     const uint32_t fmtSize = extensible ? 40 : 16;
     tag("RIFF");
     u32(4 + 8 + fmtSize + 8 + 4 + 8 + static_cast<uint32_t>(samples.size()));
