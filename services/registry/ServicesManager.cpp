@@ -17,6 +17,18 @@ using Engine::Debug::LogError;
 using Platform::Reflection::Type;
 using Platform::Reflection::TypeOf;
 
+namespace {
+// The line of a finished start-up; `otherwise` ends the line of an answer that is neither.
+void LogResult(const std::string& fullName, ServiceStatus status, const char* otherwise) {
+    if (status == ServiceStatus::FAILURE)
+        LogError("[ServicesManager] Service error: Failed to Init service of type " + fullName + ".");
+    else if (status == ServiceStatus::SUCCESS)
+        Log("[ServicesManager] Service " + fullName + " Init with success.");
+    else
+        LogError("[ServicesManager] Service error: Service of type " + fullName + otherwise);
+}
+}  // namespace
+
 Engine::Ref<ServicesManager> ServicesManager::_instance;
 float ServicesManager::initProgress = 0;
 Platform::Event<> ServicesManager::OnServicesReset;
@@ -136,13 +148,7 @@ void ServicesManager::InitServices(int32_t serviceIndex) {
         return;
     }
     const ServiceStatus result = data.instance->Init();
-    if (result == ServiceStatus::FAILURE)
-        LogError("[ServicesManager] Service error: Failed to Init service of type " + fullName + ".");
-    else if (result == ServiceStatus::SUCCESS)
-        Log("[ServicesManager] Service " + fullName + " Init with success.");
-    else
-        LogError("[ServicesManager] Service error: Service of type " + fullName +
-                 " is synchronous, it should not return IN_PROGRESS.");
+    LogResult(fullName, result, " is synchronous, it should not return IN_PROGRESS.");
     SetStatus(data.type, result);
     InitNext();
 }
@@ -157,14 +163,7 @@ void ServicesManager::ServiceInitialized(IServiceAsync* service, ServiceStatus s
     // After ResetAllServices the chain is over: a late completion changes nothing.
     if (!_servicesStatus) return;
     SetStatus(&type, status);
-    const std::string fullName = type.FullName();
-    if (status == ServiceStatus::FAILURE)
-        LogError("[ServicesManager] Service error: Failed to Init service of type " + fullName + ".");
-    else if (status == ServiceStatus::SUCCESS)
-        Log("[ServicesManager] Service " + fullName + " Init with success.");
-    else
-        LogError("[ServicesManager] Service error: Service of type " + fullName +
-                 " is supposed to be initialised, it should not return IN_PROGRESS.");
+    LogResult(type.FullName(), status, " is supposed to be initialised, it should not return IN_PROGRESS.");
     InitNext();
 }
 
