@@ -59,6 +59,15 @@ void ServicesManager::Awake() {
     if (_isInstantiated) InitServices(0);
 }
 
+void ServicesManager::OnDestroy() {
+    // Only the service now starting holds the completion handler.
+    if (_serviceIndex < 0 || static_cast<size_t>(_serviceIndex) >= _services.size()) return;
+    const ServiceData& data = _services[static_cast<size_t>(_serviceIndex)];
+    if (!data.owner && !data.component) return;  // a component the engine has destroyed
+    if (auto* async = dynamic_cast<IServiceAsync*>(data.instance))
+        async->OnInitialized -= CompletionHandler();
+}
+
 void ServicesManager::InitServicesManager() {
     initProgress = 0;
     _servicesByType = {};
@@ -113,6 +122,7 @@ ServiceData ServicesManager::CreateService(const Type& type) {
         }
         Log(message);
         data.instance = dynamic_cast<IService*>(component);
+        data.component = component;
         return data;
     }
     Platform::Value made = type.CreateInstance();

@@ -39,6 +39,8 @@ struct ServiceData {
     IService* instance = nullptr;
     // Keeps a plain service object alive; empty for a scene component (the engine owns it).
     std::shared_ptr<void> owner;
+    // The scene component of a component service (null once the engine has destroyed it).
+    Engine::Ref<Engine::Component> component;
 };
 
 class ServicesManager : public Engine::Behaviour {
@@ -96,6 +98,8 @@ public:
 
 protected:
     void Awake() override;
+    // A scene-component service may outlive the manager: it must not call back into it.
+    void OnDestroy() override;
 
 private:
     REFLECTION_ACCESS;

@@ -84,6 +84,11 @@ public:
     }
     void Reset() override {}
 };
+class AsyncComponent : public Engine::Behaviour, public IServiceAsync {
+public:
+    ServiceStatus Init() override { return ServiceStatus::IN_PROGRESS; }
+    void Reset() override {}
+};
 class NotAService {};
 class NeedsArgument : public IService {
 public:
@@ -111,6 +116,8 @@ REFLECT_TYPE(SvcTest::AsyncTimeoutFive, "SvcTest.AsyncTimeoutFive", SvcTest::Asy
 REFLECT_TYPE(SvcTest::FakeGDPRManager, "SvcTest.FakeGDPRManager", SvcTest::AsyncLater) {}
 REFLECT_TYPE(SvcTest::ComponentService, "SvcTest.ComponentService", Engine::Behaviour,
              Pelnor::ServicesManager::IService) {}
+REFLECT_TYPE(SvcTest::AsyncComponent, "SvcTest.AsyncComponent", Engine::Behaviour,
+             Pelnor::ServicesManager::IServiceAsync) {}
 REFLECT_TYPE(SvcTest::NotAService, "SvcTest.NotAService") {}
 REFLECT_TYPE(SvcTest::NeedsArgument, "SvcTest.NeedsArgument", Pelnor::ServicesManager::IService) {}
 REFLECT_TYPE(SvcTest::Unlisted, "SvcTest.Unlisted", Pelnor::ServicesManager::IService) {}
@@ -461,4 +468,15 @@ TEST(ServicesManager, WithoutSettingsNothingStarts) {
     EXPECT_FALSE(manager.IsInstantiated());
     EXPECT_TRUE(
         f.log.Contains("[ServicesManager] No ServicesManagerSettings asset is set", EngineLogType::Error));
+}
+
+TEST(ServicesManager, AComponentServiceThatOutlivesTheManagerNoLongerCallsIt) {
+    Fixture f;
+    auto& service = f.host.Spawn("Async").AddComponent<SvcTest::AsyncComponent>();
+    auto& manager = f.Start({"AsyncComponent"});
+    EXPECT_EQ(manager.GetServiceStatus<SvcTest::AsyncComponent>(), ServiceStatus::IN_PROGRESS);
+    Engine::DestroyImmediate(manager.sceneObject());
+    EXPECT_TRUE(service.OnInitialized.Empty());
+    service.OnInitialized.Invoke(&service, ServiceStatus::SUCCESS);
+    EXPECT_EQ(f.initialized, 0);
 }
