@@ -12,6 +12,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/Secrets.h"
 #include "platform/device/Device.h"
+#include "services/cache/DataCache.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {
@@ -49,6 +50,7 @@ void TestHost::ResetProcessState() {
     Pelnor::Tools::Runtime::MainThreadExecutor::ResetForTests();
     Pelnor::Tools::Runtime::GameTimer::ResetForTests();
     SceneSingletonDetail::ResetAllForTests();
+    Pelnor::Services::DevTools::Cache::DataCache::ResetForTests();
 }
 
 TestHost::~TestHost() {
