@@ -13,19 +13,7 @@
 #include "engine/log/Debug.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-// Counting replacement of the global allocator; the pairing with free is intended.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -41,10 +29,10 @@ Engine::Behaviour& Dispatcher(Engine::Host& host) {
 void BM_EmptyFramePass(benchmark::State& state) {
     Engine::Host host;
     Engine::Behaviour& pass = Dispatcher(host);
-    const size_t before = allocations.load();
+    const size_t before = BenchAlloc::Count();
     for (auto _ : state) pass.Update();
     state.counters["allocs/pass"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(BenchAlloc::Count() - before), benchmark::Counter::kAvgIterations);
     MainThreadExecutor::ResetForTests();
 }
 BENCHMARK(BM_EmptyFramePass);

@@ -9,19 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/log/Debug.h"
 
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-// Counting replacement of the global allocator; the pairing with free is intended.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -39,13 +27,13 @@ void BM_FrameOf1000Behaviours(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) host.Spawn("b").AddComponent<Empty>();
     host.Frame(1.0 / 60);
     host.Frame(1.0 / 60);
-    size_t before = allocations.load();
+    size_t before = BenchAlloc::Count();
     size_t frames = 0;
     for (auto _ : state) {
         host.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(BenchAlloc::Count() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameOf1000Behaviours)->Unit(benchmark::kMicrosecond);
 
@@ -55,13 +43,13 @@ void BM_Resume10000Routines(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) owner.StartRoutine(EveryFrame());
     host.Frame(1.0 / 60);
     host.Frame(1.0 / 60);
-    size_t before = allocations.load();
+    size_t before = BenchAlloc::Count();
     size_t frames = 0;
     for (auto _ : state) {
         host.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(BenchAlloc::Count() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Resume10000Routines)->Unit(benchmark::kMicrosecond);
 

@@ -4,15 +4,15 @@
 // JSONNode/peer ratios.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,8 +64,12 @@ struct Lib {
     void (*write)(benchmark::State&, const std::string&);
 };
 
-JSONNodePtr ParseNode(const std::string& text) { return JSONNode::Parse(text); }
-nlohmann::json ParseNlohmann(const std::string& text) { return nlohmann::json::parse(text); }
+JSONNodePtr ParseNode(const std::string& text) {
+    return JSONNode::Parse(text);
+}
+nlohmann::json ParseNlohmann(const std::string& text) {
+    return nlohmann::json::parse(text);
+}
 std::unique_ptr<rapidjson::Document> ParseRapid(const std::string& text) {
     auto doc = std::make_unique<rapidjson::Document>();
     doc->Parse(text.c_str(), text.size());
@@ -137,7 +141,9 @@ public:
     }
 
     void PrintRatios() const {
-        std::printf("\nJSONNode speed relative to each peer (same run, best repetition), and tree heap / input size:\n");
+        std::printf(
+            "\nJSONNode speed relative to each peer (same run, best repetition), and tree heap / input "
+            "size:\n");
         for (const char* op : {"parse", "write"}) {
             for (const char* file : kFiles) {
                 std::string ours = std::string(op) + "/JSONNode/" + file;
@@ -149,7 +155,8 @@ public:
                         std::printf("  vs %s %.2fx", peer, speed.at(ours) / speed.at(theirs));
                 }
                 if (std::string(op) == "parse" && treeBytes.count(ours))
-                    std::printf("  tree %.2fx input", treeBytes.at(ours) / static_cast<double>(Load(file).size()));
+                    std::printf("  tree %.2fx input",
+                                treeBytes.at(ours) / static_cast<double>(Load(file).size()));
                 std::printf("\n");
             }
         }
@@ -165,7 +172,8 @@ private:
 int main(int argc, char** argv) {
     for (const char* file : kFiles) {
         if (Load(file).empty()) {
-            std::fprintf(stderr, "missing %s%s.json (Debian package golang-github-valyala-fastjson-dev)\n", kDataDir, file);
+            std::fprintf(stderr, "missing %s%s.json (Debian package golang-github-valyala-fastjson-dev)\n",
+                         kDataDir, file);
             return 1;
         }
     }
@@ -174,15 +182,17 @@ int main(int argc, char** argv) {
             for (const char* file : kFiles) {
                 std::string name = std::string(op) + "/" + lib.name + "/" + file;
                 auto fn = std::string(op) == "parse" ? lib.parse : lib.write;
-                benchmark::RegisterBenchmark(name.c_str(), [fn, file](benchmark::State& state) { fn(state, Load(file)); })
-                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(name.c_str(), [fn, file](benchmark::State& state) {
+                    fn(state, Load(file));
+                })->Unit(benchmark::kMillisecond);
             }
         }
     }
     // Repetitions interleaved at random, so that the ratios of one run compare like with like even
     // when the machine is busy; command-line flags still override these.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
+    std::string repetitions = "--benchmark_repetitions=5",
+                interleave = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, {repetitions.data(), interleave.data()});
     argc = static_cast<int>(args.size());
     argv = args.data();

@@ -3,7 +3,13 @@
 // the rendered image is the background colour; the hooks then each receive a source and a
 // destination target of the camera's size and draw the one into the other (with Graphics::Blit),
 // in the order they were added, each reading what the previous one wrote. The final image lands
-// in the target texture, or in the camera's own screen image when there is none. Main thread only.
+// in the target texture, or in the camera's own screen image when there is none.
+//
+// World space: the camera looks along +z from its transform's position (rotation ignored) and is
+// orthographic: orthographicSize world units fill half the image's height. Screen points are in
+// pixels from the bottom-left, as RectTransform::ScreenRect. Main thread only.
+//
+//   Engine::Vector3 at = Engine::Camera::main()->WorldToScreenPoint(fighter->transform()->position());
 //
 //   // in an effect's OnEnable:
 //   camera->AddImageHook(Engine::Camera::ImageHook(this, &ShockWave::OnRenderImage));
@@ -24,6 +30,23 @@ namespace Engine {
 class Camera : public Behaviour {
 public:
     using ImageHook = Platform::Delegate<void(RenderTexture* source, RenderTexture* destination)>;
+
+    ~Camera() override;
+
+    // The first enabled camera tagged "MainCamera", else the first enabled camera (in the order
+    // they were enabled); null when none is enabled.
+    static Camera* main();
+
+    float orthographicSize() const { return halfHeight; }
+    // Throws ArgumentOutOfRangeException unless the size is positive and finite.
+    void SetOrthographicSize(float value);
+    float aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+    // How many screen pixels one world unit covers.
+    float pixelsPerUnit() const { return static_cast<float>(pixelHeight()) / (2 * halfHeight); }
+    // x, y in screen pixels; z is the point's distance in front of the camera, in world units.
+    Platform::Vector3 WorldToScreenPoint(Platform::Vector3 world) const;
+    // The inverse: z is the distance in front of the camera to place the point at.
+    Platform::Vector3 ScreenToWorldPoint(Platform::Vector3 screen) const;
 
     // Hooks are held once per identity (see Platform::Delegate). A hook that throws is logged and
     // skipped: the image it was given goes on unchanged.
@@ -54,6 +77,7 @@ private:
     Platform::Color background{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     std::shared_ptr<RenderTexture> target;
     std::shared_ptr<RenderTexture> screen;
+    float halfHeight = 5;
     int32_t frameHook = 0;
 };
 

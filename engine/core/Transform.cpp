@@ -163,13 +163,30 @@ Rect RectTransform::rect() const {
     return {-pivotPoint.x * size.x, -pivotPoint.y * size.y, size.x, size.y};
 }
 
+namespace {
+RectTransform::RootPlacer rootPlacer = nullptr;
+}  // namespace
+
+void RectTransform::SetRootPlacer(RootPlacer placer) { rootPlacer = placer; }
+
 Rect RectTransform::ScreenRect() const {
+    float pixelsPerUnit = 1;
+    return PlacedRect(pixelsPerUnit);
+}
+
+Rect RectTransform::PlacedRect(float& pixelsPerUnit) const {
     Rect parentRect;
     Vector3 parentScale{1, 1, 1};
     if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
-        parentRect = p->ScreenRect();
-        parentScale = p->lossyScale();
+        parentRect = p->PlacedRect(pixelsPerUnit);
+        parentScale = p->lossyScale() * pixelsPerUnit;
     } else {
+        RootPlacement placed;
+        if (rootPlacer && rootPlacer(*this, placed)) {
+            pixelsPerUnit = placed.pixelsPerUnit;
+            return placed.screenRect;
+        }
+        pixelsPerUnit = 1;
         parentRect = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     }
     Vector2 minCorner{parentRect.x + parentRect.width * aMin.x, parentRect.y + parentRect.height * aMin.y};

@@ -64,6 +64,17 @@ public:
     RectTransform() = default;
     RectTransform(const RectTransform&) = default;
 
+    // Where a rectangle with no rectangle parent sits on screen when the screen does not hold
+    // it (a world-space canvas): its screen rectangle, and the screen pixels per world unit, by
+    // which its children's offsets and sizes are scaled on top of their lossy scale.
+    struct RootPlacement {
+        Rect screenRect;
+        float pixelsPerUnit = 1;
+    };
+    // Answers true with the placement of such a root; false leaves the root on the screen.
+    using RootPlacer = bool (*)(const RectTransform& root, RootPlacement& placement);
+    static void SetRootPlacer(RootPlacer placer);
+
     Vector2 anchorMin() const { return aMin; }
     void SetAnchorMin(Vector2 v) { aMin = v; }
     Vector2 anchorMax() const { return aMax; }
@@ -92,6 +103,7 @@ public:
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<RectTransform>(*this); }
 
 private:
+    Rect PlacedRect(float& pixelsPerUnit) const;
     Vector2 aMin{0.5f, 0.5f}, aMax{0.5f, 0.5f}, pivotPoint{0.5f, 0.5f}, anchored{}, delta{100, 100};
 };
 

@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <vector>
 
+#include <cmath>
+
+#include "engine/assets/Camera.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/log/Debug.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -19,6 +24,7 @@ namespace Engine {
 
 namespace {
 constexpr size_t kMaxCachedTexts = 512;
+constexpr float kMinParticlePixels = 2;  // a particle stays visible however far the camera zooms out
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
@@ -127,12 +133,18 @@ void DesktopRenderer::Tint(SDL_Texture* texture, Color c) {
 }
 
 // `source` is in texture pixels from the lower left, as sprites and uv rectangles count.
-void DesktopRenderer::Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect, Color color) {
+void DesktopRenderer::Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect, Color color,
+                           bool mirrorX, bool mirrorY) {
     Tint(texture, color);
     const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(static_cast<float>(textureHeight) - source.y - source.height),
                        static_cast<int>(source.width), static_cast<int>(source.height)};
     const SDL_FRect dst = Flip(screenRect);
-    SDL_RenderCopyF(renderer, texture, &src, &dst);
+    if (!mirrorX && !mirrorY) {
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+        return;
+    }
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void DesktopRenderer::DrawImage(const UI::Image& image, const UI::Graphic::DrawState& state) {
@@ -157,9 +169,12 @@ void DesktopRenderer::DrawText(const UI::Text& text, const UI::Graphic::DrawStat
     const auto layout = text.ComputeLayout();
     const int32_t column = static_cast<int32_t>(text.alignment()) % 3;  // left, centre, right
     for (const auto& line : layout.lines) {
-        SDL_Texture* t = TextTexture(line.text, layout.fontSize);
+        // A scaled canvas (one in world space) shows its text at the size its lines have on screen.
+        const float scale = layout.lineHeight > 0 ? line.rect.height / layout.lineHeight : 1;
+        const int32_t pixels = std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(layout.fontSize) * scale)));
+        SDL_Texture* t = TextTexture(line.text, pixels);
         if (!t) continue;
-        const CachedText& cached = texts[{line.text, layout.fontSize}];
+        const CachedText& cached = texts[{line.text, pixels}];
         float w = static_cast<float>(cached.width), h = static_cast<float>(cached.height);
         if (w > state.rect.width && w > 0) {
             h *= state.rect.width / w;
@@ -194,13 +209,45 @@ void DesktopRenderer::DrawCaret(const UI::InputField& field) {
     FillRect(Rect{x, at.y, 2, at.height}, state.color);
 }
 
+void DesktopRenderer::DrawWorld(const Camera& camera) {
+    for (SpriteRenderer* r : SpriteRenderer::SortedRenderers()) {
+        const Rect at = r->ScreenRect(&camera);
+        if (at.width <= 0 || at.height <= 0 || r->color().a <= 0) continue;
+        const auto& sprite = r->sprite();
+        SDL_Texture* t = TextureOf(sprite->texture());
+        if (!t) {
+            FillRect(at, r->color());
+            continue;
+        }
+        Blit(t, sprite->texture()->height(), sprite->rect(), at, r->color(), r->mirroredX(), r->mirroredY());
+    }
+    const float k = camera.pixelsPerUnit();
+    for (ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+        if (!system->isActiveAndEnabled()) continue;
+        for (const auto& p : system->particles()) {
+            if (p.remainingLifetime <= 0 || p.color.a <= 0) continue;
+            const Vector3 centre = camera.WorldToScreenPoint(p.position);
+            const float side = std::max(kMinParticlePixels, p.size * k);
+            FillRect(Rect{centre.x - side / 2, centre.y - side / 2, side, side}, p.color);
+        }
+    }
+}
+
 void DesktopRenderer::Draw(int32_t w, int32_t h) {
     ++frameCounter;
     height = h;
     ForgetDeadTextures();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, Channel(kBackground.r), Channel(kBackground.g), Channel(kBackground.b), 255);
+    const Camera* camera = Camera::main();
+    const Color background = camera ? camera->backgroundColor() : kBackground;
+    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
     SDL_RenderClear(renderer);
+    if (camera) DrawWorld(*camera);
+    DrawCanvases();
+    (void)w;
+}
+
+void DesktopRenderer::DrawCanvases() {
     for (UI::Canvas* canvas : UI::Canvas::SortedCanvases()) {
         for (UI::Graphic* graphic : canvas->GraphicsInDrawOrder()) {
             const auto state = graphic->drawState();
@@ -224,7 +271,6 @@ void DesktopRenderer::Draw(int32_t w, int32_t h) {
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    (void)w;
 }
 
 }  // namespace Engine

@@ -1,7 +1,10 @@
-// Draws the engine's UI tree with an SDL renderer: the canvases in their draw order, each
-// graphic at its screen rectangle (the y axis flipped, since the engine counts from the bottom),
-// images from their sprites' pixels or as plain colour, texts with the DejaVu font. Textures
-// made from sprites and texts are cached while their sources live. Main thread only.
+// Draws a frame with an SDL renderer, bottom first: the main camera's background colour (a
+// fixed dark one without a camera); the world through the main camera, sprite renderers in their
+// draw order, then the live particles as small squares of their colour; then the canvases in
+// their draw order (world-space ones under the overlay ones), each graphic at its screen
+// rectangle (the y axis flipped, since the engine counts from the bottom), images from their
+// sprites' pixels or as plain colour, texts with the DejaVu font. Textures made from sprites
+// and texts are cached while their sources live. Main thread only.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -19,6 +22,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
+class Camera;
 class Texture2D;
 namespace UI {
 class Image;
@@ -47,7 +51,11 @@ private:
     SDL_FRect Flip(Rect screenRect) const;
     void FillRect(Rect screenRect, Color color);
     void Tint(SDL_Texture* texture, Color color);
-    void Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect, Color color);
+    // `mirrorX`/`mirrorY` flip the image inside its rectangle.
+    void Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect, Color color,
+              bool mirrorX = false, bool mirrorY = false);
+    void DrawWorld(const Camera& camera);
+    void DrawCanvases();
     void DrawImage(const UI::Image& image, const UI::Graphic::DrawState& state);
     void DrawRawImage(const UI::RawImage& raw, const UI::Graphic::DrawState& state);
     void DrawText(const UI::Text& text, const UI::Graphic::DrawState& state);

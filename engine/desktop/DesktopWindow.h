@@ -1,6 +1,6 @@
 // The game in a desktop window over SDL2: a portrait window (540x960 unless told otherwise,
-// resizable, the engine's screen size following it) that draws what the UI tree says once a
-// frame, turns mouse presses and touches into finger events and UI pointer events, keys into
+// resizable, the engine's screen size following it) that draws the frame once a frame (the
+// world through the main camera, then the UI tree; see DesktopRenderer), turns mouse presses and touches into finger events and UI pointer events, keys into
 // key presses, and plays the audio sources through SDL_mixer.
 //
 // Nothing of SDL is touched before Open, so a headless run never needs a display. Events are

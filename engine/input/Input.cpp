@@ -48,7 +48,7 @@ bool Input::anyKey() {
     return q && !q->held.empty();
 }
 
-void Input::InjectKeyDown(KeyCode key) { InputQueue::Current(true)->Push({InputQueue::Kind::KeyDown, key}); }
-void Input::InjectKeyUp(KeyCode key) { InputQueue::Current(true)->Push({InputQueue::Kind::KeyUp, key}); }
+void Input::InjectKeyDown(KeyCode key) { InputQueue::Current(true)->Push({InputQueue::Kind::KeyDown, key, 0, {}}); }
+void Input::InjectKeyUp(KeyCode key) { InputQueue::Current(true)->Push({InputQueue::Kind::KeyUp, key, 0, {}}); }
 
 }  // namespace Engine

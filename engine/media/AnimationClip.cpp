@@ -43,4 +43,18 @@ void AnimationClip::SetEvents(std::vector<AnimationEvent> events) {
     events_ = std::move(events);
 }
 
+void AnimationClip::SetSpriteCurve(std::string path, std::vector<SpriteKeyframe> keys) {
+    std::erase_if(curves_, [&](const SpriteCurve& c) { return c.path == path; });
+    if (keys.empty()) return;
+    std::stable_sort(keys.begin(), keys.end(), [](const SpriteKeyframe& a, const SpriteKeyframe& b) { return a.time < b.time; });
+    curves_.push_back({std::move(path), std::move(keys)});
+}
+
+std::shared_ptr<Sprite> SpriteCurve::Evaluate(double seconds) const {
+    if (keys.empty()) return nullptr;
+    auto after = std::upper_bound(keys.begin(), keys.end(), seconds,
+                                  [](double t, const SpriteKeyframe& k) { return t < static_cast<double>(k.time); });
+    return after == keys.begin() ? keys.front().sprite : std::prev(after)->sprite;
+}
+
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/media/AnimationClip.h"
 #include "engine/media/AnimationEventMethods.h"
+#include "engine/media/SpriteRenderer.h"
 
 namespace Engine {
 
@@ -234,6 +235,23 @@ void Animator::MediaStep(float deltaTime, float) {
             layers_[i].fresh = false;
             if (!FireEvents(i, 0, layers_[i].time, true)) break;
         }
+    }
+    for (size_t i = 0; i < layers_.size(); ++i) ApplySprites(i);
+}
+
+void Animator::ApplySprites(size_t layer) {
+    const AnimatorState* s = StateOf(layer);
+    AnimationClip* clip = s ? controller_->Resolve(s->motion.get()) : nullptr;
+    SceneObject* owner = sceneObject();
+    if (!clip || clip->spriteCurves().empty() || !owner) return;
+    const double length = clip->length();
+    double at = layers_[layer].time + kTimeSlack;
+    at = clip->isLooping() && length > 0 ? std::fmod(at, length) : std::min(at, length);
+    for (const auto& curve : clip->spriteCurves()) {
+        Transform* target = curve.path.empty() ? owner->transform() : owner->transform()->Find(curve.path);
+        // A path that names nothing, or an object without a renderer, is skipped as unbound.
+        auto* renderer = target ? target->sceneObject()->GetComponent<SpriteRenderer>() : nullptr;
+        if (renderer) renderer->SetSprite(curve.Evaluate(at));
     }
 }
 

@@ -2,7 +2,9 @@
 // time, triggers, transitions, and the animation events of the clips, which call methods of
 // the object's components (see AnimationEventMethods). Everything is inspectable headless;
 // the time advances once a frame by the scaled delta time (MediaDriver), except in the frame a
-// state was entered, whose events at the start fire at once. Main thread only.
+// state was entered, whose events at the start fire at once. After each step the sprite curves
+// of every layer's current clip set the sprites of their SpriteRenderers (a higher layer wins
+// where two set the same renderer). Main thread only.
 //
 //   auto& animator = fighter.AddComponent<Engine::Animator>();
 //   animator.SetRuntimeAnimatorController(controller);
@@ -100,6 +102,7 @@ private:
     // handler moved the layer to another state.
     bool FireEvents(size_t layer, double from, double to, bool includeFrom);
     bool TryTransition(size_t layer);
+    void ApplySprites(size_t layer);
 
     Ref<RuntimeAnimatorController> controller_;
     std::vector<LayerState> layers_;

@@ -23,10 +23,10 @@ namespace Engine {
 // Fires when its trigger is set (when it has one) and, with an exit time, once the state's
 // normalised time reaches `exitTime`; a transition with neither never fires.
 struct AnimatorTransition {
-    std::string trigger;
+    std::string trigger{};
     bool hasExitTime = false;
     float exitTime = 1;
-    std::string destination;  // filled by AddTransition
+    std::string destination{};  // filled by AddTransition
 };
 
 struct AnimatorState {

@@ -1,6 +1,9 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Camera.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutUtility.h"
@@ -13,6 +16,29 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 uint64_t nextSerial = 1;
+int32_t worldCanvases = 0;  // live canvases in world space: none, and the screen holds every root
+
+bool PlaceWorldCanvas(const RectTransform& root, RectTransform::RootPlacement& placement) {
+    if (worldCanvases == 0) return false;
+    SceneObject* o = root.sceneObject();
+    Canvas* canvas = o ? o->GetComponent<Canvas>() : nullptr;
+    if (!canvas || canvas->renderMode() != RenderMode::WorldSpace) return false;
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        placement = {{}, 0};
+        return true;
+    }
+    const float k = camera->pixelsPerUnit();
+    const Vector3 scale = root.lossyScale();
+    const Vector2 size = root.rect().size();
+    const float width = size.x * std::abs(scale.x) * k, height = size.y * std::abs(scale.y) * k;
+    const Vector3 at = camera->WorldToScreenPoint(root.position());
+    placement.screenRect = {at.x - root.pivot().x * width, at.y - root.pivot().y * height, width, height};
+    placement.pixelsPerUnit = k;
+    return true;
+}
+
+bool InWorld(const Canvas* c) { return c->rootCanvas()->renderMode() == RenderMode::WorldSpace; }
 
 void CollectFrom(const Transform* t, std::vector<Graphic*>& out) {
     for (auto* child : t->Children()) {
@@ -44,7 +70,24 @@ void Canvas::UpdateWidgets(const Transform* t) {
     for (auto* child : t->Children()) UpdateWidgets(child);
 }
 
-Canvas::Canvas(const Canvas& other) : UIBehaviour(other), order(other.order), overrideOrder(other.overrideOrder) {}
+Canvas::Canvas(const Canvas& other) : UIBehaviour(other), order(other.order), overrideOrder(other.overrideOrder) {
+    SetRenderMode(other.mode);
+}
+
+Canvas::~Canvas() {
+    if (mode == RenderMode::WorldSpace) --worldCanvases;
+}
+
+void Canvas::SetRenderMode(RenderMode value) {
+    if (value == mode) return;
+    if (value == RenderMode::WorldSpace) {
+        RectTransform::SetRootPlacer(&PlaceWorldCanvas);
+        ++worldCanvases;
+    } else if (mode == RenderMode::WorldSpace) {
+        --worldCanvases;
+    }
+    mode = value;
+}
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform() ? transform()->parent() : nullptr;
@@ -84,6 +127,7 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
     for (auto* c : Registry())
         if (c->isActiveAndEnabled() && c->isDrawRoot()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (const bool world = InWorld(a); world != InWorld(b)) return world;
         if (a->order != b->order) return a->order < b->order;
         return a->enableSerial < b->enableSerial;
     });
@@ -93,8 +137,8 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
 void Canvas::UpdateCanvas() {
     auto* rt = rectTransform();
     if (!rt || !isActiveAndEnabled()) return;
-    // A root canvas is the screen: it follows the screen's size.
-    if (!dynamic_cast<RectTransform*>(rt->parent())) rt->StretchToParent();
+    // An overlay root canvas is the screen: it follows the screen's size.
+    if (!dynamic_cast<RectTransform*>(rt->parent()) && mode == RenderMode::ScreenSpaceOverlay) rt->StretchToParent();
     LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     UpdateWidgets(rt);
 }

@@ -1,9 +1,14 @@
-// The root of a UI tree: a screen-space canvas whose rectangle is the screen, in pixels
-// (origin bottom-left, as RectTransform::ScreenRect). Every frame, in the host's LateFrame
-// phase, a root canvas resolves the layout of its tree and then lets each widget refresh.
+// The root of a UI tree. A screen-space overlay canvas (the default) is the screen, in pixels
+// (origin bottom-left, as RectTransform::ScreenRect). A world-space canvas is a rectangle of
+// its own size (sizeDelta, in canvas units) standing at its transform's world position, pivot
+// there, scaled by its lossy scale (0.01 makes a canvas unit a hundredth of a world unit); it
+// lays out in canvas units and lands on screen where Camera::main() shows it, which is where
+// its graphics draw and are hit. Without a main camera it covers no pixels. Every frame, in the
+// host's LateFrame phase, a root canvas resolves the layout of its tree and then lets each
+// widget refresh.
 //
-// Drawing: canvases draw in SortedCanvases() order (lowest sortingOrder first; equal orders in
-// the order they were enabled); inside a canvas, graphics draw in GraphicsInDrawOrder() order,
+// Drawing: canvases draw in SortedCanvases() order: world-space canvases under the overlay ones,
+// each group by sortingOrder (lowest first; equal orders in the order they were enabled); inside a canvas, graphics draw in GraphicsInDrawOrder() order,
 // which is hierarchy order (a parent before its children, siblings by sibling index), so later
 // graphics cover earlier ones. A nested canvas with overrideSorting set draws as a canvas of its
 // own and is left out of its parent's list. Raycasts walk the same lists from the top down.
@@ -20,12 +25,19 @@ namespace Engine::UI {
 
 class Graphic;
 
+enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, WorldSpace = 2 };
+
 class Canvas : public UIBehaviour {
     ENGINE_CLONEABLE(Canvas)
 public:
     Canvas() = default;
     Canvas(const Canvas& other);
+    ~Canvas() override;
     Canvas* AsCanvas() override { return this; }
+
+    // A nested canvas follows its root canvas's mode.
+    RenderMode renderMode() const { return mode; }
+    void SetRenderMode(RenderMode value);
 
     int32_t sortingOrder() const { return order; }
     void SetSortingOrder(int32_t value) { order = value; }
@@ -60,6 +72,7 @@ protected:
 private:
     static void UpdateWidgets(const Transform* t);
     void Unregister();
+    RenderMode mode = RenderMode::ScreenSpaceOverlay;
     int32_t order = 0;
     bool overrideOrder = false;
     int32_t hookId = 0;

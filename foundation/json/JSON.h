@@ -16,6 +16,8 @@
 
 namespace Pelnor::Libs::JSON::JSON {
 
-inline JSONNodePtr Parse(std::string_view aJSON) { return JSONNode::Parse(aJSON); }
+inline JSONNodePtr Parse(std::string_view aJSON) {
+    return JSONNode::Parse(aJSON);
+}
 
 }  // namespace Pelnor::Libs::JSON::JSON

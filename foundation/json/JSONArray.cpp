@@ -65,7 +65,8 @@ bool JSONArray::Contains(const JSONNodePtr& node) const {
         const detail::Slot& s = data[i];
         if (s.IsInlineNumber()) {
             // An inline number stands for a number node that is not `node` itself.
-            if (auto* number = dynamic_cast<const JSONNumber*>(node.get()); number && number->Data() == s.InlineNumber())
+            if (auto* number = dynamic_cast<const JSONNumber*>(node.get());
+                number && number->Data() == s.InlineNumber())
                 return true;
         } else if (!s.IsInline() && s.Node()->EqualsNode(node.get())) {
             return true;
@@ -74,8 +75,12 @@ bool JSONArray::Contains(const JSONNodePtr& node) const {
     return false;
 }
 
-JSONChildren::iterator JSONArray::begin() { return JSONChildren::iterator(this, 0, version); }
-JSONChildren::iterator JSONArray::end() { return JSONChildren::iterator(nullptr, size, 0); }
+JSONChildren::iterator JSONArray::begin() {
+    return JSONChildren::iterator(this, 0, version);
+}
+JSONChildren::iterator JSONArray::end() {
+    return JSONChildren::iterator(nullptr, size, 0);
+}
 
 JSONNodePtr JSONArray::GetAt(const JSONNodePtr& self, int32_t aIndex) {
     if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= size)
@@ -105,7 +110,8 @@ void JSONArray::SetKey(std::string_view, const JSONNodePtr& value) {
 }
 
 JSONArrayPtr JSONArray::AsArray(const JSONNodePtr& self) {
-    return JSONArrayPtr(std::static_pointer_cast<JSONArray>(static_cast<const std::shared_ptr<JSONNode>&>(self)));
+    return JSONArrayPtr(
+        std::static_pointer_cast<JSONArray>(static_cast<const std::shared_ptr<JSONNode>&>(self)));
 }
 
 }  // namespace Pelnor::Libs::JSON

@@ -9,16 +9,28 @@ std::string JSONBasedClass::Value() const {
     return object ? object->ToString() : std::string();
 }
 
-void JSONBasedClass::Init(const JSONObjectPtr& json, const std::string&) { Init(json); }
+void JSONBasedClass::Init(const JSONObjectPtr& json, const std::string&) {
+    Init(json);
+}
 
-std::string JSONBasedClass::GetPageIndex(const std::string&) { throw Platform::NotImplementedException(); }
+std::string JSONBasedClass::GetPageIndex(const std::string&) {
+    throw Platform::NotImplementedException();
+}
 
-bool JSONBasedClass::IsSame(const JSONBasedClass*) { return false; }
+bool JSONBasedClass::IsSame(const JSONBasedClass*) {
+    return false;
+}
 
-bool JSONBasedClass::Update(const JSONBasedClass*) { return true; }
+bool JSONBasedClass::Update(const JSONBasedClass*) {
+    return true;
+}
 
-JSONNodePtr JSONBasedClass::Accumulate(const JSONNodePtr&, std::string_view, const JSONNodePtr&) { return nullptr; }
+JSONNodePtr JSONBasedClass::Accumulate(const JSONNodePtr&, std::string_view, const JSONNodePtr&) {
+    return nullptr;
+}
 
-JSONObjectPtr JSONBasedClass::AsObject(const JSONNodePtr&) { return ToJSON(); }
+JSONObjectPtr JSONBasedClass::AsObject(const JSONNodePtr&) {
+    return ToJSON();
+}
 
 }  // namespace Pelnor::Libs::JSON

@@ -8,8 +8,9 @@
 //   public:
 //       int32_t points = 0;
 //       using JSONBasedClass::Init;
-//       void Init(const JSONObjectPtr& json) override { if (json->Has("points")) points = json["points"].AsInt(); }
-//       JSONObjectPtr ToJSON() const override { JSONObjectPtr o(std::make_shared<JSONObject>()); o->Add("points", points); return o; }
+//       void Init(const JSONObjectPtr& json) override { if (json->Has("points")) points =
+//       json["points"].AsInt(); } JSONObjectPtr ToJSON() const override { JSONObjectPtr
+//       o(std::make_shared<JSONObject>()); o->Add("points", points); return o; }
 //   };
 #pragma once
 #include "foundation/json/JSONObject.h"

@@ -13,7 +13,8 @@ namespace Pelnor::Libs::JSON {
 
 class JSONLazyCreator : public JSONNode {
 public:
-    explicit JSONLazyCreator(JSONNodePtr aNode) noexcept : JSONNode(detail::Kind::Lazy), m_Node(std::move(aNode)) {}
+    explicit JSONLazyCreator(JSONNodePtr aNode) noexcept
+        : JSONNode(detail::Kind::Lazy), m_Node(std::move(aNode)) {}
     JSONLazyCreator(JSONNodePtr aNode, std::string aKey) noexcept
         : JSONNode(detail::Kind::Lazy), m_Node(std::move(aNode)), m_Key(std::move(aKey)) {}
     ~JSONLazyCreator() override;

@@ -110,8 +110,12 @@ JSONMember Index(const JSONNodePtr& self, const char* key) {
     return Index(self, std::string_view(key));
 }
 
-JSONObjectPtr AsObject(const JSONNodePtr& self) { return Deref(self).AsObject(self); }
-JSONArrayPtr AsArray(const JSONNodePtr& self) { return Deref(self).AsArray(self); }
+JSONObjectPtr AsObject(const JSONNodePtr& self) {
+    return Deref(self).AsObject(self);
+}
+JSONArrayPtr AsArray(const JSONNodePtr& self) {
+    return Deref(self).AsArray(self);
+}
 
 JSONNodePtr Accumulate(const JSONNodePtr& self, std::string_view key, const JSONNodePtr& item) {
     return Deref(self).Accumulate(self, key, item);
@@ -122,17 +126,26 @@ JSONChildren Children(const JSONNodePtr& self) {
     return JSONChildren(self);
 }
 
-std::shared_ptr<JSONNode> MakeString(std::string text) { return std::make_shared<JSONString>(std::move(text)); }
-std::shared_ptr<JSONNode> MakeNumber(double value) { return std::make_shared<JSONNumber>(value); }
-std::shared_ptr<JSONNode> MakeBool(bool value) { return std::make_shared<JSONBool>(value); }
-std::shared_ptr<JSONNode> ResolveMember(const JSONMember& member) { return member.Resolve(); }
+std::shared_ptr<JSONNode> MakeString(std::string text) {
+    return std::make_shared<JSONString>(std::move(text));
+}
+std::shared_ptr<JSONNode> MakeNumber(double value) {
+    return std::make_shared<JSONNumber>(value);
+}
+std::shared_ptr<JSONNode> MakeBool(bool value) {
+    return std::make_shared<JSONBool>(value);
+}
+std::shared_ptr<JSONNode> ResolveMember(const JSONMember& member) {
+    return member.Resolve();
+}
 
 }  // namespace detail
 
 // ---- member proxy -------------------------------------------------------------------------
 
 JSONMember::JSONMember(JSONNodePtr owner, std::string key) : owner(std::move(owner)), key(std::move(key)) {}
-JSONMember::JSONMember(JSONNodePtr owner, int32_t index) : owner(std::move(owner)), index(index), byKey(false) {}
+JSONMember::JSONMember(JSONNodePtr owner, int32_t index)
+    : owner(std::move(owner)), index(index), byKey(false) {}
 
 JSONNodePtr JSONMember::Resolve() const {
     JSONNode& node = detail::Deref(owner);
@@ -157,7 +170,8 @@ const JSONMember& JSONMember::operator=(const JSONMember& value) const {
 
 namespace {
 [[noreturn]] void ThrowModified() {
-    throw Platform::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+    throw Platform::InvalidOperationException(
+        "Collection was modified; enumeration operation may not execute.");
 }
 }  // namespace
 
@@ -192,7 +206,8 @@ JSONChildren::iterator& JSONChildren::iterator::operator++() {
 
 JSONChildren::iterator JSONChildren::begin() const {
     JSONNode* node = container.get();
-    if (node->kind != detail::Kind::Object && node->kind != detail::Kind::Array) return iterator(nullptr, 0, 0);
+    if (node->kind != detail::Kind::Object && node->kind != detail::Kind::Array)
+        return iterator(nullptr, 0, 0);
     return iterator(node, 0, node->version);
 }
 
@@ -206,9 +221,13 @@ JSONChildren::iterator JSONChildren::end() const {
 
 // ---- node defaults ------------------------------------------------------------------------
 
-bool JSONNode::Equals(const JSONNodePtr& other) const { return EqualsNode(other.get()); }
+bool JSONNode::Equals(const JSONNodePtr& other) const {
+    return EqualsNode(other.get());
+}
 
-size_t JSONNode::GetHashCode() const { return std::hash<const void*>()(this); }
+size_t JSONNode::GetHashCode() const {
+    return std::hash<const void*>()(this);
+}
 
 std::string JSONNode::ToString() const {
     std::string out;
@@ -222,12 +241,22 @@ void JSONNode::WriteToStringBuilder(std::string& stringBuilder, int32_t aIndent,
 }
 
 void JSONNode::Add(std::string_view, const JSONNodePtr&) {}
-void JSONNode::Add(const JSONNodePtr& aItem) { Add(std::string_view(), aItem); }
-JSONNodePtr JSONNode::Remove(std::string_view) { return nullptr; }
-JSONNodePtr JSONNode::Remove(int32_t) { return nullptr; }
-JSONNodePtr JSONNode::GetAt(const JSONNodePtr&, int32_t) { return nullptr; }
+void JSONNode::Add(const JSONNodePtr& aItem) {
+    Add(std::string_view(), aItem);
+}
+JSONNodePtr JSONNode::Remove(std::string_view) {
+    return nullptr;
+}
+JSONNodePtr JSONNode::Remove(int32_t) {
+    return nullptr;
+}
+JSONNodePtr JSONNode::GetAt(const JSONNodePtr&, int32_t) {
+    return nullptr;
+}
 void JSONNode::SetAt(int32_t, const JSONNodePtr&) {}
-JSONNodePtr JSONNode::GetKey(const JSONNodePtr&, std::string_view) { return nullptr; }
+JSONNodePtr JSONNode::GetKey(const JSONNodePtr&, std::string_view) {
+    return nullptr;
+}
 void JSONNode::SetKey(std::string_view, const JSONNodePtr&) {}
 
 JSONNodePtr JSONNode::Accumulate(const JSONNodePtr& self, std::string_view aKey, const JSONNodePtr& aItem) {
@@ -235,8 +264,12 @@ JSONNodePtr JSONNode::Accumulate(const JSONNodePtr& self, std::string_view aKey,
     return self;
 }
 
-JSONArrayPtr JSONNode::AsArray(const JSONNodePtr&) { return nullptr; }
-JSONObjectPtr JSONNode::AsObject(const JSONNodePtr&) { return nullptr; }
+JSONArrayPtr JSONNode::AsArray(const JSONNodePtr&) {
+    return nullptr;
+}
+JSONObjectPtr JSONNode::AsObject(const JSONNodePtr&) {
+    return nullptr;
+}
 
 double JSONNode::AsDouble() {
     double value = 0;
@@ -259,7 +292,9 @@ int64_t JSONNode::AsLong() {
     return static_cast<int64_t>(d);
 }
 
-float JSONNode::AsFloat() { return static_cast<float>(AsDouble()); }
+float JSONNode::AsFloat() {
+    return static_cast<float>(AsDouble());
+}
 
 bool JSONNode::AsBool() {
     std::string text = Value();
@@ -293,11 +328,21 @@ std::string JSONNode::Escape(std::string_view aText) {
     return result;
 }
 
-std::string JSONNode::ToText(const JSONNodePtr& node) { return IsNullLike(node.get()) ? std::string() : node->Value(); }
-double JSONNode::ToDouble(const JSONNodePtr& node) { return IsNullLike(node.get()) ? 0.0 : node->AsDouble(); }
-int32_t JSONNode::ToInt(const JSONNodePtr& node) { return IsNullLike(node.get()) ? 0 : node->AsInt(); }
-int64_t JSONNode::ToLong(const JSONNodePtr& node) { return IsNullLike(node.get()) ? 0 : node->AsLong(); }
-bool JSONNode::ToBool(const JSONNodePtr& node) { return IsNullLike(node.get()) ? false : node->AsBool(); }
+std::string JSONNode::ToText(const JSONNodePtr& node) {
+    return IsNullLike(node.get()) ? std::string() : node->Value();
+}
+double JSONNode::ToDouble(const JSONNodePtr& node) {
+    return IsNullLike(node.get()) ? 0.0 : node->AsDouble();
+}
+int32_t JSONNode::ToInt(const JSONNodePtr& node) {
+    return IsNullLike(node.get()) ? 0 : node->AsInt();
+}
+int64_t JSONNode::ToLong(const JSONNodePtr& node) {
+    return IsNullLike(node.get()) ? 0 : node->AsLong();
+}
+bool JSONNode::ToBool(const JSONNodePtr& node) {
+    return IsNullLike(node.get()) ? false : node->AsBool();
+}
 
 JSONNodePtr JSONNode::FromObject(const JSONNodePtr& node) {
     if (node && node->kind == detail::Kind::Record) return JSONNodePtr(detail::AsObject(node));
@@ -312,6 +357,8 @@ bool JSONString::EqualsNode(const JSONNode* other) const {
     return text != nullptr && text->m_Data == m_Data;
 }
 
-size_t JSONString::GetHashCode() const { return std::hash<std::string>()(m_Data); }
+size_t JSONString::GetHashCode() const {
+    return std::hash<std::string>()(m_Data);
+}
 
 }  // namespace Pelnor::Libs::JSON

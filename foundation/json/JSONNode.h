@@ -154,6 +154,9 @@ public:
     // the test for a missing member; it is true for placeholders.
     friend bool operator==(const D& a, std::nullptr_t) { return NullLike(a); }
     friend bool operator==(const D& a, const JSONNodePtr& b) { return Same(a, b); }
+    friend bool operator==(const D& a, const D& b) requires(!std::is_same_v<D, JSONNodePtr>) {
+        return Same(a, b.Resolve());
+    }
     friend bool operator==(const D& a, std::string_view b) { return !NullLike(a) && Node(a).EqualsText(b); }
     friend bool operator==(const D& a, const char* b) {
         return b == nullptr ? NullLike(a) : (!NullLike(a) && Node(a).EqualsText(b));
@@ -183,34 +186,24 @@ public:
     JSONPtr(std::nullptr_t) noexcept {}
     JSONPtr(std::shared_ptr<T> p) noexcept : std::shared_ptr<T>(std::move(p)) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    JSONPtr(std::shared_ptr<U> p) noexcept : std::shared_ptr<T>(std::move(p)) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) JSONPtr(std::shared_ptr<U> p)
+    noexcept : std::shared_ptr<T>(std::move(p)) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    JSONPtr(const JSONPtr<U>& p) noexcept : std::shared_ptr<T>(p) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) JSONPtr(const JSONPtr<U>& p)
+    noexcept : std::shared_ptr<T>(p) {}
 
     // Values into nodes.
-    JSONPtr(const char* text)
-        requires kIsNode
+    JSONPtr(const char* text) requires kIsNode
         : std::shared_ptr<T>(detail::MakeString(text ? std::string(text) : std::string())) {}
-    JSONPtr(std::string_view text)
-        requires kIsNode
+    JSONPtr(std::string_view text) requires kIsNode
         : std::shared_ptr<T>(detail::MakeString(std::string(text))) {}
-    JSONPtr(const std::string& text)
-        requires kIsNode
+    JSONPtr(const std::string& text) requires kIsNode
         : std::shared_ptr<T>(detail::MakeString(std::string(text))) {}
-    JSONPtr(std::string&& text)
-        requires kIsNode
-        : std::shared_ptr<T>(detail::MakeString(std::move(text))) {}
-    JSONPtr(bool value)
-        requires kIsNode
-        : std::shared_ptr<T>(detail::MakeBool(value)) {}
+    JSONPtr(std::string&& text) requires kIsNode : std::shared_ptr<T>(detail::MakeString(std::move(text))) {}
+    JSONPtr(bool value) requires kIsNode : std::shared_ptr<T>(detail::MakeBool(value)) {}
     template <detail::Numeric N>
-        requires kIsNode
-    JSONPtr(N value) : std::shared_ptr<T>(detail::MakeNumber(static_cast<double>(value))) {}
-    JSONPtr(const JSONMember& member)
-        requires kIsNode
-        : std::shared_ptr<T>(detail::ResolveMember(member)) {}
+    requires kIsNode JSONPtr(N value) : std::shared_ptr<T>(detail::MakeNumber(static_cast<double>(value))) {}
+    JSONPtr(const JSONMember& member) requires kIsNode : std::shared_ptr<T>(detail::ResolveMember(member)) {}
 
     using JSONAccess<JSONPtr<T>>::operator[];
     JSONNodePtr Resolve() const;
@@ -229,9 +222,10 @@ public:
     const JSONMember& operator=(const JSONMember& value) const;
     const JSONMember& operator=(const char* text) const { return *this = JSONNodePtr(text); }
     template <class V>
-        requires(std::is_constructible_v<JSONNodePtr, V> && !std::is_same_v<std::remove_cvref_t<V>, JSONNodePtr> &&
-                 !std::is_same_v<std::remove_cvref_t<V>, JSONMember>)
-    const JSONMember& operator=(V&& value) const {
+    requires(std::is_constructible_v<JSONNodePtr, V> &&
+             !std::is_same_v<std::remove_cvref_t<V>, JSONNodePtr> &&
+             !std::is_same_v<std::remove_cvref_t<V>, JSONMember>) const JSONMember&
+    operator=(V&& value) const {
         return *this = JSONNodePtr(std::forward<V>(value));
     }
 
@@ -300,7 +294,8 @@ public:
     // "JSON Parse: Too many closing brackets" or "JSON Parse: Quotation marks seems to be messed up.".
     static JSONNodePtr Parse(std::string_view aJSON);
     // The parser's step that turns one token into a value and adds it to `ctx`.
-    static void ParseElement(JSONNode& ctx, const std::string& token, const std::string& tokenName, bool quoted);
+    static void ParseElement(JSONNode& ctx, const std::string& token, const std::string& tokenName,
+                             bool quoted);
     static std::string Escape(std::string_view aText);
 
     // Conversions out of a node (null-safe, never insert).
@@ -316,19 +311,16 @@ public:
     static JSONNodePtr FromObject(std::nullptr_t) { return nullptr; }
     static JSONNodePtr FromObject(const JSONNodePtr& node);
     template <class V>
-    static JSONNodePtr FromObject(const std::shared_ptr<V>& node)
-        requires std::is_base_of_v<JSONNode, V>
-    {
+    static JSONNodePtr FromObject(const std::shared_ptr<V>& node) requires std::is_base_of_v<JSONNode, V> {
         return FromObject(JSONNodePtr(std::static_pointer_cast<JSONNode>(node)));
     }
     static JSONNodePtr FromObject(const char* text) { return text ? JSONNodePtr(text) : nullptr; }
     static JSONNodePtr FromObject(const std::string& text) { return JSONNodePtr(text); }
     static JSONNodePtr FromObject(std::string_view text) { return JSONNodePtr(text); }
     template <class V>
-    static JSONNodePtr FromObject(const V& value)
-        requires(!std::is_convertible_v<const V&, std::shared_ptr<JSONNode>> &&
-                 !std::is_convertible_v<const V&, std::string_view>)
-    {
+    static JSONNodePtr FromObject(const V& value) requires(
+        !std::is_convertible_v<const V&, std::shared_ptr<JSONNode>> &&
+        !std::is_convertible_v<const V&, std::string_view>) {
         if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> ||
                       std::is_same_v<V, long long> || std::is_same_v<V, float> || std::is_same_v<V, double>)
             return JSONNodePtr(value);

@@ -1,5 +1,7 @@
 #include "foundation/json/JSONNumber.h"
 
+#include "platform/core/Format.h"
+
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -10,33 +12,55 @@ namespace Pelnor::Libs::JSON {
 
 namespace {
 
-constexpr uint64_t kPow5[] = {1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull,
-                               1953125ull, 9765625ull, 48828125ull, 244140625ull, 1220703125ull,
-                               6103515625ull, 30517578125ull, 152587890625ull, 762939453125ull,
-                               3814697265625ull, 19073486328125ull, 95367431640625ull, 476837158203125ull,
-                               2384185791015625ull, 11920928955078125ull, 59604644775390625ull,
-                               298023223876953125ull, 1490116119384765625ull, 7450580596923828125ull};
+constexpr uint64_t kPow5[] = {1ull,
+                              5ull,
+                              25ull,
+                              125ull,
+                              625ull,
+                              3125ull,
+                              15625ull,
+                              78125ull,
+                              390625ull,
+                              1953125ull,
+                              9765625ull,
+                              48828125ull,
+                              244140625ull,
+                              1220703125ull,
+                              6103515625ull,
+                              30517578125ull,
+                              152587890625ull,
+                              762939453125ull,
+                              3814697265625ull,
+                              19073486328125ull,
+                              95367431640625ull,
+                              476837158203125ull,
+                              2384185791015625ull,
+                              11920928955078125ull,
+                              59604644775390625ull,
+                              298023223876953125ull,
+                              1490116119384765625ull,
+                              7450580596923828125ull};
 
 constexpr uint64_t kPow10[] = {1ull,
-                                10ull,
-                                100ull,
-                                1000ull,
-                                10000ull,
-                                100000ull,
-                                1000000ull,
-                                10000000ull,
-                                100000000ull,
-                                1000000000ull,
-                                10000000000ull,
-                                100000000000ull,
-                                1000000000000ull,
-                                10000000000000ull,
-                                100000000000000ull,
-                                1000000000000000ull,
-                                10000000000000000ull,
-                                100000000000000000ull,
-                                1000000000000000000ull,
-                                10000000000000000000ull};
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull,
+                               1000000000000000000ull,
+                               10000000000000000000ull};
 
 // 10^-30 ... 10^40 as doubles (the nearest, which is enough for a first guess).
 constexpr auto kNear10 = [] {
@@ -182,35 +206,29 @@ int Digits15(double magnitude, char* digits, int& exponent) {
     return n;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The forms the fast path leaves: a leading '+', group separators, surrounding white space, the
 // named values, and results beyond the double range (which give the infinities or zero).
 bool ParseSlow(std::string_view text, double& value) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    if (EqualsNoCase(text, "NaN")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "NaN")) {
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    if (EqualsNoCase(text, "Infinity") || EqualsNoCase(text, "+Infinity")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") || Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
         value = std::numeric_limits<double>::infinity();
         return true;
     }
-    if (EqualsNoCase(text, "-Infinity")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "-Infinity")) {
         value = -std::numeric_limits<double>::infinity();
         return true;
     }
@@ -242,14 +260,15 @@ bool ParseSlow(std::string_view text, double& value) {
             clean.push_back(text[i]);
             ++digits;
             if (!significant) {
-                if (text[i] != '0') significant = true;
-                else --leadingExponent;
+                if (text[i] != '0')
+                    significant = true;
+                else
+                    --leadingExponent;
             }
         }
     }
     if (digits == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t mark = clean.size();
         clean.push_back('e');
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) clean.push_back(text[i++]);
@@ -262,13 +281,13 @@ bool ParseSlow(std::string_view text, double& value) {
         }
         if (expDigits == 0) return false;
         leadingExponent += expNegative ? -exp : exp;
-        (void)mark;
     }
     if (i != text.size()) return false;
     auto result = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (result.ptr != clean.data() + clean.size()) return false;
     if (result.ec == std::errc::result_out_of_range) {
-        double magnitude = (significant && leadingExponent > 0) ? std::numeric_limits<double>::infinity() : 0.0;
+        double magnitude =
+            (significant && leadingExponent > 0) ? std::numeric_limits<double>::infinity() : 0.0;
         value = negative ? -magnitude : magnitude;
     }
     return true;

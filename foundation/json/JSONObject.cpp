@@ -10,9 +10,11 @@ namespace Pelnor::Libs::JSON {
 
 namespace {
 // Below this many members a scan of the keys is faster than hashing.
-constexpr size_t kIndexFrom = 8;
+constexpr size_t kIndexFrom = 16;
 
-size_t HashKey(std::string_view key) { return std::hash<std::string_view>()(key); }
+size_t HashKey(std::string_view key) {
+    return std::hash<std::string_view>()(key);
+}
 }  // namespace
 
 struct JSONObject::Extra {
@@ -88,7 +90,7 @@ void JSONObject::Append(std::string&& key, detail::Slot value) {
     if (count > kIndexFrom) {
         if (!extra) extra = std::make_unique<Extra>();
         if (extra->table.size() < 2 * static_cast<size_t>(count))
-            Rehash(std::bit_ceil(4 * static_cast<size_t>(count)));
+            Rehash(std::bit_ceil(2 * static_cast<size_t>(count)));
         else
             IndexInsert(position);
     } else if (extra && !extra->table.empty()) {
@@ -189,7 +191,8 @@ void JSONObject::SetKey(std::string_view aKey, const JSONNodePtr& value) {
 }
 
 JSONObjectPtr JSONObject::AsObject(const JSONNodePtr& self) {
-    return JSONObjectPtr(std::static_pointer_cast<JSONObject>(static_cast<const std::shared_ptr<JSONNode>&>(self)));
+    return JSONObjectPtr(
+        std::static_pointer_cast<JSONObject>(static_cast<const std::shared_ptr<JSONNode>&>(self)));
 }
 
 // ---- enumeration ----------------------------------------------------------------------------
@@ -205,20 +208,23 @@ void JSONObject::iterator::SkipFree() {
 
 JSONObject::iterator::value_type JSONObject::iterator::operator*() const {
     if (object->version != version)
-        throw Platform::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+        throw Platform::InvalidOperationException(
+            "Collection was modified; enumeration operation may not execute.");
     auto& member = const_cast<JSONObject*>(object)->members[position];
     return value_type(member.key, JSONNodePtr(member.value.Box()));
 }
 
 const std::string& JSONObject::iterator::Key() const {
     if (object->version != version)
-        throw Platform::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+        throw Platform::InvalidOperationException(
+            "Collection was modified; enumeration operation may not execute.");
     return object->members[position].key;
 }
 
 JSONObject::iterator& JSONObject::iterator::operator++() {
     if (object->version != version)
-        throw Platform::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+        throw Platform::InvalidOperationException(
+            "Collection was modified; enumeration operation may not execute.");
     ++position;
     SkipFree();
     return *this;

@@ -117,6 +117,8 @@ private:
     const JSONObject* object;
 };
 
-inline JSONObject::KeyRange JSONObject::Keys() const { return KeyRange(this); }
+inline JSONObject::KeyRange JSONObject::Keys() const {
+    return KeyRange(this);
+}
 
 }  // namespace Pelnor::Libs::JSON

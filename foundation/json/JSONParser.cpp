@@ -204,7 +204,9 @@ private:
     }
 
     uint32_t HexUnit() {
-        if (end - p < 4) throw Platform::ArgumentOutOfRangeException("length", "Index and length must refer to a location within the string.");
+        if (end - p < 4)
+            throw Platform::ArgumentOutOfRangeException(
+                "length", "Index and length must refer to a location within the string.");
         uint32_t unit = 0;
         for (int i = 0; i < 4; ++i) {
             int digit = Hex(p[i]);
@@ -231,7 +233,10 @@ private:
         if (stack.empty()) throw Platform::Exception("JSON Parse: Too many closing brackets");
         if (!token.empty() || quotedToken) AddValue(TokenValue(token, quotedToken));
         Frame& top = stack.back();
-        if (top.isArray) Flush(top);
+        if (top.isArray)
+            Flush(top);
+        else
+            NodeAccess::Compact(static_cast<JSONObject&>(*top.node));
         tokenName.clear();
         token.clear();
         quotedToken = false;
@@ -292,7 +297,8 @@ JSONNodePtr JSONNode::Parse(std::string_view aJSON) {
     return Parser(aJSON).Run();
 }
 
-void JSONNode::ParseElement(JSONNode& ctx, const std::string& token, const std::string& tokenName, bool quoted) {
+void JSONNode::ParseElement(JSONNode& ctx, const std::string& token, const std::string& tokenName,
+                            bool quoted) {
     Slot value = TokenValue(token, quoted);
     if (value.Empty()) return;
     ctx.Add(tokenName, JSONNodePtr(value.Box()));

@@ -8,7 +8,8 @@ namespace Pelnor::Libs::JSON {
 
 class JSONString : public JSONNode {
 public:
-    explicit JSONString(std::string aData) noexcept : JSONNode(detail::Kind::String), m_Data(std::move(aData)) {}
+    explicit JSONString(std::string aData) noexcept
+        : JSONNode(detail::Kind::String), m_Data(std::move(aData)) {}
     std::string Value() const override { return m_Data; }
     const std::string& Text() const noexcept { return m_Data; }
     bool EqualsNode(const JSONNode* other) const override;

@@ -25,9 +25,11 @@ struct NodeAccess {
     static void Push(JSONArray& array, detail::Slot value);
     static void Adopt(JSONArray& array, detail::Slot* slots, size_t n);
     static void Put(JSONObject& object, std::string&& key, detail::Slot value);
+    static void Compact(JSONObject& object);  // gives back the unused member capacity
     static const detail::Slot* Items(const JSONArray& array, size_t& size);
     static size_t MemberCount(const JSONObject& object);  // including freed places
-    static const detail::Slot& MemberValue(const JSONObject& object, size_t position, const std::string*& key);
+    static const detail::Slot& MemberValue(const JSONObject& object, size_t position,
+                                           const std::string*& key);
 };
 
 }  // namespace Pelnor::Libs::JSON

@@ -13,17 +13,27 @@
 
 namespace Pelnor::Libs::JSON {
 
-void NodeAccess::Push(JSONArray& array, detail::Slot value) { array.Push(std::move(value)); }
-void NodeAccess::Adopt(JSONArray& array, detail::Slot* slots, size_t n) { array.Adopt(slots, n); }
+void NodeAccess::Push(JSONArray& array, detail::Slot value) {
+    array.Push(std::move(value));
+}
+void NodeAccess::Adopt(JSONArray& array, detail::Slot* slots, size_t n) {
+    array.Adopt(slots, n);
+}
 void NodeAccess::Put(JSONObject& object, std::string&& key, detail::Slot value) {
     object.Put(std::move(key), std::move(value));
+}
+void NodeAccess::Compact(JSONObject& object) {
+    if (object.members.capacity() > object.members.size()) object.members.shrink_to_fit();
 }
 const detail::Slot* NodeAccess::Items(const JSONArray& array, size_t& size) {
     size = array.size;
     return array.Data();
 }
-size_t NodeAccess::MemberCount(const JSONObject& object) { return object.members.size(); }
-const detail::Slot& NodeAccess::MemberValue(const JSONObject& object, size_t position, const std::string*& key) {
+size_t NodeAccess::MemberCount(const JSONObject& object) {
+    return object.members.size();
+}
+const detail::Slot& NodeAccess::MemberValue(const JSONObject& object, size_t position,
+                                            const std::string*& key) {
     key = &object.members[position].key;
     return object.members[position].value;
 }
@@ -101,7 +111,9 @@ private:
             Grow(pos + n);
         return out.data() + pos;
     }
-    [[gnu::noinline]] void Grow(size_t need) { out.resize(std::max(need, std::max<size_t>(4096, out.size() * 2))); }
+    [[gnu::noinline]] void Grow(size_t need) {
+        out.resize(std::max(need, std::max<size_t>(4096, out.size() * 2)));
+    }
     void Done(char* p) { pos = static_cast<size_t>(p - out.data()); }
 
     // Room for a node's own text when it is a scalar, or for its opening bracket.
@@ -110,7 +122,9 @@ private:
             return static_cast<const JSONString*>(node)->Text().size() * 2 + 2;
         return JSONNumber::kMaxText;
     }
-    static size_t SlotRoom(const Slot& slot) { return slot.IsInline() ? JSONNumber::kMaxText : ScalarRoom(slot.Node()); }
+    static size_t SlotRoom(const Slot& slot) {
+        return slot.IsInline() ? JSONNumber::kMaxText : ScalarRoom(slot.Node());
+    }
 
     static char* Word(char* p, const char* word, size_t n) {
         std::memcpy(p, word, n);
@@ -120,7 +134,8 @@ private:
 
     // Writes a value at `p` (which has its ScalarRoom) and records the cursor; a container is
     // opened and pushed, a record is written through its ToJSON() object.
-    void Value(char* p, const JSONNode* node, std::shared_ptr<JSONNode> hold, int32_t indent, bool indentMode) {
+    void Value(char* p, const JSONNode* node, std::shared_ptr<JSONNode> hold, int32_t indent,
+               bool indentMode) {
         switch (NodeAccess::KindOf(*node)) {
             case Kind::String:
                 p = WriteQuoted(p, static_cast<const JSONString*>(node)->Text());
@@ -152,16 +167,35 @@ private:
                 bool isObject = NodeAccess::KindOf(*node) == Kind::Object;
                 *p++ = isObject ? '{' : '[';
                 Done(p);
-                stack.push_back(Frame{node, 0, indent, indentMode && !NodeAccess::IsInlineText(*node), isObject,
-                                      true, std::move(hold)});
+                stack.push_back(Frame{node, 0, indent, indentMode && !NodeAccess::IsInlineText(*node),
+                                      isObject, true, std::move(hold)});
                 return;
             }
         }
         Done(p);
     }
 
+    // The comma and, in mode Indent, the line break and indentation before a member or item.
+    static char* Separator(char* p, Frame& frame, size_t spaces) {
+        if (!frame.first) *p++ = ',';
+        frame.first = false;
+        if (frame.indentMode) {
+            *p++ = '\n';
+            std::memset(p, ' ', spaces);
+            p += spaces;
+        }
+        return p;
+    }
+
+    static char* Inline(char* p, const Slot& slot) {
+        return slot.IsInlineBool() ? Bool(p, slot.InlineBool())
+                                   : JSONNumber::FormatText(p, slot.InlineNumber());
+    }
+
     void Step() {
         Frame& frame = stack.back();
+        int32_t childIndent = frame.indent + indentInc;
+        size_t spaces = frame.indentMode ? static_cast<size_t>(std::max(childIndent, 0)) : 0;
         const Slot* next = nullptr;
         const std::string* key = nullptr;
         if (frame.isObject) {
@@ -177,33 +211,29 @@ private:
         } else {
             size_t size = 0;
             const Slot* items = NodeAccess::Items(static_cast<const JSONArray&>(*frame.node), size);
+            // Runs of inline numbers and bools (most of a numeric document) are written in one go.
+            while (frame.position < size && items[frame.position].IsInline()) {
+                char* p = Separator(Room(2 + spaces + JSONNumber::kMaxText), frame, spaces);
+                Done(Inline(p, items[frame.position++]));
+            }
             if (frame.position < size) next = &items[frame.position++];
         }
-        bool indentMode = frame.indentMode;
         if (next == nullptr) {
-            size_t spaces = indentMode ? static_cast<size_t>(std::max(frame.indent, 0)) : 0;
-            char* p = Room(spaces + 2);
-            if (indentMode) {
+            size_t closing = frame.indentMode ? static_cast<size_t>(std::max(frame.indent, 0)) : 0;
+            char* p = Room(closing + 2);
+            if (frame.indentMode) {
                 *p++ = '\n';
-                std::memset(p, ' ', spaces);
-                p += spaces;
+                std::memset(p, ' ', closing);
+                p += closing;
             }
             *p++ = frame.isObject ? '}' : ']';
             Done(p);
             stack.pop_back();
             return;
         }
-        int32_t childIndent = frame.indent + indentInc;
-        size_t spaces = indentMode ? static_cast<size_t>(std::max(childIndent, 0)) : 0;
-        size_t need = 2 + spaces + (key ? key->size() * 2 + 5 : 0) + SlotRoom(*next);
-        char* p = Room(need);
-        if (!frame.first) *p++ = ',';
-        frame.first = false;
-        if (indentMode) {
-            *p++ = '\n';
-            std::memset(p, ' ', spaces);
-            p += spaces;
-        }
+        bool indentMode = frame.indentMode;
+        char* p =
+            Separator(Room(2 + spaces + (key ? key->size() * 2 + 5 : 0) + SlotRoom(*next)), frame, spaces);
         if (key != nullptr) {
             p = WriteQuoted(p, *key);
             if (indentMode)
@@ -211,13 +241,10 @@ private:
             else
                 *p++ = ':';
         }
-        if (next->IsInlineNumber()) {
-            Done(JSONNumber::FormatText(p, next->InlineNumber()));
-        } else if (next->IsInlineBool()) {
-            Done(Bool(p, next->InlineBool()));
-        } else {
+        if (next->IsInline())
+            Done(Inline(p, *next));
+        else
             Value(p, next->Node(), nullptr, childIndent, indentMode);  // may push: `frame` is not used after
-        }
     }
 
     std::string& out;
@@ -242,7 +269,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-void WriteNode(std::string& out, const JSONNode& node, int32_t indent, int32_t indentInc, JSON_TEXTMODE mode) {
+void WriteNode(std::string& out, const JSONNode& node, int32_t indent, int32_t indentInc,
+               JSON_TEXTMODE mode) {
     Writer(out, indentInc).Run(node, indent, mode == JSON_TEXTMODE::Indent);
 }
 

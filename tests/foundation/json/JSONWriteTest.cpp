@@ -1,0 +1,114 @@
+// Writing: number text, compact and indented layout, escaping, culture independence and threads.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+#include "foundation/json/JSON.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Format.h"
+
+namespace {
+
+using namespace Pelnor::Libs::JSON;
+
+TEST(JSONNumber, WritesFifteenSignificantDigits) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1.0 / 3.0, "0.333333333333333"},
+        {1e15, "1E+15"},
+        {0.00001, "1E-05"},
+        {0.0001, "0.0001"},
+        {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1.23456789012346E+15"},
+        {-65.613616999999977, "-65.613617"},
+        {0.1 + 0.2, "0.3"},
+        {1e-300, "1E-300"},
+        {5e-324, "4.94065645841247E-324"},
+        {1.7976931348623157e308, "1.79769313486232E+308"},
+        {999999999999999.5, "1E+15"},
+        {-0.0, "0"},
+        {100, "100"},
+        {2.5, "2.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JSONNodePtr(c.value).Value(), c.text) << c.text;
+}
+
+TEST(JSONNumber, MatchesThePlatformGeneralFormOnRandomValues) {
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::uniform_real_distribution<double> plain(-1000, 1000);
+    for (int i = 0; i < 200000; ++i) {
+        double value = i % 2 ? plain(random) : std::bit_cast<double>(bits(random));
+        if (i % 7 == 0) value = std::round(value * 1000) / 1000;
+        std::string expected = Platform::Format::General(value, 15, Platform::Culture::Invariant());
+        ASSERT_EQ(JSONNodePtr(value).Value(), expected) << std::hexfloat << value;
+    }
+}
+
+TEST(JSONNumber, TextIsInvariantWhateverTheCulture) {
+    Platform::ScopedCulture comma(Platform::Culture::Named("de-DE"));
+    JSONNodePtr root = JSON::Parse(R"({"a":1.5,"b":[0.25,1E-05]})");
+    EXPECT_EQ(root.ToString(), R"({"a":1.5,"b":[0.25,1E-05]})");
+    EXPECT_EQ(root["a"].AsDouble(), 1.5);
+    EXPECT_EQ(JSON::Parse(root.ToString())["a"].AsDouble(), 1.5);
+}
+
+TEST(JSONNode, IndentedAndCompactLayout) {
+    JSONObjectPtr o(std::make_shared<JSONObject>());
+    o["k"] = 1;
+    std::string out;
+    o.WriteToStringBuilder(out, 0, 2, JSON_TEXTMODE::Indent);
+    EXPECT_EQ(out, "{\n  \"k\" : 1\n}");
+
+    std::string empty;
+    JSONNodePtr(std::make_shared<JSONObject>()).WriteToStringBuilder(empty, 3, 2, JSON_TEXTMODE::Indent);
+    EXPECT_EQ(empty, "{\n   }");
+
+    JSONNodePtr root = JSON::Parse(R"({"a":[true,"x"],"b":{"c":null,"d":{}}})");
+    EXPECT_EQ(root.ToString(), R"({"a":[true,"x"],"b":{"d":{}}})");
+    std::string indented = "prefix:";
+    root.WriteToStringBuilder(indented, 0, 1, JSON_TEXTMODE::Indent);
+    EXPECT_EQ(indented, "prefix:{\n \"a\" : [\n  true,\n  \"x\"\n ],\n \"b\" : {\n  \"d\" : {\n  }\n }\n}");
+
+    root["a"].AsArray()->SetInline(true);  // written compactly even in mode Indent
+    std::string mixed;
+    root.WriteToStringBuilder(mixed, 0, 1, JSON_TEXTMODE::Indent);
+    EXPECT_EQ(mixed, "{\n \"a\" : [true,\"x\"],\n \"b\" : {\n  \"d\" : {\n  }\n }\n}");
+    EXPECT_EQ(ToString(JSON_TEXTMODE::Indent), "Indent");
+}
+
+TEST(JSONNode, EscapesOnlyTheSevenCharacters) {
+    std::string text = "q\" b\\ t\t n\n r\r f\f b\b / \xC3\xA9 \x01";
+    EXPECT_EQ(JSONNode::Escape(text), "q\\\" b\\\\ t\\t n\\n r\\r f\\f b\\b / \xC3\xA9 \x01");
+    JSONNodePtr node = text;
+    EXPECT_EQ(node.ToString(), "\"" + JSONNode::Escape(text) + "\"");
+    JSONNodePtr back = JSON::Parse("[" + node.ToString() + "]");
+    EXPECT_EQ(back[0].Value(), text);
+}
+
+TEST(JSONNode, TreesWrittenOnSeveralThreadsKeepTheirOwnText) {
+    std::vector<std::string> texts, results(4);
+    for (int t = 0; t < 4; ++t) {
+        std::string text = "{";
+        for (int i = 0; i < 2000; ++i)
+            text += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":\"t" + std::to_string(t) + "\\n\"");
+        texts.push_back(text + "}");
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            JSONNodePtr root = JSON::Parse(texts[t]);
+            for (int i = 0; i < 20; ++i) {
+                results[t] = root.ToString();
+                JSONNode::Escape(results[t]);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(results[t], texts[t]);
+}
+
+}  // namespace
