@@ -97,7 +97,8 @@ void ServicesManager::InitServicesManager() {
 
 ServiceData ServicesManager::CreateService(const Type& type) {
     const std::string fullName = type.FullName();
-    ServiceData data{&type, nullptr, nullptr};
+    ServiceData data;
+    data.type = &type;
     if (type.IsComponent()) {
         std::vector<Engine::Component*> found;
         for (Engine::Component* c : Engine::FindAllComponents(false))

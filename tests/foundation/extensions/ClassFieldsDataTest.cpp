@@ -93,7 +93,9 @@ TEST(ClassFieldsData, EachTypeUsesItsSlotAndEveryValueAlsoLandsInOtherTypes) {
         EXPECT_TRUE(c.slot(cell)) << c.name;
         EXPECT_EQ(cell._otherTypes, c.value) << c.name;
         EXPECT_EQ(cell.GetValue(), c.value) << c.name;
-        if (!c.text.empty()) EXPECT_EQ(cell.ToString(), c.text) << c.name;
+        if (!c.text.empty()) {
+            EXPECT_EQ(cell.ToString(), c.text) << c.name;
+        }
     }
 }
 
