@@ -19,6 +19,7 @@ struct AppInfo {
     std::string version = "1.0.0";
     std::string identifier = "com.pelnor.duel";
     std::string dataPath;
+    std::string launchURL;
 };
 AppInfo& Info() {
     static AppInfo info;
@@ -76,6 +77,8 @@ std::string Application::persistentDataPath() {
     return base + "/" + Info().productName;
 }
 void Application::SetPersistentDataPath(std::string path) { Info().dataPath = std::move(path); }
+std::string Application::absoluteURL() { return Info().launchURL; }
+void Application::SetAbsoluteURL(std::string url) { Info().launchURL = std::move(url); }
 void Application::Quit() {
     if (Host::CurrentOrNull()) Host::Current().Quit();
 }

@@ -41,6 +41,9 @@ public:
     // The per-user data folder ($XDG_DATA_HOME or ~/.local/share, then the product name).
     static std::string persistentDataPath();
     static void SetPersistentDataPath(std::string path);
+    // The address the application was launched with (a deep link), "" when none.
+    static std::string absoluteURL();
+    static void SetAbsoluteURL(std::string url);
     static void Quit();
 };
 

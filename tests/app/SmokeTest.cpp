@@ -1,0 +1,105 @@
+// Runs the real executable: in a virtual X display for the window, and headless.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/AppStages.h"
+#include "engine/assets/Png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+// Runs `command` with its output captured in `dir`; the exit status, -1 when it did not exit.
+Outcome Shell(const std::string& command, const fs::path& dir) {
+    const fs::path log = dir / "output.txt";
+    const int raw = std::system((command + " >" + log.string() + " 2>&1").c_str());
+    Outcome run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("duel-smoke-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// The display and sound libraries keep some memory until the process ends, which a sanitizer
+// build would report as leaks of the executable; the engine's own code is checked by the unit tests.
+const std::string kDuel = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " DUEL_BINARY_DIR "/duel";
+
+bool Near(const uint8_t* pixel, Engine::Color c) {
+    auto close = [](uint8_t v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(f * 255 + 0.5f)) <= 3; };
+    return close(pixel[0], c.r) && close(pixel[1], c.g) && close(pixel[2], c.b);
+}
+
+TEST(DuelExecutable, WindowedRunSavesAScreenshotOfTheCanvas) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    const fs::path shot = dir.path / "shot.png";
+    const Outcome run = Shell("cd " + dir.path.string() + " && xvfb-run -a env " + kDuel + " --frames 120 --screenshot shot.png", dir.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(fs::exists(shot)) << run.output;
+
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto image = Engine::Png::Decode(bytes);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    auto at = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4]; };
+    // The canvas fills the screen; the button sits in its middle (the label leaves its edge free).
+    EXPECT_TRUE(Near(at(5, 5), Duel::kCanvasColor));
+    EXPECT_TRUE(Near(at(534, 954), Duel::kCanvasColor));
+    EXPECT_TRUE(Near(at(270 - 150, 480), Duel::kButtonColor));
+    // The label is drawn: white pixels inside the button.
+    int white = 0;
+    for (int y = 440; y < 520; ++y)
+        for (int x = 130; x < 410; ++x)
+            if (at(x, y)[0] > 240 && at(x, y)[1] > 240 && at(x, y)[2] > 240) ++white;
+    EXPECT_GT(white, 200);
+}
+
+TEST(DuelExecutable, HeadlessRunsItsFramesWithoutADisplay) {
+    TempDir dir;
+    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + kDuel + " --frames 5 --deeplink 'duel://open?a=b'", dir.path);
+    EXPECT_EQ(run.status, 0) << run.output;
+    run = Shell(kDuel + " --headless --frames 3", dir.path);
+    EXPECT_EQ(run.status, 0) << run.output;
+    // A screenshot cannot be taken without a window: reported, not silently skipped.
+    run = Shell(kDuel + " --headless --frames 1 --screenshot shot.png", dir.path);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("needs a window"), std::string::npos) << run.output;
+}
+
+TEST(DuelExecutable, BadArgumentsAreRefused) {
+    TempDir dir;
+    for (const char* args : {"--frames", "--frames -3", "--frames ten", "--screenshot", "--what"}) {
+        const Outcome run = Shell(kDuel + " --headless " + args, dir.path);
+        EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
+    }
+}
+
+}  // namespace
