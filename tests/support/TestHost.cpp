@@ -6,9 +6,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
+#include "foundation/dispatch/GameTimer.h"
+#include "foundation/dispatch/MainThreadExecutor.h"
+#include "foundation/singletons/SceneSingleton.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Secrets.h"
 #include "platform/device/Device.h"
+#include "services/cache/DataCache.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {
@@ -37,6 +41,16 @@ TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempD
     std::filesystem::create_directory(tempDir / "resources");
     Engine::Resources::UnloadAll();
     Engine::Resources::SetRoot(tempDir / "resources");
+    ResetProcessState();
+}
+
+// Each test host is a fresh run of the application: the dispatcher's queues and host, the game
+// timer and the scene singletons start over, and nothing queued by an earlier test runs here.
+void TestHost::ResetProcessState() {
+    Pelnor::Tools::Runtime::MainThreadExecutor::ResetForTests();
+    Pelnor::Tools::Runtime::GameTimer::ResetForTests();
+    SceneSingletonDetail::ResetAllForTests();
+    Pelnor::Services::DevTools::Cache::DataCache::ResetForTests();
 }
 
 TestHost::~TestHost() {

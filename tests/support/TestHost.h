@@ -21,6 +21,8 @@ public:
     const std::filesystem::path& TempDir() const { return tempDir; }
 
     static Engine::Host::Options DefaultOptions();
+    // Forgets the process-wide state of the SDK's dispatcher, timer, singletons and data cache.
+    static void ResetProcessState();
 
 private:
     std::filesystem::path tempDir;

@@ -1,0 +1,86 @@
+// Cost of the data cache: SetInt + GetInt pairs served from memory, and one Save after 1,000
+// changed values (the key list stored, then one transaction synced to disk).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
+#include "platform/core/MainThread.h"
+#include "services/cache/DataCache.h"
+
+namespace {
+
+using Engine::Prefs;
+using Pelnor::Services::DevTools::Cache::DataCache;
+
+// A store in a fresh temporary folder and a cache that starts over, removed afterwards.
+class TempStore {
+public:
+    TempStore() {
+        Engine::LogCallbacks::SetConsoleOutput(false);
+        Platform::MainThread::SetCurrentAsMain();
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("duel-bench-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        Prefs::Open(dir / "prefs.db");
+        DataCache::ResetForTests();
+    }
+    ~TempStore() {
+        Prefs::Close();
+        DataCache::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
+
+private:
+    std::filesystem::path dir;
+};
+
+std::vector<std::string> Keys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back("cache.key." + std::to_string(i));
+    return keys;
+}
+
+void BM_SetIntGetInt(benchmark::State& state) {
+    TempStore store;
+    const auto keys = Keys(1000);
+    size_t i = 0;
+    int32_t sum = 0;
+    for (auto _ : state) {
+        const std::string& key = keys[i++ % keys.size()];
+        DataCache::SetInt(key, static_cast<int32_t>(i));
+        sum += DataCache::GetInt(key);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["pairs_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SetIntGetInt);
+
+void BM_SaveAfter1000Changes(benchmark::State& state) {
+    TempStore store;
+    const auto keys = Keys(1000);
+    for (const auto& k : keys) DataCache::SetInt(k, 0);
+    DataCache::Save();
+    int32_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (const auto& k : keys) DataCache::SetInt(k, round);
+        DataCache::SetInt("cache.new." + std::to_string(round), round);  // the key list changes too
+        state.ResumeTiming();
+        DataCache::Save();
+    }
+}
+BENCHMARK(BM_SaveAfter1000Changes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
