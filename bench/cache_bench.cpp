@@ -1,5 +1,6 @@
-// Cost of the data cache: SetInt + GetInt pairs served from memory, and one Save after 1,000
-// changed values (the key list stored, then one transaction synced to disk).
+// Cost of the data cache: SetInt + GetInt pairs served from memory, one record stored and read
+// back (on the main thread the store write and its flush happen inside the Cache call), and one
+// Save after 1,000 changed values (the key list stored, then one transaction synced to disk).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -63,6 +64,20 @@ void BM_SetIntGetInt(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SetIntGetInt);
+
+void BM_RecordCacheGetRoundTrip(benchmark::State& state) {
+    TempStore store;
+    using namespace Pelnor::Libs::JSON;
+    int32_t i = 0;
+    for (auto _ : state) {
+        DataCache::CacheValue("cache.record", JSONNodePtr(++i));
+        JSONNodePtr value = DataCache::GetValue("cache.record");
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["round_trips_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordCacheGetRoundTrip)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAfter1000Changes(benchmark::State& state) {
     TempStore store;

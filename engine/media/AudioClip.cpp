@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Host.h"
 #include "engine/log/Debug.h"
 #include "platform/core/Exceptions.h"
@@ -135,6 +136,21 @@ AudioClip* AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name) 
     const size_t sampleBytes = bits / 8;
     for (size_t i = 0; i < frames * channels; ++i) clip->data_[i] = DecodeSample(payload + i * sampleBytes, format, bits);
     return static_cast<AudioClip*>(Host::Current().Adopt(std::move(clip)));
+}
+
+AudioClip* AudioClip::Load(const std::string& resourcePath) {
+    const std::string file = resourcePath.ends_with(".wav") ? resourcePath : resourcePath + ".wav";
+    auto bytes = Resources::LoadBytes(file);
+    if (!bytes) {
+        Debug::LogError("No sound '" + file + "' in the resources.");
+        return nullptr;
+    }
+    try {
+        return FromWav(*bytes, std::filesystem::path(file).stem().string());
+    } catch (const std::exception& e) {
+        Debug::LogError(e.what());
+        return nullptr;
+    }
 }
 
 AudioClip* AudioClip::LoadWav(const std::filesystem::path& path) {

@@ -2,7 +2,7 @@
 // Clips are engine assets owned by the host; load them from WAV files (PCM 8/16/24/32-bit or
 // 32/64-bit float) or make silent ones for tests. Main thread only.
 //
-//   Engine::AudioClip* drums = Engine::AudioClip::LoadWav("resources/Sounds/drums.wav");
+//   Engine::AudioClip* drums = Engine::AudioClip::Load("Sounds/drums");   // <resources>/Sounds/drums.wav
 //   if (drums) source.SetClip(drums);
 #pragma once
 #include <cstdint>
@@ -20,6 +20,9 @@ public:
     // A silent clip of `lengthSamples` frames. Throws ArgumentException for a channel count
     // outside 1..8, a rate outside 1..384000 or a negative length.
     static AudioClip* Create(std::string name, int32_t lengthSamples, int32_t channels, int32_t frequency);
+    // The WAV file `<resources root>/<resourcePath>.wav` (the ".wav" may be given), named after
+    // the file's stem; null (with a logged error) when there is none or it cannot be decoded.
+    static AudioClip* Load(const std::string& resourcePath);
     // The WAV file at `path`, named after the file's stem; null (with a logged error) when the
     // file cannot be read or is not a WAV file this decoder knows.
     static AudioClip* LoadWav(const std::filesystem::path& path);

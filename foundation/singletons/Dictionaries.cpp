@@ -1,5 +1,6 @@
 // Registers the named map types, so that settings assets and stage data can hold them as their
-// two stored lists, "keys" and "values".
+// two stored lists, "keys" and "values". The JSON-valued maps are not registered: the type registry
+// carries no JSON trees, so assets cannot fill them yet.
 #include "foundation/singletons/Dictionaries.h"
 
 #include "engine/assets/Asset.h"

@@ -1,7 +1,8 @@
 // The named map types that settings assets and stage data store: one per pair of key type
 // (String, Int, Color, SceneObject, Transform) and value type. Each is the insertion-ordered
 // SerializableDictionary over those types, with nothing added; scene objects and transforms are
-// keys by identity and values as references that read null once the object is destroyed.
+// keys by identity and values as references that read null once the object is destroyed. JSON
+// values are JSONObject trees, shared with whoever reads them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "foundation/json/JSONObject.h"
 #include "foundation/singletons/SerializableDictionary.h"
 #include "platform/core/Math.h"
 
@@ -27,6 +29,7 @@ KERNIX_DICTIONARY(StringTransformDictionary, std::string, Engine::Ref<Engine::Tr
 KERNIX_DICTIONARY(StringVector2Dictionary, std::string, Platform::Vector2)
 KERNIX_DICTIONARY(StringVector3Dictionary, std::string, Platform::Vector3)
 KERNIX_DICTIONARY(StringVector4Dictionary, std::string, Platform::Vector4)
+KERNIX_DICTIONARY(StringJSONDictionary, std::string, Pelnor::Libs::JSON::JSONObjectPtr)
 
 KERNIX_DICTIONARY(IntBoolDictionary, int32_t, bool)
 KERNIX_DICTIONARY(IntColorDictionary, int32_t, Platform::Color)
@@ -38,6 +41,7 @@ KERNIX_DICTIONARY(IntTransformDictionary, int32_t, Engine::Ref<Engine::Transform
 KERNIX_DICTIONARY(IntVector2Dictionary, int32_t, Platform::Vector2)
 KERNIX_DICTIONARY(IntVector3Dictionary, int32_t, Platform::Vector3)
 KERNIX_DICTIONARY(IntVector4Dictionary, int32_t, Platform::Vector4)
+KERNIX_DICTIONARY(IntJSONDictionary, int32_t, Pelnor::Libs::JSON::JSONObjectPtr)
 
 KERNIX_DICTIONARY(ColorBoolDictionary, Platform::Color, bool)
 KERNIX_DICTIONARY(ColorColorDictionary, Platform::Color, Platform::Color)
@@ -49,6 +53,7 @@ KERNIX_DICTIONARY(ColorTransformDictionary, Platform::Color, Engine::Ref<Engine:
 KERNIX_DICTIONARY(ColorVector2Dictionary, Platform::Color, Platform::Vector2)
 KERNIX_DICTIONARY(ColorVector3Dictionary, Platform::Color, Platform::Vector3)
 KERNIX_DICTIONARY(ColorVector4Dictionary, Platform::Color, Platform::Vector4)
+KERNIX_DICTIONARY(ColorJSONDictionary, Platform::Color, Pelnor::Libs::JSON::JSONObjectPtr)
 
 KERNIX_DICTIONARY(SceneObjectBoolDictionary, Engine::SceneObject*, bool)
 KERNIX_DICTIONARY(SceneObjectColorDictionary, Engine::SceneObject*, Platform::Color)
@@ -60,6 +65,7 @@ KERNIX_DICTIONARY(SceneObjectTransformDictionary, Engine::SceneObject*, Engine::
 KERNIX_DICTIONARY(SceneObjectVector2Dictionary, Engine::SceneObject*, Platform::Vector2)
 KERNIX_DICTIONARY(SceneObjectVector3Dictionary, Engine::SceneObject*, Platform::Vector3)
 KERNIX_DICTIONARY(SceneObjectVector4Dictionary, Engine::SceneObject*, Platform::Vector4)
+KERNIX_DICTIONARY(SceneObjectJSONDictionary, Engine::SceneObject*, Pelnor::Libs::JSON::JSONObjectPtr)
 
 KERNIX_DICTIONARY(TransformBoolDictionary, Engine::Transform*, bool)
 KERNIX_DICTIONARY(TransformColorDictionary, Engine::Transform*, Platform::Color)
@@ -71,6 +77,7 @@ KERNIX_DICTIONARY(TransformTransformDictionary, Engine::Transform*, Engine::Ref<
 KERNIX_DICTIONARY(TransformVector2Dictionary, Engine::Transform*, Platform::Vector2)
 KERNIX_DICTIONARY(TransformVector3Dictionary, Engine::Transform*, Platform::Vector3)
 KERNIX_DICTIONARY(TransformVector4Dictionary, Engine::Transform*, Platform::Vector4)
+KERNIX_DICTIONARY(TransformJSONDictionary, Engine::Transform*, Pelnor::Libs::JSON::JSONObjectPtr)
 
 #undef KERNIX_DICTIONARY
 

@@ -1,5 +1,8 @@
 #include "foundation/singletons/KernixStaticData.h"
 
+#include <exception>
+
+#include "foundation/logging/KernixLog.h"
 #include "platform/reflection/Reflect.h"
 
 namespace Pelnor::Tools::KernixData {
@@ -8,6 +11,23 @@ std::string KernixStaticData::Get(const std::string& key, const std::string& def
     std::string value;
     if (key.empty() || !data.TryGetValue(key, value)) return defaultValue;
     return value;
+}
+
+Pelnor::Libs::JSON::JSONNodePtr KernixStaticData::GetJSON(const std::string& key,
+                                                          const Pelnor::Libs::JSON::JSONNodePtr& defaultValue) const {
+    using Services::UI::ZenthicConsole::KernixLog;
+    std::string text;
+    if (key.empty() || !data.TryGetValue(key, text)) return defaultValue;
+    try {
+        if (auto node = Pelnor::Libs::JSON::JSONNode::Parse(text)) return node;
+        KernixLog::LogWarning(KernixLog::LogSource::Kernix, "KernixStaticData: the value of '" + key +
+                                                                "' holds no JSON; the default is used");
+    } catch (const std::exception& e) {
+        KernixLog::LogWarning(KernixLog::LogSource::Kernix, "KernixStaticData: the value of '" + key +
+                                                                "' is not valid JSON (" + e.what() +
+                                                                "); the default is used");
+    }
+    return defaultValue;
 }
 
 void KernixStaticData::Set(const std::string& key, const std::string& value) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 
+#include "foundation/json/JSONNode.h"
 #include "foundation/singletons/AssetSingleton.h"
 #include "foundation/singletons/Dictionaries.h"
 
@@ -18,6 +19,11 @@ public:
 
     // The stored text, or `defaultValue` for an empty key or one not stored.
     std::string Get(const std::string& key, const std::string& defaultValue) const;
+    // The stored text parsed as JSON, or `defaultValue` for an empty key or one not stored. A stored
+    // text that is empty, malformed or holds no object or array also answers `defaultValue`, with
+    // a warning naming the key: callers get a neutral value, never a parse error.
+    Pelnor::Libs::JSON::JSONNodePtr GetJSON(const std::string& key,
+                                            const Pelnor::Libs::JSON::JSONNodePtr& defaultValue) const;
     // Ignored for an empty key; else stores or replaces the pair.
     void Set(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;

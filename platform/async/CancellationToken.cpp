@@ -57,7 +57,9 @@ CancellationTokenRegistration CancellationToken::Register(std::function<void()> 
 
 CancellationTokenSource::CancellationTokenSource() : state(std::make_shared<detail::CancellationState>()) {}
 
-CancellationToken CancellationTokenSource::Token() const { return CancellationToken(state); }
+CancellationToken CancellationTokenSource::Token() const {
+    return CancellationToken(state);
+}
 
 bool CancellationTokenSource::IsCancellationRequested() const {
     return state->cancelled.load(std::memory_order_acquire);

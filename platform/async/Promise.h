@@ -149,15 +149,12 @@ public:
     Promise() : core(std::make_shared<Core>()) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Promise Resolved(U value) {
+    requires(!std::is_void_v<U>) static Promise Resolved(U value) {
         Promise p;
         p.Resolve(std::move(value));
         return p;
     }
-    static Promise Resolved()
-        requires std::is_void_v<T>
-    {
+    static Promise Resolved() requires std::is_void_v<T> {
         Promise p;
         p.Resolve();
         return p;
@@ -168,21 +165,16 @@ public:
         return p;
     }
     template <class E>
-        requires std::is_base_of_v<std::exception, E>
-    static Promise Rejected(E error) {
-        return Rejected(std::make_exception_ptr(std::move(error)));
-    }
+    requires std::is_base_of_v<std::exception, E>
+    static Promise Rejected(E error) { return Rejected(std::make_exception_ptr(std::move(error))); }
 
     // Settling twice is a fault of the caller: InvalidOperationException. TryResolve and
     // TryReject are for racing settlers; they answer whether this call settled the promise.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void Resolve(U value) const {
+    requires(!std::is_void_v<U>) void Resolve(U value) const {
         if (!TryResolve(std::move(value))) ThrowSettled();
     }
-    void Resolve() const
-        requires std::is_void_v<T>
-    {
+    void Resolve() const requires std::is_void_v<T> {
         if (!TryResolve()) ThrowSettled();
     }
     void Reject(std::exception_ptr error) const {
@@ -190,19 +182,14 @@ public:
         if (!TryReject(std::move(error))) ThrowSettled();
     }
     template <class E>
-        requires std::is_base_of_v<std::exception, E>
-    void Reject(E error) const {
-        Reject(std::make_exception_ptr(std::move(error)));
-    }
+    requires std::is_base_of_v<std::exception, E>
+    void Reject(E error) const { Reject(std::make_exception_ptr(std::move(error))); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TryResolve(U value) const {
+    requires(!std::is_void_v<U>) bool TryResolve(U value) const {
         return core->Settle(PromiseState::Resolved, [&](Core& c) { c.value.emplace(std::move(value)); });
     }
-    bool TryResolve() const
-        requires std::is_void_v<T>
-    {
+    bool TryResolve() const requires std::is_void_v<T> {
         return core->Settle(PromiseState::Resolved, [](Core&) {});
     }
     bool TryReject(std::exception_ptr error) const {
@@ -219,7 +206,8 @@ public:
     // Promise<U> that settles as the returned promise does. A rejection passes through.
     template <class F>
     auto Then(F onResolved) const {
-        using R = std::decay_t<decltype(detail::InvokeWithValue<T>(std::declval<F&>(), std::declval<const Core&>()))>;
+        using R = std::decay_t<decltype(detail::InvokeWithValue<T>(std::declval<F&>(),
+                                                                   std::declval<const Core&>()))>;
         using Out = typename detail::PromiseResultOf<R>::type;
         Promise<Out> next;
         core->OnSettled([next, f = std::move(onResolved)](const Core& c) mutable {
@@ -286,11 +274,7 @@ public:
                 next.TryReject(std::current_exception());
                 return;
             }
-            if (c.state == PromiseState::Rejected) {
-                next.TryReject(c.error);
-            } else {
-                next.ForwardValue(c);
-            }
+            next.SettleAs(c);
         });
         return next;
     }
@@ -398,16 +382,19 @@ private:
         }
     }
 
+    // Settles with the outcome of a settled core.
+    void SettleAs(const Core& c) const {
+        if (c.state == PromiseState::Rejected) {
+            TryReject(c.error);
+        } else {
+            ForwardValue(c);
+        }
+    }
+
     // Settles as `source` does.
     void Adopt(const Promise& source) const {
         auto self = *this;
-        source.core->OnSettled([self](const Core& c) {
-            if (c.state == PromiseState::Rejected) {
-                self.TryReject(c.error);
-            } else {
-                self.ForwardValue(c);
-            }
-        });
+        source.core->OnSettled([self](const Core& c) { self.SettleAs(c); });
     }
 
     template <class F, class A>

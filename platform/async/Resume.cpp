@@ -5,7 +5,9 @@
 
 namespace Platform::detail {
 
-ResumeOn CurrentContext() { return MainThread::IsMain() ? ResumeOn::MainThread : ResumeOn::Worker; }
+ResumeOn CurrentContext() {
+    return MainThread::IsMain() ? ResumeOn::MainThread : ResumeOn::Worker;
+}
 
 void ResumeIn(ResumeOn where, std::shared_ptr<SuspendedCoroutine> coroutine) {
     switch (where) {

@@ -124,8 +124,9 @@ private:
                 continue;
             }
             auto first = entries.begin();
-            if (first->first.first > Clock::now()) {
-                wake.wait_until(l, first->first.first);
+            const auto due = first->first.first;  // a copy: the entry may go while we wait
+            if (due > Clock::now()) {
+                wake.wait_until(l, due);
                 continue;
             }
             auto fire = std::move(first->second);
@@ -155,9 +156,10 @@ Timers& TimerQueue() {
 
 Task<void> TaskFactory::Delay(int64_t milliseconds, CancellationToken cancellationToken) {
     if (milliseconds < -1)
-        throw ArgumentOutOfRangeException("millisecondsDelay",
-                                          "The value needs to be either -1 (signifying an infinite timeout), 0 "
-                                          "or a positive integer.");
+        throw ArgumentOutOfRangeException(
+            "millisecondsDelay",
+            "The value needs to be either -1 (signifying an infinite timeout), 0 "
+            "or a positive integer.");
     if (cancellationToken.IsCancellationRequested()) return FromCanceled<void>();
     if (milliseconds == 0) return CompletedTask();
 

@@ -230,9 +230,10 @@ void TaskFinalAwaiter<T>::await_suspend(std::coroutine_handle<TaskPromise<T>> h)
 
 }  // namespace detail
 
-// The operations C# puts on the Task class; reachable as Task<>::Run, Task<>::Delay, ...
+// Operations not tied to one task; reachable as Task<>::Run, Task<>::Delay, ...
 struct TaskFactory {
-    // Runs f on a worker. f returning a Task is unwrapped: the result completes as that task.
+    // Runs f on a worker. f returning a Task is unwrapped: the result completes as that task,
+    // and f (with its captures) is kept until then.
     template <class F>
     static auto Run(F f);
 
@@ -302,9 +303,8 @@ public:
     }
 
     // The same task without its value.
-    operator Task<void>() const  // NOLINT: as a C# Task<T> is a Task
-        requires(!std::is_void_v<T>)
-    {
+    operator Task<void>() const  // NOLINT: a task with a value is a task
+        requires(!std::is_void_v<T>) {
         return Task<void>(std::shared_ptr<detail::TaskCore>(core));
     }
 
@@ -345,35 +345,25 @@ public:
     Task<T> GetTask() const { return Task<T>(core); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) const {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) const {
         return core->TrySetResult(std::move(value));
     }
-    bool TrySetResult() const
-        requires std::is_void_v<T>
-    {
-        return core->TrySetCompleted();
-    }
+    bool TrySetResult() const requires std::is_void_v<T> { return core->TrySetCompleted(); }
     bool TrySetException(std::exception_ptr error) const { return core->TrySetException(std::move(error)); }
     bool TrySetCanceled() const { return core->TrySetCanceled(); }
 
     // As the Try forms; completing twice is an InvalidOperationException.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(U value) const {
-        Check(TrySetResult(std::move(value)));
-    }
-    void SetResult() const
-        requires std::is_void_v<T>
-    {
-        Check(TrySetResult());
-    }
+    requires(!std::is_void_v<U>) void SetResult(U value) const { Check(TrySetResult(std::move(value))); }
+    void SetResult() const requires std::is_void_v<T> { Check(TrySetResult()); }
     void SetException(std::exception_ptr error) const { Check(TrySetException(std::move(error))); }
     void SetCanceled() const { Check(TrySetCanceled()); }
 
 private:
     static void Check(bool done) {
-        if (!done) throw InvalidOperationException("An attempt was made to transition a task to a final state when it had already completed.");
+        if (!done)
+            throw InvalidOperationException(
+                "An attempt was made to transition a task to a final state when it had already completed.");
     }
     std::shared_ptr<detail::CoreOf<T>> core;
 };
@@ -384,7 +374,9 @@ template <class T>
 Task<T> TaskPromise<T>::get_return_object() {
     return Task<T>(this->core);
 }
-inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(this->core); }
+inline Task<void> TaskPromise<void>::get_return_object() {
+    return Task<void>(this->core);
+}
 
 // Completes `target` as `source` completes.
 template <class T>
@@ -413,9 +405,14 @@ auto TaskFactory::Run(F f) {
     if constexpr (detail::IsTask<R>::value) {
         using U = typename R::value_type;
         TaskCompletionSource<U> tcs;
-        WorkerPool::Queue([f = std::move(f), tcs]() mutable {
+        // A coroutine lambda reads its captures from the lambda object after its first await,
+        // so the function lives until the task it returned completes.
+        auto function = std::make_shared<F>(std::move(f));
+        WorkerPool::Queue([function, tcs] {
             try {
-                detail::Forward<U>(f(), tcs);
+                auto inner = (*function)();
+                detail::Forward<U>(inner, tcs);
+                inner.OnCompleted([function] {});
             } catch (...) {
                 tcs.TrySetException(std::current_exception());
             }

@@ -112,8 +112,14 @@ Pool& Instance() {
 void Queue(std::function<void()> work) {
     if (work) Instance().Queue(std::move(work));
 }
-bool IsWorker() { return onWorker; }
-size_t ThreadCount() { return Instance().Count(); }
-void SetErrorHook(std::function<void(std::exception_ptr)> hook) { Instance().SetHook(std::move(hook)); }
+bool IsWorker() {
+    return onWorker;
+}
+size_t ThreadCount() {
+    return Instance().Count();
+}
+void SetErrorHook(std::function<void(std::exception_ptr)> hook) {
+    Instance().SetHook(std::move(hook));
+}
 
 }  // namespace Platform::WorkerPool

@@ -28,7 +28,9 @@ void Note(const std::string& recorded, const std::string& logged) {
     else
         std::fprintf(stderr, "%s\n", logged.c_str());
 }
-void Note(const std::string& line) { Note(line, line); }
+void Note(const std::string& line) {
+    Note(line, line);
+}
 
 std::string Join(const std::vector<int64_t>& v) {
     std::string s;
@@ -48,10 +50,12 @@ struct AdAnswer {
 } adAnswer;
 std::string launchUrl;
 std::map<std::string, bool> canOpen;
+std::map<std::string, std::string> packageVersions;  // package name -> version name
 
 std::string DataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/duel";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/duel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/duel";
     return ".";
 }
 }  // namespace
@@ -73,8 +77,12 @@ void Clear() {
 }  // namespace Record
 
 namespace Vibrator {
-bool HasVibrator() { return true; }  // the desktop stands in for one, so haptics stay observable
-bool HasAmplitudeControl() { return true; }
+bool HasVibrator() {
+    return true;
+}  // the desktop stands in for one, so haptics stay observable
+bool HasAmplitudeControl() {
+    return true;
+}
 void Vibrate(int64_t ms, int32_t amplitude) {
     Note("Vibrate " + std::to_string(ms) + (amplitude >= 0 ? " amplitude " + std::to_string(amplitude) : ""));
 }
@@ -83,7 +91,9 @@ void Vibrate(const std::vector<int64_t>& pattern, const std::vector<int32_t>& am
     Note("VibratePattern " + Join(pattern) + (amps.empty() ? "" : " amplitudes " + Join(amps)) + " repeat " +
          std::to_string(repeat));
 }
-void Cancel() { Note("VibrateCancel"); }
+void Cancel() {
+    Note("VibrateCancel");
+}
 }  // namespace Vibrator
 
 namespace Clipboard {
@@ -171,7 +181,9 @@ Platform::Event<std::string>& Activated() {
     static Platform::Event<std::string> activated;
     return activated;
 }
-void Deliver(const std::string& url) { Activated().Invoke(url); }
+void Deliver(const std::string& url) {
+    Activated().Invoke(url);
+}
 }  // namespace DeepLinks
 
 namespace Browser {
@@ -193,9 +205,20 @@ void SetCanOpen(const std::string& urlPrefix, bool answer) {
     std::lock_guard l(lock);
     canOpen[urlPrefix] = answer;
 }
+std::string GetPackageVersion(const std::string& packageName) {
+    std::lock_guard l(lock);
+    record.push_back("GetPackageVersion");
+    auto it = packageVersions.find(packageName);
+    return it == packageVersions.end() ? std::string() : it->second;
+}
+void SetPackageVersion(const std::string& packageName, const std::string& version) {
+    std::lock_guard l(lock);
+    packageVersions[packageName] = version;
+}
 void Reset() {
     std::lock_guard l(lock);
     canOpen.clear();
+    packageVersions.clear();
 }
 }  // namespace InstalledApps
 
@@ -206,6 +229,7 @@ void ResetForTests() {
     adAnswer = AdAnswer{};
     launchUrl.clear();
     canOpen.clear();
+    packageVersions.clear();
     clipText.clear();
     DeepLinks::Activated().Clear();
 }

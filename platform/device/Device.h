@@ -55,7 +55,8 @@ std::string DeviceUniqueIdentifier();
 void SetDeviceUniqueIdentifier(std::string id);  // tests
 // The advertising identifier request: answers (id, tracking enabled, error text). A desktop has
 // none: an empty id, tracking off, and "not supported".
-using AdvertisingCallback = std::function<void(const std::string& id, bool trackingEnabled, const std::string& error)>;
+using AdvertisingCallback =
+    std::function<void(const std::string& id, bool trackingEnabled, const std::string& error)>;
 bool RequestAdvertisingIdentifierAsync(AdvertisingCallback callback);
 void SetAdvertisingAnswer(std::string id, bool trackingEnabled, std::string error);  // tests
 }  // namespace Identity
@@ -77,6 +78,9 @@ void OpenURL(const std::string& url);
 namespace InstalledApps {
 bool CanOpenURL(const std::string& url);
 void SetCanOpen(const std::string& urlPrefix, bool canOpen);  // tests
+// The version name of an installed package; "" when it is not installed (always on a desktop).
+std::string GetPackageVersion(const std::string& packageName);
+void SetPackageVersion(const std::string& packageName, const std::string& version);  // tests
 void Reset();
 }  // namespace InstalledApps
 

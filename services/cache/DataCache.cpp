@@ -313,6 +313,7 @@ void DataCache::ResetForTests() {
     _dataCacheKeysList.clear();
     keyIndex.clear();
     cache.clear();
+    ResetRecordsForTests();
 }
 
 }  // namespace Pelnor::Services::DevTools::Cache

@@ -11,12 +11,26 @@
 //   DataCache::SetInt("tries", 2, 10, TIME_UNIT::Minutes);   // gone from GetTemporaryInt after 10 min
 //   DataCache::Save();
 //
-// The key-value layer is used from the main thread only. The record layer (Cache.../Get... of JSON
-// records with a lifetime, see the second half of this header) may be called from any thread.
-// A stored value that cannot be read (corrupt text) is logged and reads as the default.
+// The key-value layer is used from the main thread only, and a stored value that cannot be read
+// (corrupt text) is logged and reads as the default.
+//
+// Record layer: JSON records with a lifetime, stored as {"data":[...],"lifetime":ms,"date":ms}
+// under the key itself in production and under "LOCAL_" + key in the local environment (except
+// "WORKSPACE_SETTINGS" and "SYMBOLS"). Records stored with keepOnLogout false are listed in
+// "key_for_keys" (one list per environment) for RemoveAll. Callable from any thread: the memory
+// map changes at once under one lock; store writes run on the main thread (at once there, else at
+// the dispatcher's next frame pass), each record written with its list in one flush.
+//
+//   DataCache::CacheValue("best", 12, 1, TIME_UNIT::Days);
+//   JSONNodePtr best = DataCache::GetValue("best");          // 12 for a day, then the default
+//   std::shared_ptr<CachedData> stale;
+//   DataCache::GetJSONArray("news", stale);                 // null once expired; `stale` still given
 #pragma once
 #include <any>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -29,7 +43,10 @@
 #include <utility>
 #include <vector>
 
+#include "backend/cloud/WorkspaceSettings.h"
 #include "engine/core/Object.h"
+#include "foundation/json/JSON.h"
+#include "services/cache/CachedData.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
 
@@ -249,6 +266,136 @@ public:
         }
     }
 
+    // ---- Records ----------------------------------------------------------------------------------
+    using ENVIRONMENT = Cirrane::WorkspaceSettings::ENVIRONMENT;
+    using Environment = std::optional<ENVIRONMENT>;  // none: WorkspaceSettings::GetEnvironment()
+    using JSONNodePtr = Libs::JSON::JSONNodePtr;
+    using JSONObjectPtr = Libs::JSON::JSONObjectPtr;
+    using JSONArrayPtr = Libs::JSON::JSONArrayPtr;
+    template <class T>
+    using RecordList = std::vector<std::shared_ptr<T>>;
+    template <class T>
+    using RecordDictionary = Platform::Dictionary<std::string, std::shared_ptr<T>>;
+    template <class T>
+    using ListedRecordDictionary = Platform::Dictionary<std::string, RecordList<T>>;
+
+    static inline const std::string KEY_FOR_KEYS = "key_for_keys";
+
+    // Lifetime = time x timeUnit ms (negative: never expires). The array itself is kept, not a copy.
+    static void CacheJSONArray(std::string_view key, const JSONArrayPtr& array, int32_t time = -1,
+                               TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                               Environment environment = std::nullopt);
+    // A copy of the valid record's array (from memory), or null; `cachedData` gets the record,
+    // valid or expired. `forceReset` has no effect.
+    static JSONArrayPtr GetJSONArray(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                     bool forceReset = false, Environment environment = std::nullopt);
+    static JSONArrayPtr GetJSONArray(std::string_view key, bool forceReset = false,
+                                     Environment environment = std::nullopt);
+    static void CacheJSONObject(std::string_view key, const JSONObjectPtr& jsonObj, int32_t time = -1,
+                                TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                                Environment environment = std::nullopt);
+    // The first item of a valid, non-empty record (the record's own node), or null.
+    static JSONObjectPtr GetJSONObject(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                       bool forceReset = false, Environment environment = std::nullopt);
+    static JSONObjectPtr GetJSONObject(std::string_view key, bool forceReset = false,
+                                       Environment environment = std::nullopt);
+    // Stores {"value": value}.
+    static void CacheValue(std::string_view key, const JSONNodePtr& value, int32_t time = -1,
+                           TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                           Environment environment = std::nullopt);
+    // The stored "value" (a placeholder when the object lacks it), or `defaultValue` without a record.
+    static JSONNodePtr GetValue(std::string_view key, const JSONNodePtr& defaultValue = nullptr,
+                                bool forceReset = false, Environment environment = std::nullopt);
+
+    // Records of T (a JSONBasedClass) as one array; CacheList<T>(key, std::nullopt) removes the record.
+    template <class T>
+    static void CacheList(std::string_view key, const RecordList<T>& list, int32_t time = -1,
+                          TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                          Environment environment = std::nullopt);
+    template <class T>
+    static void CacheList(std::string_view key, std::nullopt_t, int32_t = -1, TIME_UNIT = TIME_UNIT::Milliseconds,
+                          bool = false, Environment environment = std::nullopt) {
+        RemoveOne(key, environment);
+    }
+    template <class T>
+    static std::optional<RecordList<T>> GetList(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                                bool forceReset = false, Environment environment = std::nullopt);
+    template <class T>
+    static std::optional<RecordList<T>> GetList(std::string_view key, bool forceReset = false,
+                                                Environment environment = std::nullopt) {
+        std::shared_ptr<CachedData> cachedData;
+        return GetList<T>(key, cachedData, forceReset, environment);
+    }
+    template <class T>
+    static void CacheOne(std::string_view key, const std::shared_ptr<T>& obj, int32_t time = -1,
+                         TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
+                         Environment environment = std::nullopt) {
+        CacheList<T>(key, RecordList<T>{obj}, time, timeUnit, keepOnLogout, environment);
+    }
+    // The first record of a valid record list (converted once, then the same object), or null.
+    template <class T>
+    static std::shared_ptr<T> GetOne(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                     bool forceReset = false, Environment environment = std::nullopt);
+    template <class T>
+    static std::shared_ptr<T> GetOne(std::string_view key, bool forceReset = false,
+                                     Environment environment = std::nullopt) {
+        std::shared_ptr<CachedData> cachedData;
+        return GetOne<T>(key, cachedData, forceReset, environment);
+    }
+    // A map of text -> T stored as one object (numbers, texts, bools, nodes and records convert;
+    // other values and empty texts are left out).
+    template <class T>
+    static void CacheDictionary(std::string_view key, const Platform::Dictionary<std::string, T>& dictionary,
+                                int32_t time = -1, TIME_UNIT timeUnit = TIME_UNIT::Milliseconds,
+                                bool keepOnLogout = false, Environment environment = std::nullopt);
+    // The stored object's members as records of T, each given its key as id.
+    template <class T>
+    static std::optional<RecordDictionary<T>> GetDictionary(std::string_view key, bool forceReset = false,
+                                                            Environment environment = std::nullopt);
+    template <class T>
+    static void CacheListedDictionary(std::string_view key, const ListedRecordDictionary<T>& dictionary,
+                                      int32_t time = -1, TIME_UNIT timeUnit = TIME_UNIT::Milliseconds,
+                                      bool keepOnLogout = false, Environment environment = std::nullopt);
+    // Members that are non-empty arrays, as lists of records of T.
+    template <class T>
+    static std::optional<ListedRecordDictionary<T>> GetListedDictionary(std::string_view key, bool forceReset = false,
+                                                                        Environment environment = std::nullopt);
+
+    // Drops the record from memory and storage (and from the logout list), cancelling a store
+    // write still queued for it. Nothing happens for a key that is neither stored nor queued.
+    static void RemoveOne(std::string_view key, Environment environment = std::nullopt);
+    // RemoveOne of every key in the environment's logout list, last first.
+    static void RemoveAll(Environment environment = std::nullopt);
+    // Empties the memory map; storage is untouched.
+    static void ClearLists();
+    static bool HasDataKey(std::string_view key, Environment environment = std::nullopt);
+    static std::string GetCacheKey(std::string_view key, Environment environment = std::nullopt);
+    static bool NeedProdKey(std::string_view key, Environment environment = std::nullopt);
+    // The stored text under the environment's key, if any.
+    static std::optional<std::string> GetData(std::string_view key, Environment environment = std::nullopt);
+    // Writes (or deletes) under the environment's key, then flushes the store.
+    static void StoreData(std::string_view key, std::string_view value, Environment environment = std::nullopt);
+    static void OldDeleteKey(std::string_view key, Environment environment = std::nullopt);
+    // Loads the current environment's logout list once.
+    static void Initialize();
+    static void CheckIfInitialized();
+    // At once on the main thread, else at the dispatcher's next frame pass.
+    static void ExecuteOnMainThread(std::function<void()> action);
+
+    // The keys of the environment's logout list, in order (a copy).
+    static std::vector<std::string> GetKeysToRemove(Environment environment = std::nullopt);
+
+    // Migration aids: move a record's "value" into the key-value layer under the same key.
+    static void ConvertIntKey(std::string_view key);
+    static void ConvertFloatKey(std::string_view key);
+    static void ConvertLongKey(std::string_view key);
+    static void ConvertStringKey(std::string_view key);
+    static void ConvertBoolKey(std::string_view key);
+    static void ConvertDictionaryKey(std::string_view key);
+    static void ConvertListKey(std::string_view key);
+    static void ConvertArrayKey(std::string_view key);
+    static void ConvertSerializableTypeKey(std::string_view key);
+
     // ---- Start hook -----------------------------------------------------------------------------
     // Once per run: a fresh mirror, Save on every focus loss and at quit.
     static void OnGameStart();
@@ -275,6 +422,13 @@ private:
     static std::optional<T> ReadStoredObject(std::string_view key);
     template <class T, class U>
     static std::optional<Platform::Dictionary<T, U>> ReadStoredDictionary(std::string_view key);
+
+    struct RecordState;
+    static RecordState& Records();
+    static void ResetRecordsForTests();
+    struct RemovalList;
+    static RemovalList& RemovalListOf(RecordState& state, ENVIRONMENT env, std::vector<std::string>& errors);
+    static void ConvertJSONKey(std::string_view key);
 
     static bool updatedKeysList;
     static bool isCacheKeyListInitialized;
@@ -401,6 +555,83 @@ Platform::Dictionary<T, U> DataCache::GetDictionary(
     std::string_view key, const std::type_identity_t<Platform::Dictionary<T, U>>& defaultValue) {
     auto value = GetDictionary<T, U>(key);
     return value ? std::move(*value) : defaultValue;
+}
+
+template <class T>
+void DataCache::CacheList(std::string_view key, const RecordList<T>& list, int32_t time, TIME_UNIT timeUnit,
+                          bool keepOnLogout, Environment environment) {
+    // The records themselves go into the array; they write themselves whenever it is written.
+    JSONArrayPtr array(std::make_shared<Libs::JSON::JSONArray>());
+    for (const auto& record : list)
+        if (record) array->Add(JSONNodePtr(std::static_pointer_cast<Libs::JSON::JSONNode>(record)));
+    CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
+}
+
+template <class T>
+std::optional<DataCache::RecordList<T>> DataCache::GetList(std::string_view key,
+                                                           std::shared_ptr<CachedData>& cachedData, bool forceReset,
+                                                           Environment environment) {
+    GetJSONArray(key, cachedData, forceReset, environment);
+    if (!cachedData || !cachedData->IsValid()) return std::nullopt;
+    return cachedData->ConvertToList<T>();
+}
+
+template <class T>
+std::shared_ptr<T> DataCache::GetOne(std::string_view key, std::shared_ptr<CachedData>& cachedData, bool forceReset,
+                                     Environment environment) {
+    GetList<T>(key, cachedData, forceReset, environment);
+    if (!cachedData || !cachedData->IsValid()) return nullptr;
+    return cachedData->Extract<T>();
+}
+
+template <class T>
+void DataCache::CacheDictionary(std::string_view key, const Platform::Dictionary<std::string, T>& dictionary,
+                                int32_t time, TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
+    JSONObjectPtr object(std::make_shared<Libs::JSON::JSONObject>());
+    for (const auto& [name, value] : dictionary) {
+        JSONNodePtr node = Libs::JSON::JSONNode::FromObject(value);
+        if (node != nullptr) object->Add(name, node);
+    }
+    CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
+}
+
+template <class T>
+std::optional<DataCache::RecordDictionary<T>> DataCache::GetDictionary(std::string_view key, bool forceReset,
+                                                                       Environment environment) {
+    JSONObjectPtr object = GetJSONObject(key, forceReset, environment);
+    if (object == nullptr) return std::nullopt;
+    RecordDictionary<T> out;
+    for (const std::string& name : object->Keys()) out[name] = detail::ConvertRecord<T>(object[name], name);
+    return out;
+}
+
+template <class T>
+void DataCache::CacheListedDictionary(std::string_view key, const ListedRecordDictionary<T>& dictionary, int32_t time,
+                                      TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
+    JSONObjectPtr object(std::make_shared<Libs::JSON::JSONObject>());
+    for (const auto& [name, list] : dictionary) {
+        JSONArrayPtr array(std::make_shared<Libs::JSON::JSONArray>());
+        for (const auto& record : list)
+            if (record) array->Add(JSONNodePtr(record->ToJSON()));
+        object->Add(name, JSONNodePtr(array));
+    }
+    CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
+}
+
+template <class T>
+std::optional<DataCache::ListedRecordDictionary<T>> DataCache::GetListedDictionary(std::string_view key,
+                                                                                   bool forceReset,
+                                                                                   Environment environment) {
+    JSONObjectPtr object = GetJSONObject(key, forceReset, environment);
+    if (object == nullptr) return std::nullopt;
+    ListedRecordDictionary<T> out;
+    for (const auto& [name, member] : *object) {
+        if (member == nullptr || !member->IsArray() || member->Count() == 0) continue;
+        RecordList<T> list;
+        for (JSONNodePtr item : member.Children()) list.push_back(detail::ConvertRecord<T>(item, std::nullopt));
+        out[name] = std::move(list);
+    }
+    return out;
 }
 
 }  // namespace Pelnor::Services::DevTools::Cache

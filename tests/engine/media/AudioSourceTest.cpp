@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -228,16 +229,20 @@ TEST(AudioClip, RejectsBrokenWavWithAClearError) {
     EXPECT_EQ(AudioClip::FromWav(truncated, "cut")->samples(), 1);
 }
 
-TEST(AudioClip, LoadsAFileNamedAfterItsStem) {
+TEST(AudioClip, LoadsAFileOrAResourceNamedAfterItsStem) {
     TestHost host;
-    auto path = host.TempDir() / "readyDrums.wav";
+    std::filesystem::create_directories(host.TempDir() / "resources" / "Sounds");
+    auto path = host.TempDir() / "resources" / "Sounds" / "readyDrums.wav";
     auto bytes = Wav(1, 1, 1000, 16, std::vector<uint8_t>(1000, 0));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    AudioClip* clip = AudioClip::LoadWav(path);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name(), "readyDrums");
-    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    for (AudioClip* clip : {AudioClip::LoadWav(path), AudioClip::Load("Sounds/readyDrums"), AudioClip::Load("Sounds/readyDrums.wav")}) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), "readyDrums");
+        EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    }
     EXPECT_EQ(AudioClip::LoadWav(host.TempDir() / "missing.wav"), nullptr);
+    EXPECT_EQ(AudioClip::Load("Sounds/missing"), nullptr);
+    EXPECT_EQ(AudioClip::Load("../outside"), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/json/JSONObject.h"
+#include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/TestHost.h"
 
 using StaticData = Pelnor::Tools::KernixData::KernixStaticData;
@@ -27,6 +29,33 @@ TEST_F(KernixStaticData, ReadsThePairsOfTheShippedAsset) {
     EXPECT_EQ(data->Get("Texts/missing", "none"), "none");
     EXPECT_TRUE(data->hasKey(""));
     EXPECT_EQ(data->Get("", "none"), "none") << "an empty key answers the default even when stored";
+}
+
+TEST_F(KernixStaticData, GetJSONParsesTheStoredTextOrAnswersTheDefault) {
+    using Pelnor::Libs::JSON::JSONNode;
+    using Pelnor::Libs::JSON::JSONNodePtr;
+    StaticData* data = StaticData::Instance();
+    data->Set("Data/level", R"({"rounds": 5, "names": ["a", "b"]})");
+    data->Set("Data/empty", "");
+    data->Set("Data/broken", R"({"rounds": 5}}})");
+    data->Set("Data/bare", "42");
+    const JSONNodePtr fallback = JSONNode::Parse(R"({"fallback": true})");
+
+    JSONNodePtr level = data->GetJSON("Data/level", fallback);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level["rounds"].AsInt(), 5);
+    EXPECT_EQ(data->GetJSON("Data/missing", fallback), fallback);
+    EXPECT_EQ(data->GetJSON("", fallback), fallback);
+
+    for (const char* key : {"Data/empty", "Data/broken", "Data/bare"}) {
+        SCOPED_TRACE(key);
+        LogCapture log;
+        JSONNodePtr answer;
+        EXPECT_NO_THROW(answer = data->GetJSON(key, fallback));
+        EXPECT_EQ(answer, fallback);
+        EXPECT_TRUE(log.Contains(std::string("[kernix]: KernixStaticData: the value of '") + key,
+                                 Engine::EngineLogType::Warning));
+    }
 }
 
 TEST_F(KernixStaticData, SetAndRemoveChangeTheMemoryCopyOnly) {

@@ -1,10 +1,9 @@
-#include "platform/async/Promise.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "platform/async/Promise.h"
 #include "platform/async/Task.h"
 #include "tests/support/TestHost.h"
 
@@ -141,13 +140,15 @@ TEST(Promise, TypedCatchTakesOnlyItsOwnTypeAndBases) {
 
 TEST(Promise, ThrowingHandlerRejectsTheReturnedPromise) {
     auto thenThrows = Promise<int>::Resolved(1).Then([](int) -> int { throw Platform::OverflowException(); });
-    auto catchThrows = Promise<int>::Rejected(Platform::TimeoutException()).Catch([](std::exception_ptr) -> int {
-        throw Platform::InvalidCastException("in catch");
-    });
+    auto catchThrows =
+        Promise<int>::Rejected(Platform::TimeoutException()).Catch([](std::exception_ptr) -> int {
+            throw Platform::InvalidCastException("in catch");
+        });
     auto finallyThrows = Promise<int>::Resolved(1).Finally([] { throw Platform::IOException("in finally"); });
     auto foreign = Promise<void>::Resolved().Then([] { throw std::runtime_error("plain"); });
 
-    EXPECT_EQ(Observe(thenThrows).error, "System.OverflowException: Arithmetic operation resulted in an overflow.");
+    EXPECT_EQ(Observe(thenThrows).error,
+              "System.OverflowException: Arithmetic operation resulted in an overflow.");
     EXPECT_EQ(Observe(catchThrows).error, "System.InvalidCastException: in catch");
     EXPECT_EQ(Observe(finallyThrows).error, "System.IO.IOException: in finally");
     EXPECT_TRUE(foreign.IsRejected());

@@ -1,11 +1,10 @@
-#include "platform/async/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "platform/async/Promise.h"
+#include "platform/async/Task.h"
 #include "platform/core/MainThread.h"
 #include "tests/support/TestHost.h"
 
@@ -23,7 +22,9 @@ TEST(Task, ContinuationResumesOnTheMainThreadAfterAWorkerRun) {
     const auto mainId = std::this_thread::get_id();
     std::thread::id workerId, resumedId;
     std::atomic<bool> release{false};
-    auto task = [&]() -> Task<int> {
+    // Coroutine lambdas take what they use as parameters: captures die with the lambda object.
+    auto task = [](std::atomic<bool>& release, std::thread::id& workerId,
+                   std::thread::id& resumedId) -> Task<int> {
         int v = co_await Task<>::Run([&] {
             while (!release) std::this_thread::yield();  // so the coroutine is surely suspended
             workerId = std::this_thread::get_id();
@@ -31,7 +32,7 @@ TEST(Task, ContinuationResumesOnTheMainThreadAfterAWorkerRun) {
         });
         resumedId = std::this_thread::get_id();
         co_return v + 1;
-    }();
+    }(release, workerId, resumedId);
     EXPECT_FALSE(task.IsCompleted()) << "the coroutine waits for the worker";
     release = true;
     // The continuation waits in the main-thread queue until the host's frame drains it.
@@ -48,10 +49,10 @@ TEST(Task, ConfigureAwaitFalseContinuesOnTheCompletingThread) {
     TestHost host;
     TaskCompletionSource<int> tcs;
     std::thread::id resumedId;
-    auto task = [&]() -> Task<> {
-        co_await tcs.GetTask().ConfigureAwait(false);
+    auto task = [](Task<int> awaited, std::thread::id& resumedId) -> Task<> {
+        co_await awaited.ConfigureAwait(false);
         resumedId = std::this_thread::get_id();
-    }();
+    }(tcs.GetTask(), resumedId);
     std::thread::id completer;
     std::thread([&] {
         completer = std::this_thread::get_id();
@@ -65,8 +66,9 @@ TEST(Task, AwaitOffTheMainThreadResumesOnAWorker) {
     TestHost host;
     TaskCompletionSource<void> gate;
     std::atomic<bool> onWorker{false};
-    auto task = Task<>::Run([&]() -> Task<> {
-        co_await gate.GetTask();
+    // Run keeps a coroutine lambda (and so its captures) until the task it returned completes.
+    auto task = Task<>::Run([gate = gate.GetTask(), &onWorker]() -> Task<> {
+        co_await gate;
         onWorker = Platform::WorkerPool::IsWorker();
     });
     gate.SetResult();
@@ -140,7 +142,8 @@ TEST(Task, DelayEndsOrIsCancelled) {
     ASSERT_TRUE(awaiting.Wait(kSafetyMs));
     EXPECT_EQ(awaiting.Result(), "System.Threading.Tasks.TaskCanceledException");
 
-    EXPECT_EQ(Task<>::Delay(10, cts.Token()).Status(), TaskStatus::Canceled) << "a cancelled token ends it at once";
+    EXPECT_EQ(Task<>::Delay(10, cts.Token()).Status(), TaskStatus::Canceled)
+        << "a cancelled token ends it at once";
 }
 
 TEST(Task, WhenAnyGivesTheFirstToComplete) {

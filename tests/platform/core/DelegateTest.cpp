@@ -32,6 +32,7 @@ TEST(Delegate, SameMemberOfSameObjectIsHeldOnceAndRemovedByEqualDelegate) {
 }
 
 TEST(Delegate, FreeFunctionsLambdasAndKeys) {
+    freeCalls = 0;
     Platform::Event<int> ev;
     ev += FreeHandler;
     ev += FreeHandler;

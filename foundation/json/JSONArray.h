@@ -1,0 +1,65 @@
+// foundation/json/JSONArray.h
+// A JSON array: items in order. Null-like items are dropped; an index write beyond the end (or
+// negative) appends; reads outside the range give a placeholder.
+//
+//   JSONArrayPtr a = JSONNode::Parse("[1,2]").AsArray();
+//   a->Add(3);                       // [1,2,3]
+//   for (JSONNodePtr item : *a) { ... }
+#pragma once
+#include "foundation/json/JSONNode.h"
+
+namespace Pelnor::Libs::JSON {
+
+class JSONArray : public JSONNode {
+public:
+    JSONArray() noexcept : JSONNode(detail::Kind::Array) {}
+    ~JSONArray() override;
+
+    std::string Value() const override { return ToString(); }
+    int32_t Count() const override { return static_cast<int32_t>(size); }
+    bool IsArray() const override { return true; }
+    using JSONNode::Add;
+    void Add(std::string_view aKey, const JSONNodePtr& aItem) override;
+    using JSONNode::Remove;
+    JSONNodePtr Remove(int32_t aIndex) override;
+
+    // True when an item equals the node by the item's `Equals`.
+    bool Contains(const JSONNodePtr& node) const;
+    bool Inline() const { return inlineText; }
+    void SetInline(bool value) { inlineText = value; }
+
+    // The items, in order; changing the array while enumerating throws InvalidOperationException.
+    JSONChildren::iterator begin();
+    JSONChildren::iterator end();
+
+protected:
+    JSONNodePtr GetAt(const JSONNodePtr& self, int32_t aIndex) override;
+    void SetAt(int32_t aIndex, const JSONNodePtr& value) override;
+    JSONNodePtr GetKey(const JSONNodePtr& self, std::string_view aKey) override;
+    void SetKey(std::string_view aKey, const JSONNodePtr& value) override;
+    JSONArrayPtr AsArray(const JSONNodePtr& self) override;
+
+private:
+    static constexpr uint32_t kLocal = 2;  // pairs, the commonest small arrays, need no second block
+
+    detail::Slot* Data() noexcept { return capacity <= kLocal ? storage.local : storage.heap; }
+    const detail::Slot* Data() const noexcept { return capacity <= kLocal ? storage.local : storage.heap; }
+    void Push(detail::Slot value);
+    void Grow(uint32_t minimum);
+    // Takes `n` slots (moved from) as the whole content; the array must be empty.
+    void Adopt(detail::Slot* slots, size_t n);
+
+    uint32_t size = 0;
+    uint32_t capacity = kLocal;
+    union Storage {
+        Storage() noexcept {}
+        ~Storage() {}
+        detail::Slot* heap;
+        detail::Slot local[kLocal];
+    } storage;
+
+    friend class JSONChildren;
+    friend struct NodeAccess;
+};
+
+}  // namespace Pelnor::Libs::JSON

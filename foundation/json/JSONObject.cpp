@@ -1,0 +1,227 @@
+#include "foundation/json/JSONObject.h"
+
+#include <functional>
+
+#include "foundation/json/JSONLazyCreator.h"
+#include "foundation/json/JSONString.h"
+#include "platform/core/Exceptions.h"
+
+namespace Pelnor::Libs::JSON {
+
+namespace {
+// Below this many members a scan of the keys is faster than hashing.
+constexpr size_t kIndexFrom = 8;
+
+size_t HashKey(std::string_view key) { return std::hash<std::string_view>()(key); }
+}  // namespace
+
+struct JSONObject::Extra {
+    std::vector<uint32_t> table;  // open addressing over member positions + 1; 0 is an empty bucket
+    std::vector<uint32_t> freePlaces;
+};
+
+JSONObject::JSONObject() noexcept : JSONNode(detail::Kind::Object) {}
+
+JSONObject::~JSONObject() {
+    for (Member& m : members) detail::ReleaseDeferred(&m.value, &m.value + 1);
+}
+
+int64_t JSONObject::Find(std::string_view key) const {
+    if (extra && !extra->table.empty()) {
+        size_t mask = extra->table.size() - 1;
+        for (size_t b = HashKey(key) & mask;; b = (b + 1) & mask) {
+            uint32_t entry = extra->table[b];
+            if (entry == 0) return -1;
+            const Member& m = members[entry - 1];
+            if (m.key == key) return entry - 1;
+        }
+    }
+    for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].key == key && !members[i].value.Empty()) return static_cast<int64_t>(i);
+    return -1;
+}
+
+void JSONObject::Rehash(size_t tableSize) {
+    extra->table.assign(tableSize, 0);
+    for (size_t i = 0; i < members.size(); ++i)
+        if (!members[i].value.Empty()) IndexInsert(i);
+}
+
+void JSONObject::IndexInsert(size_t position) {
+    auto& table = extra->table;
+    size_t mask = table.size() - 1;
+    size_t b = HashKey(members[position].key) & mask;
+    while (table[b] != 0) b = (b + 1) & mask;
+    table[b] = static_cast<uint32_t>(position + 1);
+}
+
+void JSONObject::IndexErase(size_t position) {
+    auto& table = extra->table;
+    size_t mask = table.size() - 1;
+    size_t b = HashKey(members[position].key) & mask;
+    while (table[b] != position + 1) b = (b + 1) & mask;
+    // Backward-shift deletion keeps every probe chain unbroken without tombstones.
+    for (size_t next = (b + 1) & mask; table[next] != 0; next = (next + 1) & mask) {
+        size_t home = HashKey(members[table[next] - 1].key) & mask;
+        bool movable = (next > b) ? (home <= b || home > next) : (home <= b && home > next);
+        if (movable) {
+            table[b] = table[next];
+            b = next;
+        }
+    }
+    table[b] = 0;
+}
+
+void JSONObject::Append(std::string&& key, detail::Slot value) {
+    size_t position;
+    if (extra && !extra->freePlaces.empty()) {
+        position = extra->freePlaces.back();
+        extra->freePlaces.pop_back();
+        members[position].key = std::move(key);
+        members[position].value = std::move(value);
+    } else {
+        position = members.size();
+        members.push_back(Member{std::move(key), std::move(value)});
+    }
+    ++count;
+    ++version;
+    if (count > kIndexFrom) {
+        if (!extra) extra = std::make_unique<Extra>();
+        if (extra->table.size() < 2 * static_cast<size_t>(count))
+            Rehash(std::bit_ceil(4 * static_cast<size_t>(count)));
+        else
+            IndexInsert(position);
+    } else if (extra && !extra->table.empty()) {
+        IndexInsert(position);
+    }
+}
+
+void JSONObject::Put(std::string&& key, detail::Slot value) {
+    int64_t found = Find(key);
+    if (found >= 0) {
+        detail::Slot old = std::move(members[static_cast<size_t>(found)].value);
+        members[static_cast<size_t>(found)].value = std::move(value);
+        ++version;
+        detail::ReleaseDeferred(&old, &old + 1);
+        return;
+    }
+    Append(std::move(key), std::move(value));
+}
+
+void JSONObject::Put(std::string_view key, detail::Slot value) {
+    int64_t found = Find(key);
+    if (found >= 0) {
+        detail::Slot old = std::move(members[static_cast<size_t>(found)].value);
+        members[static_cast<size_t>(found)].value = std::move(value);
+        ++version;
+        detail::ReleaseDeferred(&old, &old + 1);
+        return;
+    }
+    Append(std::string(key), std::move(value));
+}
+
+int64_t JSONObject::Position(int32_t index) const {
+    if (index < 0 || static_cast<uint32_t>(index) >= count) return -1;
+    if (count == members.size()) return index;
+    int32_t seen = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (members[i].value.Empty()) continue;
+        if (seen++ == index) return static_cast<int64_t>(i);
+    }
+    return -1;
+}
+
+void JSONObject::Add(std::string_view aKey, const JSONNodePtr& aItem) {
+    if (IsNullLike(aItem.get()) || aKey.empty()) return;
+    // Only strings and records can have an empty text form; containers, numbers and bools never do.
+    if (aItem->kind == detail::Kind::String && static_cast<const JSONString&>(*aItem).Text().empty()) return;
+    if (aItem->kind == detail::Kind::Record && ToText(aItem).empty()) return;
+    Put(aKey, detail::Slot(aItem));
+}
+
+JSONNodePtr JSONObject::Remove(std::string_view aKey) {
+    int64_t found = Find(aKey);
+    if (found < 0) return nullptr;
+    size_t position = static_cast<size_t>(found);
+    if (extra && !extra->table.empty()) IndexErase(position);
+    JSONNodePtr value(std::move(members[position].value.Box()));
+    members[position].value = detail::Slot();
+    members[position].key.clear();
+    if (!extra) extra = std::make_unique<Extra>();
+    extra->freePlaces.push_back(static_cast<uint32_t>(position));
+    --count;
+    ++version;
+    return value;
+}
+
+JSONNodePtr JSONObject::Remove(int32_t aIndex) {
+    int64_t position = Position(aIndex);
+    if (position < 0) return nullptr;
+    std::string key = members[static_cast<size_t>(position)].key;
+    return Remove(std::string_view(key));
+}
+
+JSONNodePtr JSONObject::GetAt(const JSONNodePtr&, int32_t aIndex) {
+    int64_t position = Position(aIndex);
+    if (position < 0) return nullptr;
+    return JSONNodePtr(members[static_cast<size_t>(position)].value.Box());
+}
+
+void JSONObject::SetAt(int32_t aIndex, const JSONNodePtr& value) {
+    if (IsNullLike(value.get())) return;
+    int64_t position = Position(aIndex);
+    if (position < 0) return;
+    detail::Slot old = std::move(members[static_cast<size_t>(position)].value);
+    members[static_cast<size_t>(position)].value = detail::Slot(value);
+    ++version;
+    detail::ReleaseDeferred(&old, &old + 1);
+}
+
+JSONNodePtr JSONObject::GetKey(const JSONNodePtr& self, std::string_view aKey) {
+    int64_t found = Find(aKey);
+    if (found >= 0) return JSONNodePtr(members[static_cast<size_t>(found)].value.Box());
+    return JSONNodePtr(std::make_shared<JSONLazyCreator>(self, std::string(aKey)));
+}
+
+void JSONObject::SetKey(std::string_view aKey, const JSONNodePtr& value) {
+    if (IsNullLike(value.get())) return;
+    Put(aKey, detail::Slot(value));
+}
+
+JSONObjectPtr JSONObject::AsObject(const JSONNodePtr& self) {
+    return JSONObjectPtr(std::static_pointer_cast<JSONObject>(static_cast<const std::shared_ptr<JSONNode>&>(self)));
+}
+
+// ---- enumeration ----------------------------------------------------------------------------
+
+JSONObject::iterator::iterator(const JSONObject* object, size_t position)
+    : object(object), position(position), version(object->version) {
+    SkipFree();
+}
+
+void JSONObject::iterator::SkipFree() {
+    while (position < object->members.size() && object->members[position].value.Empty()) ++position;
+}
+
+JSONObject::iterator::value_type JSONObject::iterator::operator*() const {
+    if (object->version != version)
+        throw Platform::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+    auto& member = const_cast<JSONObject*>(object)->members[position];
+    return value_type(member.key, JSONNodePtr(member.value.Box()));
+}
+
+const std::string& JSONObject::iterator::Key() const {
+    if (object->version != version)
+        throw Platform::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+    return object->members[position].key;
+}
+
+JSONObject::iterator& JSONObject::iterator::operator++() {
+    if (object->version != version)
+        throw Platform::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+    ++position;
+    SkipFree();
+    return *this;
+}
+
+}  // namespace Pelnor::Libs::JSON

@@ -1,0 +1,33 @@
+// foundation/json/JSONText.h
+// Internal to the JSON model: the text writer and the escaping it uses. Both write straight into
+// the caller's string and keep no shared state, so trees can be written on several threads at once.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "foundation/json/JSONNode.h"
+
+namespace Pelnor::Libs::JSON::detail {
+
+// Appends the text with \b \t \n \f \r \" \\ escaped; everything else is copied as it is.
+void AppendEscaped(std::string& out, std::string_view text);
+// Writes a node (and everything below it) without recursion.
+void WriteNode(std::string& out, const JSONNode& node, int32_t indent, int32_t indentInc, JSON_TEXTMODE mode);
+
+}  // namespace Pelnor::Libs::JSON::detail
+
+namespace Pelnor::Libs::JSON {
+
+// The parser's and writer's way into the containers' storage.
+struct NodeAccess {
+    static detail::Kind KindOf(const JSONNode& node) { return node.kind; }
+    static bool IsInlineText(const JSONNode& node) { return node.inlineText; }
+    static void Push(JSONArray& array, detail::Slot value);
+    static void Adopt(JSONArray& array, detail::Slot* slots, size_t n);
+    static void Put(JSONObject& object, std::string&& key, detail::Slot value);
+    static const detail::Slot* Items(const JSONArray& array, size_t& size);
+    static size_t MemberCount(const JSONObject& object);  // including freed places
+    static const detail::Slot& MemberValue(const JSONObject& object, size_t position, const std::string*& key);
+};
+
+}  // namespace Pelnor::Libs::JSON

@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "foundation/json/JSONArray.h"
+#include "foundation/json/JSONBasedClass.h"
+#include "foundation/json/JSONBool.h"
+#include "foundation/json/JSONNumber.h"
+#include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONString.h"
+#include "foundation/json/JSONText.h"
+
+namespace Pelnor::Libs::JSON {
+
+void NodeAccess::Push(JSONArray& array, detail::Slot value) { array.Push(std::move(value)); }
+void NodeAccess::Adopt(JSONArray& array, detail::Slot* slots, size_t n) { array.Adopt(slots, n); }
+void NodeAccess::Put(JSONObject& object, std::string&& key, detail::Slot value) {
+    object.Put(std::move(key), std::move(value));
+}
+const detail::Slot* NodeAccess::Items(const JSONArray& array, size_t& size) {
+    size = array.size;
+    return array.Data();
+}
+size_t NodeAccess::MemberCount(const JSONObject& object) { return object.members.size(); }
+const detail::Slot& NodeAccess::MemberValue(const JSONObject& object, size_t position, const std::string*& key) {
+    key = &object.members[position].key;
+    return object.members[position].value;
+}
+
+namespace detail {
+
+namespace {
+
+// 1 for the bytes that are written escaped.
+constexpr auto kEscaped = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned char c : {'\b', '\t', '\n', '\f', '\r', '"', '\\'}) table[c] = 1;
+    return table;
+}();
+
+char EscapeLetter(char c) {
+    switch (c) {
+        case '\b':
+            return 'b';
+        case '\t':
+            return 't';
+        case '\n':
+            return 'n';
+        case '\f':
+            return 'f';
+        case '\r':
+            return 'r';
+        default:
+            return c;  // the quote and the backslash stand for themselves
+    }
+}
+
+// Writes `text` quoted and escaped at `p`, which has room for twice its length plus two.
+char* WriteQuoted(char* p, std::string_view text) {
+    *p++ = '"';
+    for (char c : text) {
+        if (kEscaped[static_cast<unsigned char>(c)]) [[unlikely]] {
+            *p++ = '\\';
+            *p++ = EscapeLetter(c);
+        } else {
+            *p++ = c;
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
+// Writes into the caller's string through a cursor: the string is grown geometrically and cut
+// to the written length at the end (also when a record's ToJSON() throws). Each member or item
+// asks for room once, then is written through a plain pointer.
+class Writer {
+public:
+    Writer(std::string& out, int32_t indentInc) : out(out), pos(out.size()), indentInc(indentInc) {}
+    ~Writer() { out.resize(pos); }
+
+    void Run(const JSONNode& root, int32_t indent, bool indentMode) {
+        char* p = Room(ScalarRoom(&root));
+        Value(p, &root, nullptr, indent, indentMode);
+        while (!stack.empty()) Step();
+    }
+
+private:
+    struct Frame {
+        const JSONNode* node;
+        size_t position;
+        int32_t indent;
+        bool indentMode;
+        bool isObject;
+        bool first;
+        std::shared_ptr<JSONNode> hold;  // a record's object, alive while it is written
+    };
+
+    char* Room(size_t n) {
+        if (pos + n > out.size()) [[unlikely]]
+            Grow(pos + n);
+        return out.data() + pos;
+    }
+    [[gnu::noinline]] void Grow(size_t need) { out.resize(std::max(need, std::max<size_t>(4096, out.size() * 2))); }
+    void Done(char* p) { pos = static_cast<size_t>(p - out.data()); }
+
+    // Room for a node's own text when it is a scalar, or for its opening bracket.
+    static size_t ScalarRoom(const JSONNode* node) {
+        if (NodeAccess::KindOf(*node) == Kind::String)
+            return static_cast<const JSONString*>(node)->Text().size() * 2 + 2;
+        return JSONNumber::kMaxText;
+    }
+    static size_t SlotRoom(const Slot& slot) { return slot.IsInline() ? JSONNumber::kMaxText : ScalarRoom(slot.Node()); }
+
+    static char* Word(char* p, const char* word, size_t n) {
+        std::memcpy(p, word, n);
+        return p + n;
+    }
+    static char* Bool(char* p, bool value) { return value ? Word(p, "true", 4) : Word(p, "false", 5); }
+
+    // Writes a value at `p` (which has its ScalarRoom) and records the cursor; a container is
+    // opened and pushed, a record is written through its ToJSON() object.
+    void Value(char* p, const JSONNode* node, std::shared_ptr<JSONNode> hold, int32_t indent, bool indentMode) {
+        switch (NodeAccess::KindOf(*node)) {
+            case Kind::String:
+                p = WriteQuoted(p, static_cast<const JSONString*>(node)->Text());
+                break;
+            case Kind::Number:
+                p = JSONNumber::FormatText(p, static_cast<const JSONNumber*>(node)->Data());
+                break;
+            case Kind::Bool:
+                p = Bool(p, static_cast<const JSONBool*>(node)->Data());
+                break;
+            case Kind::Null:
+            case Kind::Lazy:
+                p = Word(p, "null", 4);
+                break;
+            case Kind::Record: {
+                Done(p);
+                std::shared_ptr<JSONNode> object = static_cast<const JSONBasedClass*>(node)->ToJSON();
+                p = Room(JSONNumber::kMaxText);
+                if (!object) {
+                    p = Word(p, "null", 4);
+                    break;
+                }
+                const JSONNode* raw = object.get();
+                Value(p, raw, std::move(object), indent, indentMode);
+                return;
+            }
+            case Kind::Object:
+            case Kind::Array: {
+                bool isObject = NodeAccess::KindOf(*node) == Kind::Object;
+                *p++ = isObject ? '{' : '[';
+                Done(p);
+                stack.push_back(Frame{node, 0, indent, indentMode && !NodeAccess::IsInlineText(*node), isObject,
+                                      true, std::move(hold)});
+                return;
+            }
+        }
+        Done(p);
+    }
+
+    void Step() {
+        Frame& frame = stack.back();
+        const Slot* next = nullptr;
+        const std::string* key = nullptr;
+        if (frame.isObject) {
+            auto& object = static_cast<const JSONObject&>(*frame.node);
+            size_t total = NodeAccess::MemberCount(object);
+            while (frame.position < total) {
+                const Slot& value = NodeAccess::MemberValue(object, frame.position++, key);
+                if (!value.Empty()) {
+                    next = &value;
+                    break;
+                }
+            }
+        } else {
+            size_t size = 0;
+            const Slot* items = NodeAccess::Items(static_cast<const JSONArray&>(*frame.node), size);
+            if (frame.position < size) next = &items[frame.position++];
+        }
+        bool indentMode = frame.indentMode;
+        if (next == nullptr) {
+            size_t spaces = indentMode ? static_cast<size_t>(std::max(frame.indent, 0)) : 0;
+            char* p = Room(spaces + 2);
+            if (indentMode) {
+                *p++ = '\n';
+                std::memset(p, ' ', spaces);
+                p += spaces;
+            }
+            *p++ = frame.isObject ? '}' : ']';
+            Done(p);
+            stack.pop_back();
+            return;
+        }
+        int32_t childIndent = frame.indent + indentInc;
+        size_t spaces = indentMode ? static_cast<size_t>(std::max(childIndent, 0)) : 0;
+        size_t need = 2 + spaces + (key ? key->size() * 2 + 5 : 0) + SlotRoom(*next);
+        char* p = Room(need);
+        if (!frame.first) *p++ = ',';
+        frame.first = false;
+        if (indentMode) {
+            *p++ = '\n';
+            std::memset(p, ' ', spaces);
+            p += spaces;
+        }
+        if (key != nullptr) {
+            p = WriteQuoted(p, *key);
+            if (indentMode)
+                p = Word(p, " : ", 3);
+            else
+                *p++ = ':';
+        }
+        if (next->IsInlineNumber()) {
+            Done(JSONNumber::FormatText(p, next->InlineNumber()));
+        } else if (next->IsInlineBool()) {
+            Done(Bool(p, next->InlineBool()));
+        } else {
+            Value(p, next->Node(), nullptr, childIndent, indentMode);  // may push: `frame` is not used after
+        }
+    }
+
+    std::string& out;
+    size_t pos;
+    int32_t indentInc;
+    std::vector<Frame> stack;
+};
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* run = p;
+        while (p < end && !kEscaped[static_cast<unsigned char>(*p)]) ++p;
+        out.append(run, p);
+        if (p == end) break;
+        char pair[2] = {'\\', EscapeLetter(*p)};
+        out.append(pair, 2);
+        ++p;
+    }
+}
+
+void WriteNode(std::string& out, const JSONNode& node, int32_t indent, int32_t indentInc, JSON_TEXTMODE mode) {
+    Writer(out, indentInc).Run(node, indent, mode == JSON_TEXTMODE::Indent);
+}
+
+}  // namespace detail
+
+}  // namespace Pelnor::Libs::JSON

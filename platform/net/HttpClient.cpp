@@ -1,0 +1,213 @@
+#include "platform/net/HttpClient.h"
+
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <mutex>
+
+#include "platform/async/WorkerPool.h"
+#include "platform/net/CurlTransport.h"
+
+namespace Platform {
+
+namespace {
+
+std::atomic<int64_t> dnsRefreshMs{120000};
+
+std::string Seconds(int64_t ms) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof(buf), static_cast<double>(ms) / 1000.0);
+    return std::string(buf, r.ptr);
+}
+
+std::exception_ptr TransportError(const detail::CurlTransfer& t) {
+    const std::string where = " (" + t.Host() + ":" + std::to_string(t.Port()) + ")";
+    const std::string detail = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(t.code);
+    switch (t.code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return std::make_exception_ptr(HttpRequestException("Name or service not known" + where));
+        case CURLE_COULDNT_CONNECT:
+            return std::make_exception_ptr(HttpRequestException("Connection refused" + where));
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+            return std::make_exception_ptr(
+                HttpRequestException("The response ended prematurely. (" + detail + ")"));
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+            return std::make_exception_ptr(
+                HttpRequestException("The SSL connection could not be established. (" + detail + ")"));
+        default:
+            return std::make_exception_ptr(
+                HttpRequestException("An error occurred while sending the request. (" + detail + ")"));
+    }
+}
+
+bool IsContentHeader(const std::string& name) {
+    static const std::string prefix = "content-";
+    if (name.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void HttpResponseMessage::EnsureSuccessStatusCode() const {
+    if (IsSuccessStatusCode()) return;
+    throw HttpRequestException("Response status code does not indicate success: " + std::to_string(status) +
+                               " (" + reason + ").");
+}
+
+struct HttpClient::Settings {
+    std::mutex lock;
+    HttpRequestHeaders defaults;
+    int64_t timeoutMs = DefaultTimeoutMs;
+};
+
+HttpClient::HttpClient() : settings(std::make_shared<Settings>()) {}
+
+HttpRequestHeaders& HttpClient::DefaultRequestHeaders() {
+    return settings->defaults;
+}
+
+int64_t HttpClient::Timeout() const {
+    std::lock_guard l(settings->lock);
+    return settings->timeoutMs;
+}
+
+void HttpClient::SetTimeout(int64_t milliseconds) {
+    if (milliseconds <= 0)
+        throw ArgumentOutOfRangeException("value", "The time-out must be a positive number of milliseconds.");
+    std::lock_guard l(settings->lock);
+    settings->timeoutMs = milliseconds;
+}
+
+void HttpClient::SetDnsRefreshTimeout(int64_t milliseconds) {
+    dnsRefreshMs = std::max<int64_t>(0, milliseconds);
+}
+int64_t HttpClient::DnsRefreshTimeout() {
+    return dnsRefreshMs;
+}
+
+Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
+                                                CancellationToken cancellationToken) {
+    auto t = std::make_shared<detail::CurlTransfer>();
+    bool close = false;
+    try {
+        t->url = Uri(request.RequestUri()).AbsoluteUri();
+        t->method = request.Method();
+        std::lock_guard l(settings->lock);
+        t->timeoutMs = settings->timeoutMs;
+        close = settings->defaults.ConnectionClose().value_or(false);
+        for (auto& [name, values] : settings->defaults.All()) {
+            if (request.Headers().Contains(name)) continue;  // the request's own header wins
+            for (auto& v : values) t->headers.emplace_back(name, v);
+        }
+    } catch (...) {
+        return Task<>::FromException<HttpResponseMessage>(std::current_exception());
+    }
+    close = close || request.Headers().ConnectionClose().value_or(false);
+    for (auto& [name, values] : request.Headers().All()) {
+        for (auto& v : values) t->headers.emplace_back(name, v);
+    }
+    if (request.Content()) {
+        t->body = request.Content()->ReadAsString();
+        for (auto& [name, values] : request.Content()->Headers().All()) {
+            for (auto& v : values) t->headers.emplace_back(name, v);
+        }
+    }
+    t->maxRedirects = 50;
+    if (close) curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(t->easy, CURLOPT_DNS_CACHE_TIMEOUT, static_cast<long>(dnsRefreshMs.load() / 1000));
+
+    if (cancellationToken.IsCancellationRequested()) return Task<>::FromCanceled<HttpResponseMessage>();
+
+    TaskCompletionSource<HttpResponseMessage> tcs;
+    struct Cancel {
+        std::mutex lock;
+        CancellationTokenRegistration registration;
+        std::atomic<bool> byToken{false};
+    };
+    auto cancel = std::make_shared<Cancel>();
+    const int64_t timeoutMs = t->timeoutMs;
+    t->done = [tcs, cancel, timeoutMs](detail::CurlTransfer& done) {
+        // Continuations run on a worker, never on the transport thread.
+        std::exception_ptr error;
+        std::optional<HttpResponseMessage> response;
+        if (done.aborted || done.code == CURLE_OPERATION_TIMEDOUT) {
+            if (cancel->byToken) {
+                error = std::make_exception_ptr(TaskCanceledException());
+            } else {
+                error = std::make_exception_ptr(TaskCanceledException(
+                    "The request was canceled due to the configured HttpClient.Timeout of " +
+                    Seconds(timeoutMs) + " seconds elapsing."));
+            }
+        } else if (done.code != CURLE_OK) {
+            error = TransportError(done);
+        } else {
+            HttpResponseMessage r;
+            r.status = static_cast<int>(done.status);
+            r.reason = done.reason;
+            r.uri = done.effectiveUrl;
+            HttpHeaders contentHeaders;
+            for (auto& [name, value] : done.responseHeaders) {
+                // Content headers belong to the body, the rest to the response.
+                if (IsContentHeader(name)) {
+                    contentHeaders.TryAddWithoutValidation(name, value);
+                } else {
+                    r.headers.AddUnchecked(name, value);
+                }
+            }
+            r.content = HttpContent(std::move(done.responseBody));
+            for (auto& [name, values] : contentHeaders.All()) {
+                for (auto& v : values) r.content.Headers().TryAddWithoutValidation(name, v);
+            }
+            response = std::move(r);
+        }
+        WorkerPool::Queue([tcs, cancel, error, response = std::move(response)]() mutable {
+            CancellationTokenRegistration registration;
+            {
+                std::lock_guard l(cancel->lock);
+                registration = cancel->registration;
+            }
+            registration.Dispose();
+            if (error) {
+                tcs.TrySetException(error);
+            } else {
+                tcs.TrySetResult(std::move(*response));
+            }
+        });
+    };
+    std::weak_ptr<detail::CurlTransfer> weak = t;
+    auto registration = cancellationToken.Register([cancel, weak] {
+        cancel->byToken = true;
+        if (auto transfer = weak.lock()) detail::AbortTransfer(transfer);
+    });
+    {
+        std::lock_guard l(cancel->lock);
+        cancel->registration = registration;
+    }
+    detail::StartTransfer(t);
+    // A cancellation that raced the start found nothing to abort yet.
+    if (cancel->byToken) detail::AbortTransfer(t);
+    return tcs.GetTask();
+}
+
+Task<HttpResponseMessage> HttpClient::GetAsync(const std::string& requestUri,
+                                               CancellationToken cancellationToken) {
+    return SendAsync(HttpRequestMessage("GET", requestUri), cancellationToken);
+}
+
+Task<HttpResponseMessage> HttpClient::PostAsync(const std::string& requestUri, HttpContent content,
+                                                CancellationToken cancellationToken) {
+    HttpRequestMessage request("POST", requestUri);
+    request.SetContent(std::move(content));
+    return SendAsync(std::move(request), cancellationToken);
+}
+
+}  // namespace Platform

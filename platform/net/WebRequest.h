@@ -1,0 +1,117 @@
+// The engine's web request: a GET, or a form POST (URL-encoded, or multipart when the form has
+// a file part), sent off the main thread and observed from it. The outcome becomes visible on
+// the main thread, when the host drains its queue, so a routine polls `isDone()` once a frame:
+//
+//   Platform::WebForm form;
+//   form.AddField("user", "ann");
+//   form.AddBinaryData("file", bytes, "shot.png", "image/png");
+//   auto request = Platform::WebRequest::Post(url, form);
+//   request.SetTimeout(10);                       // seconds
+//   request.SendWebRequest();
+//   co_yield Engine::WaitUntil{[&] { return request.isDone(); }};
+//   if (request.result() != Platform::WebRequestResult::Success) Log(request.error());
+//   else Use(request.downloadHandler().text());
+//
+// error() is "Cannot resolve destination host" when the name does not resolve, and
+// "HTTP/1.1 <code> <reason>" (with the protocol-error flag) for a status of 400 or more; the
+// body of such an answer is still readable. Created and read on the main thread; letting the
+// request go (or Dispose) aborts a transfer still running.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/FormEncoding.h"
+
+namespace Platform {
+
+// Fields and file parts in the order they are added.
+class WebForm {
+public:
+    void AddField(const std::string& fieldName, const std::string& value);
+    // A file part. Without a file name "file.dat" is sent; without a content type
+    // "application/octet-stream".
+    void AddBinaryData(const std::string& fieldName, const std::vector<uint8_t>& contents,
+                       const std::string& fileName = "", const std::string& mimeType = "");
+
+    bool HasFiles() const { return files; }
+    const std::vector<FormEncoding::Part>& Parts() const { return parts; }
+
+private:
+    std::vector<FormEncoding::Part> parts;
+    bool files = false;
+};
+
+enum class WebRequestResult : int32_t {
+    InProgress = 0,
+    Success = 1,
+    ConnectionError = 2,
+    ProtocolError = 3,
+    DataProcessingError = 4,
+};
+std::string ToString(WebRequestResult result);
+
+// The received body.
+class DownloadHandler {
+public:
+    const std::string& text() const { return body; }
+    std::vector<uint8_t> data() const { return {body.begin(), body.end()}; }
+
+private:
+    friend class WebRequest;
+    std::string body;
+};
+
+class WebRequest {
+public:
+    // A request that waits longer than this without a time-out of its own is ended.
+    static constexpr int DefaultTimeoutSeconds = 300;
+
+    static WebRequest Get(const std::string& url);
+    static WebRequest Post(const std::string& url, const WebForm& form);
+
+    WebRequest(WebRequest&&) noexcept;
+    WebRequest& operator=(WebRequest&&) noexcept;
+    ~WebRequest();
+
+    const std::string& url() const;
+    const std::string& method() const;
+
+    // Seconds; 0 (or below) takes DefaultTimeoutSeconds. Set before sending.
+    int timeout() const;
+    void SetTimeout(int seconds);
+
+    // A name that is not a header token, or a value with a line break, is an ArgumentException.
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    std::optional<std::string> GetRequestHeader(const std::string& name) const;
+
+    // Starts the transfer; once only (InvalidOperationException after that).
+    void SendWebRequest();
+    // Ends a running transfer as a connection error "Request aborted".
+    void Abort();
+    // Aborts what is running and lets the request go; the object stays readable.
+    void Dispose();
+
+    bool isDone() const;
+    WebRequestResult result() const;
+    bool isNetworkError() const { return result() == WebRequestResult::ConnectionError; }
+    bool isHttpError() const { return result() == WebRequestResult::ProtocolError; }
+    // Empty while in progress and after success.
+    std::string error() const;
+    // 0 while no answer arrived.
+    int64_t responseCode() const;
+    std::optional<std::string> GetResponseHeader(const std::string& name) const;
+    // Names as received, in order; repeated headers joined with ", ".
+    std::vector<std::pair<std::string, std::string>> GetResponseHeaders() const;
+    const DownloadHandler& downloadHandler() const;
+
+private:
+    struct State;
+    WebRequest(std::string url, std::string method);
+    std::shared_ptr<State> state;
+};
+
+}  // namespace Platform

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "foundation/extensions/TasksExtensions.h"
+#include "platform/async/WorkerPool.h"
+#include "platform/core/Exceptions.h"
+#include "tests/foundation/logging/LogCapture.h"
+#include "tests/support/TestHost.h"
+
+using Pelnor::Tools::Extensions::RESPONSE_TYPE;
+using Platform::CancellationTokenSource;
+using Platform::Task;
+namespace TX = Pelnor::Tools::Extensions::TasksExtensions;
+
+namespace {
+
+// Waits (draining the main-thread queue) and gives the result.
+RESPONSE_TYPE Await(const Task<RESPONSE_TYPE>& task) {
+    EXPECT_TRUE(task.Wait(10000)) << "the wait did not end";
+    return task.Result();
+}
+
+TEST(TasksExtensions, ConditionAlreadyTrueSucceedsAtOnceOnAWorker) {
+    TestHost host;
+    std::atomic<bool> onWorker{false};
+    auto until = TX::WaitUntil([&] {
+        onWorker = Platform::WorkerPool::IsWorker();
+        return true;
+    });
+    EXPECT_EQ(Await(until), RESPONSE_TYPE::SUCCEED);
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(Await(TX::WaitWhile([] { return false; }, 25, 1000)), RESPONSE_TYPE::SUCCEED);
+}
+
+TEST(TasksExtensions, ConditionThatBecomesTrueIsSeenAtALaterPoll) {
+    TestHost host;
+    std::atomic<int> polls{0};
+    EXPECT_EQ(Await(TX::WaitUntil([&] { return ++polls >= 3; }, 1)), RESPONSE_TYPE::SUCCEED);
+    EXPECT_EQ(polls.load(), 3);
+    std::atomic<int> whilePolls{0};
+    EXPECT_EQ(Await(TX::WaitWhile([&] { return ++whilePolls < 4; }, 0)), RESPONSE_TYPE::SUCCEED);
+    EXPECT_EQ(whilePolls.load(), 4);
+}
+
+TEST(TasksExtensions, TimeOutGivesTimedOutWithItsMessageAndStopsThePoller) {
+    TestHost host;
+    LogCapture log;
+    auto polls = std::make_shared<std::atomic<int>>(0);
+    auto wait = TX::WaitUntil([polls] { return ++*polls, false; }, 5, 100, "still waiting for the asset");
+    EXPECT_EQ(Await(wait), RESPONSE_TYPE::TIMED_OUT);
+    EXPECT_TRUE(log.Contains("still waiting for the asset", Engine::EngineLogType::Log));
+    // The poller ends with the wait: the count stops growing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const int settled = polls->load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(polls->load(), settled);
+
+    log.Take();
+    EXPECT_EQ(Await(TX::WaitWhile([] { return true; }, 5, 20, "")), RESPONSE_TYPE::TIMED_OUT);
+    EXPECT_TRUE(log.Take().empty()) << "no message, no line";
+}
+
+TEST(TasksExtensions, CancellationGivesCancelledAndStopsPolling) {
+    TestHost host;
+    CancellationTokenSource cts;
+    auto polls = std::make_shared<std::atomic<int>>(0);
+    auto wait = TX::WaitWhile([polls] { return ++*polls, true; }, 5, -1, "", cts.Token());
+    while (polls->load() < 2) std::this_thread::yield();
+    cts.Cancel();
+    EXPECT_EQ(Await(wait), RESPONSE_TYPE::CANCELLED);
+    const int settled = polls->load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(polls->load(), settled);
+
+    CancellationTokenSource already;
+    already.Cancel();
+    EXPECT_EQ(Await(TX::WaitUntil([] { return false; }, 1000, 5000, "", already.Token())),
+              RESPONSE_TYPE::CANCELLED);
+}
+
+TEST(TasksExtensions, FailingConditionFailsTheWait) {
+    TestHost host;
+    auto wait = TX::WaitUntil([]() -> bool { throw std::runtime_error("condition broke"); }, 5, 1000);
+    wait.Wait(10000);
+    EXPECT_TRUE(wait.IsFaulted());
+    EXPECT_THROW(wait.Result(), std::runtime_error);
+    EXPECT_TRUE(TX::WaitUntil(nullptr).IsFaulted());
+}
+
+TEST(TasksExtensions, TimeoutCheckPassesOnTheTaskThatWins) {
+    TestHost host;
+    Platform::TaskCompletionSource<RESPONSE_TYPE> quick;
+    quick.SetResult(RESPONSE_TYPE::CANCELLED);
+    EXPECT_EQ(Await(TX::TimeoutCheck(quick.GetTask(), 1000, "x")), RESPONSE_TYPE::CANCELLED);
+
+    Platform::TaskCompletionSource<RESPONSE_TYPE> failing;
+    failing.SetException(std::make_exception_ptr(Platform::InvalidOperationException("task failed")));
+    auto check = TX::TimeoutCheck(failing.GetTask(), 1000, "x");
+    check.Wait(10000);
+    EXPECT_THROW(check.Result(), Platform::InvalidOperationException);
+
+    Platform::TaskCompletionSource<RESPONSE_TYPE> never;
+    EXPECT_EQ(Await(TX::TimeoutCheck(never.GetTask(), 10, "")), RESPONSE_TYPE::TIMED_OUT);
+    EXPECT_FALSE(never.GetTask().IsCompleted()) << "the running task is left alone";
+}
+
+TEST(TasksExtensions, BackgroundFailuresReachTheHandlerOrTheLog) {
+    TestHost host;
+    LogCapture log;
+    std::exception_ptr seen;
+    Platform::TaskCompletionSource<int> handled;
+    TX::HandleBackgroundException(handled.GetTask(), [&](std::exception_ptr e) { seen = e; });
+    handled.SetException(std::make_exception_ptr(std::runtime_error("first")));
+    ASSERT_TRUE(seen);
+    EXPECT_THROW(std::rethrow_exception(seen), std::runtime_error);
+
+    Platform::TaskCompletionSource<> logged;
+    TX::HandleBackgroundException(logged.GetTask());
+    logged.SetException(std::make_exception_ptr(std::runtime_error("nobody awaited this")));
+    EXPECT_TRUE(log.Contains("nobody awaited this", Engine::EngineLogType::Error));
+
+    int calls = 0;
+    Platform::TaskCompletionSource<> fine, cancelled;
+    TX::HandleBackgroundException(fine.GetTask(), [&](std::exception_ptr) { ++calls; });
+    TX::HandleBackgroundException(cancelled.GetTask(), [&](std::exception_ptr) { ++calls; });
+    fine.SetResult();
+    cancelled.SetCanceled();
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
