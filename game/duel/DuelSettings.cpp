@@ -6,11 +6,16 @@
 
 std::string ToString(GameState state) {
     switch (state) {
-        case GameState::WAITING: return "WAITING";
-        case GameState::STEADY: return "STEADY";
-        case GameState::PLAYING: return "PLAYING";
-        case GameState::ATTACKING: return "ATTACKING";
-        case GameState::GAME_OVER: return "GAME_OVER";
+        case GameState::WAITING:
+            return "WAITING";
+        case GameState::STEADY:
+            return "STEADY";
+        case GameState::PLAYING:
+            return "PLAYING";
+        case GameState::ATTACKING:
+            return "ATTACKING";
+        case GameState::GAME_OVER:
+            return "GAME_OVER";
     }
     return std::to_string(static_cast<int32_t>(state));
 }

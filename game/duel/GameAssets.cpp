@@ -12,7 +12,8 @@ std::shared_ptr<Engine::Sprite> GameAssets::Sprite(const std::string& path, Engi
         if (texture->LoadImage(*bytes)) {
             texture->SetName(path);
             sprite = Engine::Sprite::Create(
-                texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())}, pivot);
+                texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+                pivot);
         } else {
             Engine::Debug::LogError("The picture '" + path + "' could not be read.");
         }

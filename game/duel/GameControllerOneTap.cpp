@@ -12,8 +12,12 @@ Engine::Ref<GameControllerOneTap> GameControllerOneTap::Instance;
 namespace {
 constexpr float kTransitionDelay = 0.4f;  // the wipe's growing half
 
-UIController* Screens() { return UIController::Instance.get(); }
-SoundController* Sounds() { return SoundController::Instance.get(); }
+UIController* Screens() {
+    return UIController::Instance.get();
+}
+SoundController* Sounds() {
+    return SoundController::Instance.get();
+}
 }  // namespace
 
 // Each event starts with a handler that does nothing, so raising it never finds it empty.
@@ -22,7 +26,9 @@ GameControllerOneTap::GameControllerOneTap() {
     OnRightSamuraiAssigned.Subscribe([](SamuraiControllerOneTap*) {});
 }
 
-void GameControllerOneTap::InstantiateSingleton() { RegisterSingleton(Instance, this, "GameControllerOneTap"); }
+void GameControllerOneTap::InstantiateSingleton() {
+    RegisterSingleton(Instance, this, "GameControllerOneTap");
+}
 
 void GameControllerOneTap::Start() {
     if (auto* ui = Screens()) ui->Intro();
@@ -110,8 +116,9 @@ void GameControllerOneTap::SteadyPlayer() {
     if (auto* sounds = Sounds()) sounds->PlayDrums();
     if (auto* left = leftPlayer.get()) left->SteadyAnimation();
     if (auto* right = rightPlayer.get()) right->SteadyAnimation();
-    const float pause = timeSettings ? Engine::Random::Range(timeSettings->SteadyMinTime(), timeSettings->SteadyMaxTime())
-                                     : 0.0f;
+    const float pause =
+        timeSettings ? Engine::Random::Range(timeSettings->SteadyMinTime(), timeSettings->SteadyMaxTime())
+                     : 0.0f;
     readyPhaseRoutine = StartRoutine(ReadyRoutine(pause));
 }
 
@@ -166,13 +173,15 @@ void GameControllerOneTap::SamuraisFight() {
         ++leftPlayerScore;
     else
         ++rightPlayerScore;
-    Util::CallDelay(this, timeSettings ? timeSettings->WinnerDelayTime() : 0.0f, [this, leftWon] { KillSamurai(leftWon); });
+    Util::CallDelay(this, timeSettings ? timeSettings->WinnerDelayTime() : 0.0f,
+                    [this, leftWon] { KillSamurai(leftWon); });
 }
 
 void GameControllerOneTap::KillSamurai(bool leftWon) {
     if (auto* loser = Fighter(!leftWon)) loser->DieAnimation();
     if (auto* ui = Screens()) ui->ScorePoints(leftWon, leftWon ? leftPlayerScore : rightPlayerScore);
-    Util::CallDelay(this, timeSettings ? timeSettings->WinnerCanvasDelay() : 0.0f, [this, leftWon] { DisplayResult(leftWon); });
+    Util::CallDelay(this, timeSettings ? timeSettings->WinnerCanvasDelay() : 0.0f,
+                    [this, leftWon] { DisplayResult(leftWon); });
 }
 
 void GameControllerOneTap::DisplayResult(bool leftWon) {

@@ -79,7 +79,8 @@ SceneObject* CanvasRoot(const std::string& name, int32_t order) {
     return o;
 }
 
-Engine::UI::Image& AddImage(SceneObject* o, Color color, std::shared_ptr<Engine::Sprite> sprite = {}, bool raycast = false) {
+Engine::UI::Image& AddImage(SceneObject* o, Color color, std::shared_ptr<Engine::Sprite> sprite = {},
+                            bool raycast = false) {
     auto& image = o->AddComponent<Engine::UI::Image>();
     image.SetColor(color);
     image.SetSprite(std::move(sprite));
@@ -99,16 +100,17 @@ Engine::UI::Text& AddText(SceneObject* o, const std::string& value, int32_t size
     return text;
 }
 
-SceneObject* Label(const std::string& name, SceneObject* parent, const std::string& value, int32_t size, Color color,
-                   Vector2 offset, Vector2 box) {
+SceneObject* Label(const std::string& name, SceneObject* parent, const std::string& value, int32_t size,
+                   Color color, Vector2 offset, Vector2 box) {
     auto* o = Box(name, parent, offset, box);
     AddText(o, value, size, color);
     return o;
 }
 
 // A button with a caption; `onClick` is bound in stage data like any control.
-Engine::UI::Button& MakeButton(const std::string& name, SceneObject* parent, const std::string& caption, Vector2 offset,
-                               Vector2 size, Color color, Platform::Delegate<void()> onClick) {
+Engine::UI::Button& MakeButton(const std::string& name, SceneObject* parent, const std::string& caption,
+                               Vector2 offset, Vector2 size, Color color,
+                               Platform::Delegate<void()> onClick) {
     auto* o = Box(name, parent, offset, size);
     auto& image = AddImage(o, color, {}, true);
     auto& button = o->AddComponent<Engine::UI::Button>();
@@ -121,16 +123,23 @@ Engine::UI::Button& MakeButton(const std::string& name, SceneObject* parent, con
 
 // --- fighters ------------------------------------------------------------------------------
 
+Engine::AnimationEvent At(float time, const char* functionName) {
+    Engine::AnimationEvent event;
+    event.time = time;
+    event.functionName = functionName;
+    return event;
+}
+
 Engine::AnimatorController* FighterController() {
     auto* controller = Engine::AnimatorController::Create("Samurai");
     auto* idle = Engine::AnimationClip::Create("Idle", 1.0f, true);
     auto* steady = Engine::AnimationClip::Create("Steady", 1.0f, true);
     // The label of the last round goes when the players brace for the next one.
-    steady->AddEvent({.time = 0.0f, .functionName = "HideTime"});
+    steady->AddEvent(At(0.0f, "HideTime"));
     auto* attack = Engine::AnimationClip::Create("Attack", 0.4f);
     auto* die = Engine::AnimationClip::Create("Die", 1.0f);
     // The blade lands as the loser falls: one sword hit per fought round.
-    die->AddEvent({.time = 0.0f, .functionName = "HitEffect"});
+    die->AddEvent(At(0.0f, "HitEffect"));
     auto* miss = Engine::AnimationClip::Create("MissHit", 0.6f);
     controller->AddState("Idle", idle);
     controller->AddState("Steady", steady);
@@ -145,15 +154,15 @@ TimeCanvas* LabelTemplate() {
     root->UseRectTransform()->SetSizeDelta({0, 0});
     root->AddComponent<WorldPlacement>().Anchor();
     auto& label = root->AddComponent<TimeCanvas>();
-    auto* textObject = Box("Text", root, {96, 230}, {260, 40});
+    auto* textObject = Box("Text", root, {0, 230}, {260, 40});
     label.timeText = &AddText(textObject, "", 26, kWhite);
     label.greenColor = kPlayer1;
     label.yellowColor = kPlayer2;
     return &label;
 }
 
-SamuraiControllerOneTap* FighterTemplate(const FighterKind& kind, GameAssets& assets, Engine::AnimatorController* controller,
-                                         TimeCanvas* label) {
+SamuraiControllerOneTap* FighterTemplate(const FighterKind& kind, GameAssets& assets,
+                                         Engine::AnimatorController* controller, TimeCanvas* label) {
     auto* root = SceneObject::CreatePrefab(kind.name);
     auto* rect = root->UseRectTransform();
     rect->SetSizeDelta({160, 200});
@@ -171,9 +180,13 @@ SamuraiControllerOneTap* FighterTemplate(const FighterKind& kind, GameAssets& as
     const std::string stem = std::string("Sprites/Fighters/") + kind.file;
     AddImage(graphics, kWhite, assets.Sprite(stem + "_idle.png"));
     auto& poses = graphics->AddComponent<SamuraiPoseView>();
-    for (auto [state, file] : {std::pair{"Idle", "idle"}, {"Steady", "steady"}, {"Attack", "attack"}, {"Die", "die"},
+    for (auto [state, file] : {std::pair{"Idle", "idle"},
+                               {"Steady", "steady"},
+                               {"Attack", "attack"},
+                               {"Die", "die"},
                                {"MissHit", "miss"}})
-        poses.poses[state] = {assets.Sprite(stem + "_" + file + ".png"), assets.Sprite(stem + "_" + file + "_left.png")};
+        poses.poses[state] = {assets.Sprite(stem + "_" + file + ".png"),
+                              assets.Sprite(stem + "_" + file + "_left.png")};
 
     samurai.displayName = kind.name;
     samurai.spriteSquare = assets.Sprite(stem + "_square.png", {0.5f, 0.5f});
@@ -222,7 +235,8 @@ void SetUpSound(SoundController& sound, SceneObject* owner, GameAssets& assets) 
         sound.titleVoice.emplace_back(assets.Clip(std::string("Sounds/Voices/") + title + ".wav"));
     sound.selectYourFrunkel = assets.Clip("Sounds/Voices/select_your_frunkel.wav");
     for (const auto& kind : Fighters())
-        sound.frunkelsVoice.emplace_back(assets.Clip(std::string("Sounds/Voices/name_") + kind.file + ".wav"));
+        sound.frunkelsVoice.emplace_back(
+            assets.Clip(std::string("Sounds/Voices/name_") + kind.file + ".wav"));
     sound.roundWin = assets.Clip("Sounds/Voices/round_win.wav");
     sound.matchWin = assets.Clip("Sounds/Voices/match_win.wav");
 }
@@ -240,7 +254,7 @@ SceneObject* Flash(const std::string& name, SceneObject* parent, Vector2 offset,
     AddImage(o, color, std::move(sprite));
     auto* controller = Engine::AnimatorController::Create(name);
     auto* clip = Engine::AnimationClip::Create("Flash", 0.35f);
-    clip->AddEvent({.time = 0.35f, .functionName = "DisableSceneObject"});
+    clip->AddEvent(At(0.35f, "DisableSceneObject"));
     controller->AddState("Flash", clip);
     o->AddComponent<Engine::Animator>().SetRuntimeAnimatorController(controller);
     o->AddComponent<ObjectDisabler>();
@@ -260,8 +274,10 @@ World BuildWorld(FeedbackController& feedback, GameAssets& assets) {
     particles.SetStartSpeed(40);
     particles.SetGravityModifier(0.2f);
     auto petal = assets.Sprite("Sprites/UI/petal.png", {0.5f, 0.5f});
-    const Vector2 petals[] = {{-200, 300}, {-120, 380}, {-40, 260}, {60, 340}, {150, 410}, {210, 280}, {-170, 120}, {190, 150}};
-    for (size_t i = 0; i < std::size(petals); ++i) AddImage(Box("Petal", blossom, petals[i], {16, 16}), kWhite, petal);
+    const Vector2 petals[] = {{-200, 300}, {-120, 380}, {-40, 260},  {60, 340},
+                              {150, 410},  {210, 280},  {-170, 120}, {190, 150}};
+    for (size_t i = 0; i < std::size(petals); ++i)
+        AddImage(Box("Petal", blossom, petals[i], {16, 16}), kWhite, petal);
     blossom->SetActive(false);
     feedback.blossomParticles = blossom;
 
@@ -275,7 +291,8 @@ World BuildWorld(FeedbackController& feedback, GameAssets& assets) {
         (x < 270 ? world.spawnLeft : world.spawnRight) = spawn->transform();
     }
 
-    feedback.swordHitEffect = Flash("SwordHit", canvas, {0, -130}, {180, 180}, kWhite, assets.Sprite("Sprites/UI/spark.png", {0.5f, 0.5f}));
+    feedback.swordHitEffect = Flash("SwordHit", canvas, {0, -130}, {180, 180}, kWhite,
+                                    assets.Sprite("Sprites/UI/spark.png", {0.5f, 0.5f}));
     auto* flash = Flash("SwordHitFlash", canvas, {0, 0}, {0, 0}, Color{1, 1, 1, 0.35f}, {});
     flash->rectTransform()->StretchToParent();
     feedback.swordHitEffect2 = flash;
@@ -291,13 +308,14 @@ SceneObject* TitleScreen(const std::string& name, SceneObject* canvas, GameAsset
     return view;
 }
 
-CharacterSelector& FighterButton(const std::string& name, SceneObject* grid, Vector2 offset, CharacterSelectorView& view,
-                                 bool special) {
+CharacterSelector& FighterButton(const std::string& name, SceneObject* grid, Vector2 offset,
+                                 CharacterSelectorView& view, bool special) {
     auto* o = Box(name, grid, offset, {150, 150});
     auto& image = AddImage(o, Color{0.22f, 0.2f, 0.26f, 1}, {}, true);
     auto& button = o->AddComponent<Engine::UI::Button>();
     button.SetTargetGraphic(&image);
-    CharacterSelector& selector = special ? o->AddComponent<SpecialCharacter>() : o->AddComponent<CharacterSelector>();
+    CharacterSelector& selector =
+        special ? o->AddComponent<SpecialCharacter>() : o->AddComponent<CharacterSelector>();
     selector.characterSelectorView = &view;
     selector.character_avatar = &AddImage(Box("Avatar", o, {0, 0}, {112, 112}), kWhite);
     auto* p1 = Box("FrameP1", o, {0, 0}, {150, 150});
@@ -307,8 +325,8 @@ CharacterSelector& FighterButton(const std::string& name, SceneObject* grid, Vec
     return selector;
 }
 
-void BuildPickScreen(UIController& ui, const std::vector<SamuraiControllerOneTap*>& fighters, SceneObject* canvas,
-                     GameAssets& assets) {
+void BuildPickScreen(UIController& ui, const std::vector<SamuraiControllerOneTap*>& fighters,
+                     SceneObject* canvas, GameAssets& assets) {
     auto* root = Stretched("CharacterSelect", canvas);
     AddImage(root, Color{0.12f, 0.1f, 0.14f, 1}, {}, true);
     auto& view = root->AddComponent<CharacterSelectorView>();
@@ -320,10 +338,13 @@ void BuildPickScreen(UIController& ui, const std::vector<SamuraiControllerOneTap
     view.chooseFighterLabel = label;
     view._color = kPlayer2;
 
-    for (auto [name, x, color] : {std::tuple{"Player1Preview", -135.0f, kPlayer1}, std::tuple{"Player2Preview", 135.0f, kPlayer2}}) {
+    for (auto [name, x, color] :
+         {std::tuple{"Player1Preview", -135.0f, kPlayer1}, std::tuple{"Player2Preview", 135.0f, kPlayer2}}) {
         auto* preview = Box(name, root, {x, 235}, {220, 250});
-        AddImage(Box("Portrait", preview, {0, 25}, {170, 170}), kWhite, assets.Sprite("Sprites/UI/mystery_locked.png", {0.5f, 0.5f}));
-        Label("Name", preview, name == std::string("Player1Preview") ? "P1" : "P2", 30, color, {0, -95}, {220, 40});
+        AddImage(Box("Portrait", preview, {0, 25}, {170, 170}), kWhite,
+                 assets.Sprite("Sprites/UI/mystery_locked.png", {0.5f, 0.5f}));
+        Label("Name", preview, name == std::string("Player1Preview") ? "P1" : "P2", 30, color, {0, -95},
+              {220, 40});
         (x < 0 ? view.player1Preview : view.player2Preview) = preview;
     }
     auto* mask = Box("Player2Mask", root, {135, 235}, {230, 260});
@@ -355,8 +376,10 @@ void BuildPickScreen(UIController& ui, const std::vector<SamuraiControllerOneTap
 
     // The selection frames, drawn above the avatars.
     for (auto* selector : grid->GetComponentsInChildren<CharacterSelector>(true)) {
-        AddImage(selector->select_box_p1.get(), kPlayer1, assets.Sprite("Sprites/UI/frame.png", {0.5f, 0.5f}));
-        AddImage(selector->select_box_p2.get(), kPlayer2, assets.Sprite("Sprites/UI/frame.png", {0.5f, 0.5f}));
+        AddImage(selector->select_box_p1.get(), kPlayer1,
+                 assets.Sprite("Sprites/UI/frame.png", {0.5f, 0.5f}));
+        AddImage(selector->select_box_p2.get(), kPlayer2,
+                 assets.Sprite("Sprites/UI/frame.png", {0.5f, 0.5f}));
         selector->select_box_p1->SetActive(false);
         selector->select_box_p2->SetActive(false);
     }
@@ -368,7 +391,8 @@ void BuildPickScreen(UIController& ui, const std::vector<SamuraiControllerOneTap
     root->SetActive(false);
 }
 
-SceneObject* Banner(const std::string& name, SceneObject* canvas, Color color, TextAnchor alignment, WinnerView*& out) {
+SceneObject* Banner(const std::string& name, SceneObject* canvas, Color color, TextAnchor alignment,
+                    WinnerView*& out) {
     auto* banner = Box(name, canvas, {0, 150}, {540, 120});
     AddImage(banner, Color{color.r * 0.35f, color.g * 0.35f, color.b * 0.35f, 0.85f});
     auto* textObject = Box("Text", banner, {0, 0}, {500, 100});
@@ -405,7 +429,8 @@ void BuildScreens(UIController& ui, SoundController& sound, GameControllerOneTap
 
     auto* score = Box("Score", canvas, {0, 440}, {540, 60});
     auto& scoreView = score->AddComponent<ScoreView>();
-    for (auto [name, x, align] : {std::tuple{"Left", -135.0f, TextAnchor::MiddleLeft}, std::tuple{"Right", 135.0f, TextAnchor::MiddleRight}}) {
+    for (auto [name, x, align] : {std::tuple{"Left", -135.0f, TextAnchor::MiddleLeft},
+                                  std::tuple{"Right", 135.0f, TextAnchor::MiddleRight}}) {
         auto* side = Box(name, score, {x, 0}, {250, 50});
         auto& row = side->AddComponent<Engine::UI::HorizontalLayoutGroup>();
         row.SetSpacing(10);
@@ -468,7 +493,9 @@ const std::vector<FighterKind>& Fighters() {
     return kinds;
 }
 
-void BuildLoadingStage() { SceneObject::Create("Loading")->AddComponent<Loading>(); }
+void BuildLoadingStage() {
+    SceneObject::Create("Loading")->AddComponent<Loading>();
+}
 
 void BuildGameStage() {
     AddServicesToGameStage();

@@ -13,8 +13,8 @@ public:
     float WinnerDelayTime() const { return winnerDelayTime; }
     float WinnerCanvasDelay() const { return winnerCanvasDelay; }
 
-    float readyTime = 1.0f;          // "ready" stays this long before "steady"
-    float steadyMinTime = 1.0f;      // bounds of the random "steady" pause
+    float readyTime = 1.0f;      // "ready" stays this long before "steady"
+    float steadyMinTime = 1.0f;  // bounds of the random "steady" pause
     float steadyMaxTime = 3.0f;
     float attackSpanTime = 1.0f;     // the attack window that opens with "go"
     float attackExtraTime = 0.2f;    // the window every tap during "go" opens anew

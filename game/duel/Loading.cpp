@@ -1,6 +1,8 @@
 #include "game/duel/Loading.h"
 
-void Loading::Start() { StartRoutine(LoadGame()); }
+void Loading::Start() {
+    StartRoutine(LoadGame());
+}
 
 Engine::Routine Loading::LoadGame() {
     loadStageOperation = Engine::Stages::LoadStageAsync(1, Engine::LoadStageMode::Additive);

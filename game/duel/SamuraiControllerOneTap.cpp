@@ -22,7 +22,8 @@ SamuraiControllerOneTap::SamuraiControllerOneTap(const SamuraiControllerOneTap& 
 void SamuraiControllerOneTap::Awake() {
     animator = GetComponent<Engine::Animator>();
     if (TimeCanvas* labelTemplate = timeCanvasTemplate.get()) {
-        timeCanvas = InstantiateAt(labelTemplate, transform()->parent(), transform()->position() + kLabelOffset);
+        timeCanvas =
+            InstantiateAt(labelTemplate, transform()->parent(), transform()->position() + kLabelOffset);
         if (auto* label = timeCanvas.get()) label->Hide();
     }
 }
@@ -61,10 +62,18 @@ void SamuraiControllerOneTap::PlayPose(const char* state) {
     if (auto* a = animator.get()) a->Play(state, -1, 0.0f);
 }
 
-void SamuraiControllerOneTap::IdleAnimation() { PlayPose("Idle"); }
-void SamuraiControllerOneTap::SteadyAnimation() { PlayPose("Steady"); }
-void SamuraiControllerOneTap::AttackAnimation() { PlayPose("Attack"); }
-void SamuraiControllerOneTap::DieAnimation() { PlayPose("Die"); }
+void SamuraiControllerOneTap::IdleAnimation() {
+    PlayPose("Idle");
+}
+void SamuraiControllerOneTap::SteadyAnimation() {
+    PlayPose("Steady");
+}
+void SamuraiControllerOneTap::AttackAnimation() {
+    PlayPose("Attack");
+}
+void SamuraiControllerOneTap::DieAnimation() {
+    PlayPose("Die");
+}
 
 void SamuraiControllerOneTap::MissAnimation() {
     PlayPose("MissHit");

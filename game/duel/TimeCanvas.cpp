@@ -25,4 +25,6 @@ void TimeCanvas::Show(std::string text, Engine::Vector3 position, bool leftPlaye
     sceneObject()->SetActive(true);
 }
 
-void TimeCanvas::Hide() { sceneObject()->SetActive(false); }
+void TimeCanvas::Hide() {
+    sceneObject()->SetActive(false);
+}

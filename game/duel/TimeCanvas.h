@@ -21,7 +21,7 @@ public:
     // The label's text: "P1 : " or "P2 : ", the time in the current culture's "F4" form, "s".
     static std::string TimeText(float time, bool leftPlayer);
 
-    Engine::Ref<Engine::UI::Text> timeText;      // template data
+    Engine::Ref<Engine::UI::Text> timeText;            // template data
     Engine::Color greenColor{0.35f, 0.85f, 0.35f, 1};  // the left player's colour
     Engine::Color yellowColor{0.95f, 0.85f, 0.2f, 1};  // the right player's colour
 

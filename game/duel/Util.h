@@ -20,7 +20,8 @@ public:
     // Moves `value` towards `target` by at most `maxMove`.
     static float Approach(float value, float target, float maxMove);
     // Maps `currentValue` from [currentMin, currentMax] to [newMin, newMax] (no guard for an empty range).
-    static float Transpose(float currentValue, float currentMin, float currentMax, float newMin, float newMax);
+    static float Transpose(float currentValue, float currentMin, float currentMax, float newMin,
+                           float newMax);
     // Clears the engine editor's log window; there is no such window outside the editor.
     static void ClearConsole();
 };

@@ -6,12 +6,15 @@
 
 Engine::Ref<FeedbackController> FeedbackController::Instance;
 
-void FeedbackController::InstantiateSingleton() { RegisterSingleton(Instance, this, "FeedbackController"); }
+void FeedbackController::InstantiateSingleton() {
+    RegisterSingleton(Instance, this, "FeedbackController");
+}
 
 void FeedbackController::SwordHitEffect() {
     if (auto* e = swordHitEffect.get()) e->SetActive(true);
     if (auto* e = swordHitEffect2.get()) e->SetActive(true);
-    Pelnor::QXR::FeedbackHaptic::FeedbackHapticHandler::Trigger(Pelnor::QXR::FeedbackHaptic::FeedbackHapticType::ImpactMedium);
+    Pelnor::QXR::FeedbackHaptic::FeedbackHapticHandler::Trigger(
+        Pelnor::QXR::FeedbackHaptic::FeedbackHapticType::ImpactMedium);
 }
 
 void FeedbackController::DisplayBlossomParticles() {

@@ -11,20 +11,30 @@ using Pelnor::Services::UI::ZenthicConsole::KernixLog;
 
 std::string ToString(FeedbackHapticType type) {
     switch (type) {
-        case FeedbackHapticType::SelectionChange: return "SelectionChange";
-        case FeedbackHapticType::ImpactLight: return "ImpactLight";
-        case FeedbackHapticType::ImpactMedium: return "ImpactMedium";
-        case FeedbackHapticType::ImpactHeavy: return "ImpactHeavy";
-        case FeedbackHapticType::Success: return "Success";
-        case FeedbackHapticType::Warning: return "Warning";
-        case FeedbackHapticType::Failure: return "Failure";
-        case FeedbackHapticType::None: return "None";
+        case FeedbackHapticType::SelectionChange:
+            return "SelectionChange";
+        case FeedbackHapticType::ImpactLight:
+            return "ImpactLight";
+        case FeedbackHapticType::ImpactMedium:
+            return "ImpactMedium";
+        case FeedbackHapticType::ImpactHeavy:
+            return "ImpactHeavy";
+        case FeedbackHapticType::Success:
+            return "Success";
+        case FeedbackHapticType::Warning:
+            return "Warning";
+        case FeedbackHapticType::Failure:
+            return "Failure";
+        case FeedbackHapticType::None:
+            return "None";
     }
     return std::to_string(static_cast<int32_t>(type));
 }
 
 namespace {
-std::string KindName(int32_t id) { return ToString(static_cast<FeedbackHapticType>(id)); }
+std::string KindName(int32_t id) {
+    return ToString(static_cast<FeedbackHapticType>(id));
+}
 const std::vector<int64_t> kDoublePulse{0, 70, 50, 70};
 const std::vector<int64_t> kTriplePulse{0, 75, 50, 75, 50, 75};
 }  // namespace
@@ -55,7 +65,8 @@ void FeedbackHapticHandler::Trigger(FeedbackHapticType feedbackHapticType) {
 
 void FeedbackHapticHandler::Init() {
     if (_feedbackGeneratorsSetUp) return;
-    for (int32_t id = 0; id <= static_cast<int32_t>(FeedbackHapticType::Success); ++id) InstantiateFeedbackGenerator(id);
+    for (int32_t id = 0; id <= static_cast<int32_t>(FeedbackHapticType::Success); ++id)
+        InstantiateFeedbackGenerator(id);
     _feedbackGeneratorsSetUp = true;
 }
 
@@ -76,39 +87,71 @@ void FeedbackHapticHandler::ReleaseFeedbackGenerator(int32_t id) {
 
 void FeedbackHapticHandler::TriggerFeedbackGenerator(int32_t id, bool advanced) {
     if (Debug)
-        KernixLog::Log("Trigger iOS feedback generator " + KindName(id) + ", advanced mode: " + Platform::Format::Bool(advanced));
+        KernixLog::Log("Trigger iOS feedback generator " + KindName(id) +
+                       ", advanced mode: " + Platform::Format::Bool(advanced));
     _triggerFeedbackGenerator(id, false);
 }
 
-void FeedbackHapticHandler::_triggerFeedbackGenerator(int32_t id, bool) { HandleAndroidVibration(id); }
+void FeedbackHapticHandler::_triggerFeedbackGenerator(int32_t id, bool) {
+    HandleAndroidVibration(id);
+}
 
 void FeedbackHapticHandler::HandleAndroidVibration(int32_t id) {
     switch (static_cast<FeedbackHapticType>(id)) {
         case FeedbackHapticType::SelectionChange:
-        case FeedbackHapticType::Success: AndroidVibrate(kDoublePulse); break;
-        case FeedbackHapticType::ImpactLight: AndroidVibrate(int64_t{300}); break;
-        case FeedbackHapticType::ImpactMedium: AndroidVibrate(int64_t{500}); break;
-        case FeedbackHapticType::ImpactHeavy: AndroidVibrate(int64_t{1000}); break;
+        case FeedbackHapticType::Success:
+            AndroidVibrate(kDoublePulse);
+            break;
+        case FeedbackHapticType::ImpactLight:
+            AndroidVibrate(int64_t{300});
+            break;
+        case FeedbackHapticType::ImpactMedium:
+            AndroidVibrate(int64_t{500});
+            break;
+        case FeedbackHapticType::ImpactHeavy:
+            AndroidVibrate(int64_t{1000});
+            break;
         case FeedbackHapticType::Warning:
-        case FeedbackHapticType::Failure: AndroidVibrate(kTriplePulse); break;
-        default: break;
+        case FeedbackHapticType::Failure:
+            AndroidVibrate(kTriplePulse);
+            break;
+        default:
+            break;
     }
 }
 
-void FeedbackHapticHandler::AndroidVibrate(int64_t milliseconds) { Platform::Device::Vibrator::Vibrate(milliseconds); }
+void FeedbackHapticHandler::AndroidVibrate(int64_t milliseconds) {
+    Platform::Device::Vibrator::Vibrate(milliseconds);
+}
 
 void FeedbackHapticHandler::AndroidVibrate(const std::vector<int64_t>& pattern) {
     Platform::Device::Vibrator::Vibrate(pattern, {}, -1);
 }
 
-void FeedbackBehaviour::FeedbackLight() { FeedbackHapticHandler::Trigger(FeedbackHapticType::ImpactLight); }
-void FeedbackBehaviour::FeedbackMedium() { FeedbackHapticHandler::Trigger(FeedbackHapticType::ImpactMedium); }
-void FeedbackBehaviour::FeedbackHard() { FeedbackHapticHandler::Trigger(FeedbackHapticType::ImpactHeavy); }
-void FeedbackBehaviour::FeedbackSelectionChange() { FeedbackHapticHandler::Trigger(FeedbackHapticType::SelectionChange); }
-void FeedbackBehaviour::FeedbackSucess() { FeedbackHapticHandler::Trigger(FeedbackHapticType::Success); }
-void FeedbackBehaviour::FeedbackFailure() { FeedbackHapticHandler::Trigger(FeedbackHapticType::Failure); }
-void FeedbackBehaviour::FeedbackWarning() { FeedbackHapticHandler::Trigger(FeedbackHapticType::Warning); }
-void FeedbackBehaviour::FeedbackNone() { FeedbackHapticHandler::Trigger(FeedbackHapticType::None); }
+void FeedbackBehaviour::FeedbackLight() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::ImpactLight);
+}
+void FeedbackBehaviour::FeedbackMedium() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::ImpactMedium);
+}
+void FeedbackBehaviour::FeedbackHard() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::ImpactHeavy);
+}
+void FeedbackBehaviour::FeedbackSelectionChange() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::SelectionChange);
+}
+void FeedbackBehaviour::FeedbackSucess() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::Success);
+}
+void FeedbackBehaviour::FeedbackFailure() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::Failure);
+}
+void FeedbackBehaviour::FeedbackWarning() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::Warning);
+}
+void FeedbackBehaviour::FeedbackNone() {
+    FeedbackHapticHandler::Trigger(FeedbackHapticType::None);
+}
 
 }  // namespace Pelnor::QXR::FeedbackHaptic
 

@@ -6,7 +6,9 @@
 
 Engine::Ref<SoundController> SoundController::Instance;
 
-void SoundController::InstantiateSingleton() { RegisterSingleton(Instance, this, "SoundController"); }
+void SoundController::InstantiateSingleton() {
+    RegisterSingleton(Instance, this, "SoundController");
+}
 
 void SoundController::Update() {
     if (Engine::Input::GetKeyDown(Engine::KeyCode::A))
@@ -15,7 +17,8 @@ void SoundController::Update() {
         PlayCharacterScreen();
 }
 
-void SoundController::PlayOn(const Engine::Ref<Engine::AudioSource>& source, const Engine::Ref<Engine::AudioClip>& clip) {
+void SoundController::PlayOn(const Engine::Ref<Engine::AudioSource>& source,
+                             const Engine::Ref<Engine::AudioClip>& clip) {
     auto* s = source.get();
     auto* c = clip.get();
     if (!s || !c) return;
@@ -29,16 +32,36 @@ void SoundController::PlayRandom(const Engine::Ref<Engine::AudioSource>& source,
     PlayOn(source, clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int32_t>(clips.size())))]);
 }
 
-void SoundController::PlayMenu() { PlayOn(musicSource, menu); }
-void SoundController::PlayCharacterScreen() { PlayOn(musicSource, characterSelection); }
-void SoundController::PlayDrums() { PlayOn(soundSource, readyDrums); }
-void SoundController::PlaySwingSound() { PlayRandom(soundSource, swingSound); }
-void SoundController::PlayMissHit() { PlayOn(soundSource, missHit); }
-void SoundController::PlaySwordsCollision() { PlayOn(soundSource, swordsCollision); }
-void SoundController::PlayTitle() { PlayRandom(voiceSource, titleVoice); }
-void SoundController::PlaySelectFrunkel() { PlayOn(voiceSource, selectYourFrunkel); }
-void SoundController::PlayRoundWin() { PlayOn(voiceSource, roundWin); }
-void SoundController::PlayMatchWin() { PlayOn(voiceSource, matchWin); }
+void SoundController::PlayMenu() {
+    PlayOn(musicSource, menu);
+}
+void SoundController::PlayCharacterScreen() {
+    PlayOn(musicSource, characterSelection);
+}
+void SoundController::PlayDrums() {
+    PlayOn(soundSource, readyDrums);
+}
+void SoundController::PlaySwingSound() {
+    PlayRandom(soundSource, swingSound);
+}
+void SoundController::PlayMissHit() {
+    PlayOn(soundSource, missHit);
+}
+void SoundController::PlaySwordsCollision() {
+    PlayOn(soundSource, swordsCollision);
+}
+void SoundController::PlayTitle() {
+    PlayRandom(voiceSource, titleVoice);
+}
+void SoundController::PlaySelectFrunkel() {
+    PlayOn(voiceSource, selectYourFrunkel);
+}
+void SoundController::PlayRoundWin() {
+    PlayOn(voiceSource, roundWin);
+}
+void SoundController::PlayMatchWin() {
+    PlayOn(voiceSource, matchWin);
+}
 
 void SoundController::PlayFrunkelName(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= frunkelsVoice.size()) return;

@@ -46,7 +46,8 @@ protected:
     void Update() override;
 
 private:
-    static void PlayOn(const Engine::Ref<Engine::AudioSource>& source, const Engine::Ref<Engine::AudioClip>& clip);
+    static void PlayOn(const Engine::Ref<Engine::AudioSource>& source,
+                       const Engine::Ref<Engine::AudioClip>& clip);
     static void PlayRandom(const Engine::Ref<Engine::AudioSource>& source,
                            const std::vector<Engine::Ref<Engine::AudioClip>>& clips);
 };

@@ -5,4 +5,6 @@
 
 ENGINE_ANIMATION_EVENT(ObjectDisabler, DisableSceneObject);
 
-void ObjectDisabler::DisableSceneObject() { sceneObject()->SetActive(false); }
+void ObjectDisabler::DisableSceneObject() {
+    sceneObject()->SetActive(false);
+}

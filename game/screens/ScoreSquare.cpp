@@ -18,7 +18,8 @@ void ScoreSquare::ClearScore() {
 }
 
 void ScoreSquare::Score() {
-    if (auto* f = fillingIcon.get()) Engine::Tween::Scale(f->transform(), {1, 1, 1}, 0.5f).SetEase(Engine::Ease::OutBack);
+    if (auto* f = fillingIcon.get())
+        Engine::Tween::Scale(f->transform(), {1, 1, 1}, 0.5f).SetEase(Engine::Ease::OutBack);
 }
 
 bool ScoreSquare::IsFilled() const {

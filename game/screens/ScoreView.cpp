@@ -21,8 +21,12 @@ void ScoreView::InitializeScoreSquares() {
     }
 }
 
-void ScoreView::Display() { sceneObject()->SetActive(true); }
-void ScoreView::Hide() { sceneObject()->SetActive(false); }
+void ScoreView::Display() {
+    sceneObject()->SetActive(true);
+}
+void ScoreView::Hide() {
+    sceneObject()->SetActive(false);
+}
 
 void ScoreView::UpdateScore(bool leftPlayer, int32_t score) {
     const auto& squares = leftPlayer ? leftScores : rightScore;

@@ -21,19 +21,26 @@ void PlayTitle() {
     if (auto* s = SoundController::Instance.get()) s->PlayTitle();
 }
 void Blossom(bool shown) {
-    if (auto* f = FeedbackController::Instance.get()) shown ? f->DisplayBlossomParticles() : f->HideBlossomParticles();
+    if (auto* f = FeedbackController::Instance.get())
+        shown ? f->DisplayBlossomParticles() : f->HideBlossomParticles();
 }
 }  // namespace
 
-void UIController::InstantiateSingleton() { RegisterSingleton(Instance, this, "UIController"); }
+void UIController::InstantiateSingleton() {
+    RegisterSingleton(Instance, this, "UIController");
+}
 
 void UIController::Start() {
     if (auto* score = scoreView.get()) score->InitializeScoreSquares();
 }
 
-void UIController::AfterWipe(std::function<void()> step) { Util::DelayedExecution(this, kWipeDelay, std::move(step)); }
+void UIController::AfterWipe(std::function<void()> step) {
+    Util::DelayedExecution(this, kWipeDelay, std::move(step));
+}
 
-void UIController::Intro() { SetShown(introView, true); }
+void UIController::Intro() {
+    SetShown(introView, true);
+}
 
 void UIController::HideIntro() {
     SetShown(introView, false);
@@ -102,7 +109,9 @@ void UIController::Go() {
     SetShown(goView, true);
 }
 
-void UIController::HideGo() { SetShown(goView, false); }
+void UIController::HideGo() {
+    SetShown(goView, false);
+}
 
 void UIController::Miss() {
     SetShown(steadyView, false);
@@ -114,7 +123,9 @@ void UIController::Draw() {
     SetShown(drawView, true);
 }
 
-void UIController::Rematch() { SetShown(rematchView, true); }
+void UIController::Rematch() {
+    SetShown(rematchView, true);
+}
 
 void UIController::ScorePoints(bool leftPlayer, int32_t score) {
     if (auto* view = scoreView.get()) view->UpdateScore(leftPlayer, score);

@@ -30,21 +30,26 @@ void CharacterSelectorView::ShowHiddenFighter() {
     hidden->SetActive(true);
     auto* selector = hidden->GetComponent<CharacterSelector>();
     if (!selector) return;
-    const bool listed = std::any_of(characters.begin(), characters.end(),
-                                    [&](const Engine::Ref<CharacterSelector>& c) { return c.get() == selector; });
+    const bool listed =
+        std::any_of(characters.begin(), characters.end(),
+                    [&](const Engine::Ref<CharacterSelector>& c) { return c.get() == selector; });
     if (!listed) characters.emplace_back(selector);
 }
 
-void CharacterSelectorView::UpdateSelectedCharacter(CharacterSelector* selectedCharacter, int32_t characterIndex) {
+void CharacterSelectorView::UpdateSelectedCharacter(CharacterSelector* selectedCharacter,
+                                                    int32_t characterIndex) {
     for (const auto& ref : characters) {
         CharacterSelector* other = ref.get();
         if (other && other != selectedCharacter && other->SelectedBy() == turn) other->Unselect();
     }
     if (auto* ready = readyBtn.get()) ready->sceneObject()->SetActive(true);
     SamuraiControllerOneTap* samurai = selectedCharacter ? selectedCharacter->GetSamuraiToPlay() : nullptr;
-    if (auto* preview = (turn == TurnSelector::LEFT_PLAYER ? player1Preview : player2Preview).get(); preview && samurai) {
-        if (auto* image = preview->GetComponentInChildren<Engine::UI::Image>(true)) image->SetSprite(samurai->getSpritePortrait());
-        if (auto* text = preview->GetComponentInChildren<Engine::UI::Text>(true)) text->SetText(samurai->Name());
+    if (auto* preview = (turn == TurnSelector::LEFT_PLAYER ? player1Preview : player2Preview).get();
+        preview && samurai) {
+        if (auto* image = preview->GetComponentInChildren<Engine::UI::Image>(true))
+            image->SetSprite(samurai->getSpritePortrait());
+        if (auto* text = preview->GetComponentInChildren<Engine::UI::Text>(true))
+            text->SetText(samurai->Name());
     }
     (turn == TurnSelector::LEFT_PLAYER ? samurai1Selected : samurai2Selected) = samurai;
     if (auto* sounds = SoundController::Instance.get()) {
@@ -58,12 +63,14 @@ void CharacterSelectorView::ChangeTurn() {
     if (auto* ready = readyBtn.get()) ready->sceneObject()->SetActive(false);
     if (auto* mask = player2Mask.get()) mask->SetActive(false);
     if (auto* label = chooseFighterLabel.get()) {
-        if (auto* text = label->GetComponentInChildren<Engine::UI::Text>(true)) text->SetText("SELECT YOUR FRUNKEL (P2)");
+        if (auto* text = label->GetComponentInChildren<Engine::UI::Text>(true))
+            text->SetText("SELECT YOUR FRUNKEL (P2)");
         if (auto* image = label->GetComponentInChildren<Engine::UI::Image>(true)) image->SetColor(_color);
     }
     turn = TurnSelector::RIGHT_PLAYER;
     if (auto* ready = readyBtn.get())
-        if (auto* text = ready->sceneObject()->GetComponentInChildren<Engine::UI::Text>(true)) text->SetText("START");
+        if (auto* text = ready->sceneObject()->GetComponentInChildren<Engine::UI::Text>(true))
+            text->SetText("START");
     if (!samurai1Selected || !samurai2Selected) return;
     if (auto* sounds = SoundController::Instance.get()) {
         sounds->PlaySwingSound();
@@ -76,5 +83,9 @@ void CharacterSelectorView::ChangeTurn() {
     }
 }
 
-void CharacterSelectorView::Display() { sceneObject()->SetActive(true); }
-void CharacterSelectorView::Hide() { sceneObject()->SetActive(false); }
+void CharacterSelectorView::Display() {
+    sceneObject()->SetActive(true);
+}
+void CharacterSelectorView::Hide() {
+    sceneObject()->SetActive(false);
+}

@@ -17,7 +17,9 @@ Platform::Delegate<void(std::string)> Handler(ProcessDeepLinkManager* self) {
 }
 }  // namespace
 
-ProcessDeepLinkManager* ProcessDeepLinkManager::Instance() { return instance.get(); }
+ProcessDeepLinkManager* ProcessDeepLinkManager::Instance() {
+    return instance.get();
+}
 
 void ProcessDeepLinkManager::Awake() {
     if (instance && instance.get() != this) {
@@ -41,7 +43,8 @@ void ProcessDeepLinkManager::OnDestroy() {
     Platform::Device::DeepLinks::Activated() -= Handler(this);
 }
 
-bool ProcessDeepLinkManager::IsUnlockLink(const std::string& url, const std::string& key, const std::string& value) {
+bool ProcessDeepLinkManager::IsUnlockLink(const std::string& url, const std::string& key,
+                                          const std::string& value) {
     // Unset settings must not turn "?=" into an unlock link.
     if (key.empty() || value.empty()) return false;
     const size_t mark = url.find('?');

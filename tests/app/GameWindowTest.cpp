@@ -1,11 +1,10 @@
 // The game in a real window of a virtual X display: mouse clicks, pushed as window events,
 // lead from the intro through home to the fighter pick screen, and the screenshot shows it.
 // The test runs itself again under xvfb-run for the windowed part.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +43,9 @@ void Click(Engine::Host& host, int x, int y) {
     }
 }
 
-bool Active(Engine::Ref<Engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool Active(Engine::Ref<Engine::SceneObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 // The windowed part: runs only inside the virtual display, where it writes its screenshot.
 void PlayToThePickScreen(const fs::path& shot) {
@@ -84,9 +85,10 @@ TEST(GameWindow, ScriptedClicksReachThePickScreen) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path log = fs::path(DUEL_BINARY_DIR) / "game-window-test.txt";
     // The display libraries keep memory until exit, which a sanitizer build would call leaks.
-    const std::string command = "xvfb-run -a env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
-                                std::string(kShotVariable) + "=" + shot.string() + " " + self.string() +
-                                " --gtest_filter=GameWindow.ScriptedClicksReachThePickScreen >" + log.string() + " 2>&1";
+    const std::string command =
+        "xvfb-run -a env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
+        std::string(kShotVariable) + "=" + shot.string() + " " + self.string() +
+        " --gtest_filter=GameWindow.ScriptedClicksReachThePickScreen >" + log.string() + " 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream logIn(log);
     const std::string output((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
@@ -98,7 +100,9 @@ TEST(GameWindow, ScriptedClicksReachThePickScreen) {
     const auto image = Engine::Png::Decode(bytes);
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
-    auto pixel = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4]; };
+    auto pixel = [&](int x, int y) {
+        return &image.rgba[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4];
+    };
     auto near = [](const uint8_t* p, int r, int g, int b) {
         return std::abs(p[0] - r) <= 4 && std::abs(p[1] - g) <= 4 && std::abs(p[2] - b) <= 4;
     };

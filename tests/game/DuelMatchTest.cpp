@@ -14,7 +14,8 @@
 namespace {
 
 int32_t Filled(const std::vector<ScoreSquare*>& squares) {
-    return static_cast<int32_t>(std::count_if(squares.begin(), squares.end(), [](ScoreSquare* s) { return s->IsFilled(); }));
+    return static_cast<int32_t>(
+        std::count_if(squares.begin(), squares.end(), [](ScoreSquare* s) { return s->IsFilled(); }));
 }
 
 bool Vibrated(const std::vector<std::string>& record, const std::string& line) {
@@ -88,7 +89,8 @@ TEST(DuelMatch, PlaysAWholeMatchFrameByFrame) {
     EXPECT_EQ(g.Playing(g.sound().soundSource).rfind("swing_", 0), 0u);
     g.Click("Screens/CharacterSelect/Ready");
     EXPECT_EQ(g.TextOf("Screens/CharacterSelect/ChooseFighter/Text"), "SELECT YOUR FRUNKEL (P2)");
-    EXPECT_EQ(g.ui->Get<Engine::UI::Image>("Screens/CharacterSelect/ChooseFighter")->color(), g.pick()._color);
+    EXPECT_EQ(g.ui->Get<Engine::UI::Image>("Screens/CharacterSelect/ChooseFighter")->color(),
+              g.pick()._color);
     EXPECT_FALSE(g.Shown("Screens/CharacterSelect/Player2Mask"));
     EXPECT_FALSE(g.Shown("Screens/CharacterSelect/Ready"));
     EXPECT_EQ(g.TextOf("Screens/CharacterSelect/Ready/Text"), "START");

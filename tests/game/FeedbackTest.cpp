@@ -31,10 +31,14 @@ TEST(FeedbackHapticHandler, EachKindVibratesItsTimeOrPattern) {
     const std::string twoPulses = "VibratePattern 0,70,50,70 repeat -1";
     const std::string threePulses = "VibratePattern 0,75,50,75,50,75 repeat -1";
     const std::vector<std::pair<FeedbackHapticType, std::vector<std::string>>> cases{
-        {FeedbackHapticType::SelectionChange, {twoPulses}}, {FeedbackHapticType::ImpactLight, {"Vibrate 300"}},
-        {FeedbackHapticType::ImpactMedium, {"Vibrate 500"}}, {FeedbackHapticType::ImpactHeavy, {"Vibrate 1000"}},
-        {FeedbackHapticType::Success, {twoPulses}},          {FeedbackHapticType::Warning, {threePulses}},
-        {FeedbackHapticType::Failure, {threePulses}},        {FeedbackHapticType::None, {}},
+        {FeedbackHapticType::SelectionChange, {twoPulses}},
+        {FeedbackHapticType::ImpactLight, {"Vibrate 300"}},
+        {FeedbackHapticType::ImpactMedium, {"Vibrate 500"}},
+        {FeedbackHapticType::ImpactHeavy, {"Vibrate 1000"}},
+        {FeedbackHapticType::Success, {twoPulses}},
+        {FeedbackHapticType::Warning, {threePulses}},
+        {FeedbackHapticType::Failure, {threePulses}},
+        {FeedbackHapticType::None, {}},
     };
     Platform::Device::Record::Clear();
     for (const auto& [kind, expected] : cases) {

@@ -15,8 +15,8 @@ namespace {
 
 using Pelnor::Services::DevTools::Cache::DataCache;
 
-const std::string kKey = "kenjisecret_door";   // 11 letters, "_", 4 letters
-const std::string kValue = "demon_awaken";     // 5 letters, "_", 6 letters
+const std::string kKey = "kenjisecret_door";  // 11 letters, "_", 4 letters
+const std::string kValue = "demon_awaken";    // 5 letters, "_", 6 letters
 const std::string kLink = "frunkel://open?" + kKey + "=" + kValue;
 
 void ConfigurePair() {
@@ -39,25 +39,27 @@ TEST(ProcessDeepLinkManager, OnlyTheExactPairUnlocks) {
     const std::vector<Case> cases{
         {kLink, true},
         {"https://frunkel.example/x?" + kKey + "=" + kValue, true},
-        {kLink + "?later=part", true},                      // the query ends at the next "?"
-        {kLink + "=more", true},                            // the value ends at the second "="
+        {kLink + "?later=part", true},                              // the query ends at the next "?"
+        {kLink + "=more", true},                                    // the value ends at the second "="
         {"frunkel://open?" + kKey + "=" + kValue + "&x=1", false},  // a second parameter
         {"frunkel://open?Kenjisecret_door=" + kValue, false},       // case counts
         {"frunkel://open?" + kKey + "=Demon_awaken", false},
-        {"frunkel://open/" + kKey + "=" + kValue, false},           // no "?"
-        {"frunkel://open?" + kKey + kValue, false},                 // no "="
+        {"frunkel://open/" + kKey + "=" + kValue, false},  // no "?"
+        {"frunkel://open?" + kKey + kValue, false},        // no "="
         {"frunkel://open?" + kKey + "=", false},
         {"frunkel://open?x=" + kValue, false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProcessDeepLinkManager::IsUnlockLink(c.url, kKey, kValue), c.unlocks) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProcessDeepLinkManager::IsUnlockLink(c.url, kKey, kValue), c.unlocks) << c.url;
     // A pair left unset never matches, not even an empty query pair.
     EXPECT_FALSE(ProcessDeepLinkManager::IsUnlockLink("frunkel://open?=", "", ""));
     EXPECT_FALSE(ProcessDeepLinkManager::IsUnlockLink("frunkel://open?" + kKey + "=", kKey, ""));
 }
 
 TEST(ProcessDeepLinkManager, LaunchLinkUnlocksAndSurvivesARestart) {
-    const auto saved = std::filesystem::temp_directory_path() / ("duel-prefs-" + std::to_string(::getpid()) + ".db");
+    const auto saved =
+        std::filesystem::temp_directory_path() / ("duel-prefs-" + std::to_string(::getpid()) + ".db");
     {
         GameTestStage g([](TestHost&) {
             ConfigurePair();
@@ -69,14 +71,16 @@ TEST(ProcessDeepLinkManager, LaunchLinkUnlocksAndSurvivesARestart) {
         // It lives in the stage kept across loads.
         EXPECT_EQ(ProcessDeepLinkManager::Instance()->sceneObject()->stage(), Engine::Stages::KeptStage());
         Engine::Prefs::Close();
-        std::filesystem::copy_file(g.host.TempDir() / "prefs.db", saved, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(g.host.TempDir() / "prefs.db", saved,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     {
         // The next run starts without a link, on the same store.
         GameTestStage g([&](TestHost& host) {
             Platform::Device::DeepLinks::SetLaunchUrl("");
             Engine::Prefs::Close();
-            std::filesystem::copy_file(saved, host.TempDir() / "prefs.db", std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(saved, host.TempDir() / "prefs.db",
+                                       std::filesystem::copy_options::overwrite_existing);
         });
         EXPECT_EQ(ProcessDeepLinkManager::Instance()->DeeplinkURL(), "[none]");
         g.GoToPickScreen();
@@ -92,8 +96,9 @@ TEST(ProcessDeepLinkManager, LaunchLinkUnlocksAndSurvivesARestart) {
 TEST(ProcessDeepLinkManager, WrongLinksAreOnlyRemembered) {
     LogCapture log;
     GameTestStage g([](TestHost&) { ConfigurePair(); });
-    for (const std::string url : {"frunkel://open?" + kKey + "=" + kValue + "&x=1", "frunkel://open?KENJISECRET_DOOR=" + kValue,
-                                  std::string("frunkel://open")}) {
+    for (const std::string url :
+         {"frunkel://open?" + kKey + "=" + kValue + "&x=1", "frunkel://open?KENJISECRET_DOOR=" + kValue,
+          std::string("frunkel://open")}) {
         Platform::Device::DeepLinks::Deliver(url);
         EXPECT_EQ(ProcessDeepLinkManager::Instance()->DeeplinkURL(), url);
     }

@@ -20,7 +20,9 @@ struct Phase {
     int32_t frames;
     bool operator==(const Phase&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Phase& p) { return out << ToString(p.state) << " x" << p.frames; }
+std::ostream& operator<<(std::ostream& out, const Phase& p) {
+    return out << ToString(p.state) << " x" << p.frames;
+}
 
 // A match of Kenji against Hanzo set up directly on the controller with exact timings.
 struct TimedMatch : GameTestStage {
@@ -40,15 +42,17 @@ struct TimedMatch : GameTestStage {
 
     // Runs a round from NewGame, tapping (in the Input phase) at the given frames counted from
     // the start of "go", and returns how many frames each state lasted until the result showed.
-    std::vector<Phase> Round(const std::vector<std::pair<int32_t, bool>>& tapsAfterGo, int32_t steadyTapFrame = -1,
-                             bool steadyTapLeft = true) {
+    std::vector<Phase> Round(const std::vector<std::pair<int32_t, bool>>& tapsAfterGo,
+                             int32_t steadyTapFrame = -1, bool steadyTapLeft = true) {
         game().NewGame();
         std::vector<Phase> phases{{game().State(), 0}};
         int32_t inPlaying = -1, inSteady = -1;
         for (int32_t frame = 0; frame < 1000 && !(phases.back().state == GameState::GAME_OVER); ++frame) {
             for (auto [at, left] : tapsAfterGo)
-                if (inPlaying == at) Engine::Touch::InjectFingerDown({left ? 10.0f : 500.0f, 100}, left ? 1 : 2);
-            if (steadyTapFrame >= 0 && inSteady == steadyTapFrame) Engine::Touch::InjectFingerDown({steadyTapLeft ? 10.0f : 500.0f, 100}, 3);
+                if (inPlaying == at)
+                    Engine::Touch::InjectFingerDown({left ? 10.0f : 500.0f, 100}, left ? 1 : 2);
+            if (steadyTapFrame >= 0 && inSteady == steadyTapFrame)
+                Engine::Touch::InjectFingerDown({steadyTapLeft ? 10.0f : 500.0f, 100}, 3);
             host.RunFrames(1);
             for (int32_t f = 1; f <= 3; ++f) Engine::Touch::InjectFingerUp({0, 0}, f);
             const GameState now = game().State();
@@ -76,27 +80,43 @@ TEST(GameControllerOneTap, RoundTimingFrameByFrame) {
     const std::vector<Case> cases{
         {"nobody taps: a draw once the window ends",
          {},
-         {{GameState::WAITING, 57}, {GameState::STEADY, 32}, {GameState::PLAYING, 16}, {GameState::GAME_OVER, 1}},
-         0, 0},
+         {{GameState::WAITING, 57},
+          {GameState::STEADY, 32},
+          {GameState::PLAYING, 16},
+          {GameState::GAME_OVER, 1}},
+         0,
+         0},
         // The tap lands in the fifth frame of "go" and reopens the window for 0.125 s: started in
         // that frame's input, the wait's pass in the same frame's routines already counts a
         // second frame, so the strike comes 7 frames later; death 16 frames on, result 32 after.
         {"one tap: the window reopens, then strike, death and result",
          {{3, true}},
-         {{GameState::WAITING, 57}, {GameState::STEADY, 32}, {GameState::PLAYING, 11}, {GameState::ATTACKING, 48},
+         {{GameState::WAITING, 57},
+          {GameState::STEADY, 32},
+          {GameState::PLAYING, 11},
+          {GameState::ATTACKING, 48},
           {GameState::GAME_OVER, 1}},
-         1, 0},
+         1,
+         0},
         {"both tap in one frame: the right player wins",
          {{5, true}, {5, false}},
-         {{GameState::WAITING, 57}, {GameState::STEADY, 32}, {GameState::PLAYING, 13}, {GameState::ATTACKING, 48},
+         {{GameState::WAITING, 57},
+          {GameState::STEADY, 32},
+          {GameState::PLAYING, 13},
+          {GameState::ATTACKING, 48},
           {GameState::GAME_OVER, 1}},
-         0, 1},
+         0,
+         1},
         // Left taps first, right later, left again later still: the left time moves past the right one.
         {"a second tap replaces the first one's time",
          {{1, true}, {4, false}, {7, true}},
-         {{GameState::WAITING, 57}, {GameState::STEADY, 32}, {GameState::PLAYING, 15}, {GameState::ATTACKING, 48},
+         {{GameState::WAITING, 57},
+          {GameState::STEADY, 32},
+          {GameState::PLAYING, 15},
+          {GameState::ATTACKING, 48},
           {GameState::GAME_OVER, 1}},
-         0, 1},
+         0,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +131,9 @@ TEST(GameControllerOneTap, EarlyTapGivesThePointAtOnceAndTheMissScreenLater) {
     TimedMatch m;
     const auto phases = m.Round({}, 10, true);
     // The tap in steady-frame 10 stops "go"; the miss screen comes 0.5 s (32 frames) later.
-    EXPECT_EQ(phases, (std::vector<Phase>{{GameState::WAITING, 57}, {GameState::STEADY, 11}, {GameState::WAITING, 32},
+    EXPECT_EQ(phases, (std::vector<Phase>{{GameState::WAITING, 57},
+                                          {GameState::STEADY, 11},
+                                          {GameState::WAITING, 32},
                                           {GameState::GAME_OVER, 1}}));
     EXPECT_EQ(m.game().RightPlayerScore(), 1);
     EXPECT_EQ(m.game().LeftPlayerScore(), 0);
@@ -137,8 +159,12 @@ TEST(GameControllerOneTap, ScreenHalvesSplitAtTheIntegerHalfWidth) {
         int32_t width;
         bool left;
     };
-    for (const Case& c : std::vector<Case>{{540, 1081, false}, {539.99f, 1081, true}, {269.5f, 540, true},
-                                           {270, 540, false}, {0, 1, false}, {-1, 1, true}}) {
+    for (const Case& c : std::vector<Case>{{540, 1081, false},
+                                           {539.99f, 1081, true},
+                                           {269.5f, 540, true},
+                                           {270, 540, false},
+                                           {0, 1, false},
+                                           {-1, 1, true}}) {
         EXPECT_EQ(InputManagerOneTap::IsLeftHalf(c.x, c.width), c.left) << c.x << " of " << c.width;
     }
     // Through a real tap: on a screen 1081 wide, x = 540 is the right player's early tap.
@@ -249,7 +275,8 @@ TEST(GameControllerOneTap, FightersStandAtTheSpawnPointsAndTheLabelKeepsItsOrien
     EXPECT_EQ(right->transform()->position(), m.game().spawningRightPosition->position());
     EXPECT_EQ(right->transform()->localScale(), (Engine::Vector3{-1, 1, 1}));
     EXPECT_EQ(right->Label()->transform()->lossyScale(), (Engine::Vector3{1, 1, 1}));
-    const Engine::Vector3 expected = m.game().spawningRightPosition->position() + SamuraiControllerOneTap::kLabelOffset;
+    const Engine::Vector3 expected =
+        m.game().spawningRightPosition->position() + SamuraiControllerOneTap::kLabelOffset;
     EXPECT_EQ(right->Label()->transform()->position(), expected);
     EXPECT_FALSE(right->Label()->sceneObject()->activeSelf());
 }

@@ -60,7 +60,8 @@ public:
         return source && source->isPlaying() && source->clip() ? source->clip()->name() : "";
     }
     static std::string Pose(const SamuraiControllerOneTap* fighter) {
-        return fighter && fighter->GetAnimator() ? fighter->GetAnimator()->currentStateName(0) : "<no fighter>";
+        return fighter && fighter->GetAnimator() ? fighter->GetAnimator()->currentStateName(0)
+                                                 : "<no fighter>";
     }
 
     // A finger down on the left or right half (delivered in the next frame), then up.
