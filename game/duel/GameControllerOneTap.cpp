@@ -123,23 +123,22 @@ void GameControllerOneTap::SteadyPlayer() {
 }
 
 // The two waits count frames: the delta time of the frame that starts them already counts, and
-// a wait of 0 or less ends before the starting call returns.
-Engine::Routine GameControllerOneTap::ReadyRoutine(float waitingTime) {
+// a wait of 0 or less runs its final step before the starting call returns.
+Engine::Routine GameControllerOneTap::FrameCountedWait(float waitingTime, void (GameControllerOneTap::*finalStep)()) {
     float t = 0;
     while (t < waitingTime) {
         t += Engine::Time::deltaTime();
         co_yield nullptr;
     }
-    ReadyAttack();
+    (this->*finalStep)();
+}
+
+Engine::Routine GameControllerOneTap::ReadyRoutine(float waitingTime) {
+    return FrameCountedWait(waitingTime, &GameControllerOneTap::ReadyAttack);
 }
 
 Engine::Routine GameControllerOneTap::AttackRoutine(float waitingTime) {
-    float t = 0;
-    while (t < waitingTime) {
-        t += Engine::Time::deltaTime();
-        co_yield nullptr;
-    }
-    SamuraisFight();
+    return FrameCountedWait(waitingTime, &GameControllerOneTap::SamuraisFight);
 }
 
 void GameControllerOneTap::ReadyAttack() {

@@ -75,6 +75,7 @@ private:
     void SamuraisFight();
     void KillSamurai(bool leftWon);
     void DisplayResult(bool leftWon);
+    Engine::Routine FrameCountedWait(float waitingTime, void (GameControllerOneTap::*finalStep)());
     Engine::Routine ReadyRoutine(float waitingTime);
     Engine::Routine AttackRoutine(float waitingTime);
     SamuraiControllerOneTap* Fighter(bool left) const { return left ? leftPlayer.get() : rightPlayer.get(); }
