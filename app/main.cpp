@@ -1,5 +1,6 @@
-// The duel game's executable: builds the host, registers the stages and runs the frame loop in
-// real time at the target frame rate, in a window or headless.
+// The duel game's executable: builds the host, registers the game's stages and runs the frame
+// loop in real time at the target frame rate, in a window or headless. --deeplink URL starts the
+// game as if the phone had opened it through that link.
 //   duel [--headless] [--frames N] [--screenshot FILE] [--deeplink URL]
 // Without a display (no DISPLAY or WAYLAND_DISPLAY) it runs headless; --screenshot needs a window.
 #include <charconv>
@@ -15,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/log/Debug.h"
+#include "game/duel/GameStages.h"
+#include "platform/device/Device.h"
 
 namespace {
 
@@ -74,9 +77,13 @@ std::optional<Arguments> Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     auto args = Parse(argc, argv);
     if (!args) return 2;
-    if (args->deeplink) Engine::Application::SetAbsoluteURL(*args->deeplink);
+    if (args->deeplink) {
+        Engine::Application::SetAbsoluteURL(*args->deeplink);
+        Platform::Device::DeepLinks::SetLaunchUrl(*args->deeplink);
+    }
 
     Engine::Host host;
+    GameStages::Register();
     Duel::RegisterAppStages();
 
     std::unique_ptr<Engine::DesktopWindow> window;

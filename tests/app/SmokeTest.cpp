@@ -1,7 +1,6 @@
 // Runs the real executable: in a virtual X display for the window, and headless.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppStages.h"
 #include "engine/assets/Png.h"
+#include "engine/core/Types.h"
 
 namespace {
 
@@ -49,18 +48,23 @@ struct TempDir {
 
 // The display and sound libraries keep some memory until the process ends, which a sanitizer
 // build would report as leaks of the executable; the engine's own code is checked by the unit tests.
-const std::string kDuel = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " DUEL_BINARY_DIR "/duel";
+const std::string kDuel =
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " DUEL_BINARY_DIR "/duel";
 
 bool Near(const uint8_t* pixel, Engine::Color c) {
-    auto close = [](uint8_t v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(f * 255 + 0.5f)) <= 3; };
+    auto close = [](uint8_t v, float f) {
+        return std::abs(static_cast<int>(v) - static_cast<int>(f * 255 + 0.5f)) <= 3;
+    };
     return close(pixel[0], c.r) && close(pixel[1], c.g) && close(pixel[2], c.b);
 }
 
-TEST(DuelExecutable, WindowedRunSavesAScreenshotOfTheCanvas) {
+TEST(DuelExecutable, WindowedRunOpensOnTheIntroScreen) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
     const fs::path shot = dir.path / "shot.png";
-    const Outcome run = Shell("cd " + dir.path.string() + " && xvfb-run -a env " + kDuel + " --frames 120 --screenshot shot.png", dir.path);
+    const Outcome run = Shell(
+        "cd " + dir.path.string() + " && xvfb-run -a env " + kDuel + " --frames 120 --screenshot shot.png",
+        dir.path);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(fs::exists(shot)) << run.output;
 
@@ -69,22 +73,28 @@ TEST(DuelExecutable, WindowedRunSavesAScreenshotOfTheCanvas) {
     const auto image = Engine::Png::Decode(bytes);
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
-    auto at = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4]; };
-    // The canvas fills the screen; the button sits in its middle (the label leaves its edge free).
-    EXPECT_TRUE(Near(at(5, 5), Duel::kCanvasColor));
-    EXPECT_TRUE(Near(at(534, 954), Duel::kCanvasColor));
-    EXPECT_TRUE(Near(at(270 - 150, 480), Duel::kButtonColor));
-    // The label is drawn: white pixels inside the button.
-    int white = 0;
-    for (int y = 440; y < 520; ++y)
-        for (int x = 130; x < 410; ++x)
-            if (at(x, y)[0] > 240 && at(x, y)[1] > 240 && at(x, y)[2] > 240) ++white;
-    EXPECT_GT(white, 200);
+    auto at = [&](int x, int y) {
+        return &image.rgba[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4];
+    };
+    // The intro: a dark evening backdrop (rows from the top) with the red sun behind the title.
+    EXPECT_TRUE(Near(at(5, 5), Engine::Color{30 / 255.0f, 20 / 255.0f, 40 / 255.0f, 1}));
+    EXPECT_TRUE(Near(at(270, 380), Engine::Color{200 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1}));
+    // The title and the hint are drawn: light pixels in their rows.
+    auto light = [&](int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 20; x < 520; ++x)
+                if (at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] > 180) ++count;
+        return count;
+    };
+    EXPECT_GT(light(200, 260), 500);
+    EXPECT_GT(light(760, 800), 200);
 }
 
 TEST(DuelExecutable, HeadlessRunsItsFramesWithoutADisplay) {
     TempDir dir;
-    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + kDuel + " --frames 5 --deeplink 'duel://open?a=b'", dir.path);
+    Outcome run = Shell(
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + kDuel + " --frames 5 --deeplink 'duel://open?a=b'", dir.path);
     EXPECT_EQ(run.status, 0) << run.output;
     run = Shell(kDuel + " --headless --frames 3", dir.path);
     EXPECT_EQ(run.status, 0) << run.output;

@@ -1,0 +1,22 @@
+// The game's visual feedback (the sword-hit effect, the home screen's blossom) and the sword-hit
+// vibration. Main thread only.
+#pragma once
+#include "engine/core/Behaviour.h"
+
+class FeedbackController : public Engine::Behaviour {
+public:
+    static Engine::Ref<FeedbackController> Instance;
+
+    void InstantiateSingleton();
+
+    // Shows both parts of the effect (each hides itself when done) and vibrates ImpactMedium.
+    void SwordHitEffect();
+    void DisplayBlossomParticles();
+    void HideBlossomParticles();
+    // Each attack calls it; it does nothing.
+    void LightRumble() {}
+
+    // Stage data.
+    Engine::Ref<Engine::SceneObject> swordHitEffect, swordHitEffect2;
+    Engine::Ref<Engine::SceneObject> blossomParticles;
+};

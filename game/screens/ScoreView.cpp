@@ -1,0 +1,42 @@
+#include "game/screens/ScoreView.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/duel/GameControllerOneTap.h"
+#include "game/screens/ScoreSquare.h"
+
+void ScoreView::InitializeScoreSquares() {
+    auto* game = GameControllerOneTap::Instance.get();
+    const int32_t rounds = game && game->RoundSettings() ? game->RoundSettings()->Rounds() : 0;
+    leftScores.clear();
+    rightScore.clear();
+    ScoreSquare* square = squareTemplate.get();
+    if (!square) return;
+    for (int32_t i = 0; i < rounds; ++i) {
+        auto* left = Engine::Instantiate(square, leftParent.get());
+        left->Initialize(true);
+        leftScores.push_back(left);
+        auto* right = Engine::Instantiate(square, rightParent.get());
+        right->Initialize(false);
+        rightScore.push_back(right);
+    }
+}
+
+void ScoreView::Display() {
+    sceneObject()->SetActive(true);
+}
+void ScoreView::Hide() {
+    sceneObject()->SetActive(false);
+}
+
+void ScoreView::UpdateScore(bool leftPlayer, int32_t score) {
+    const auto& squares = leftPlayer ? leftScores : rightScore;
+    if (score < 1 || static_cast<size_t>(score) > squares.size()) return;
+    if (auto* square = squares[static_cast<size_t>(score) - 1]; Engine::IsAlive(square)) square->Score();
+}
+
+void ScoreView::ClearScore() {
+    for (size_t i = 0; i < leftScores.size(); ++i) {
+        if (Engine::IsAlive(leftScores[i])) leftScores[i]->ClearScore();
+        if (i < rightScore.size() && Engine::IsAlive(rightScore[i])) rightScore[i]->ClearScore();
+    }
+}

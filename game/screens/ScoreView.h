@@ -1,0 +1,31 @@
+// The score bar: one square per point for each player, built once from the rounds setting before
+// the screen controller's first frame and reused for every match. Main thread only.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+class ScoreSquare;
+
+class ScoreView : public Engine::Behaviour {
+public:
+    void InitializeScoreSquares();
+    void Display();
+    void Hide();
+    // Fills square number `score` (from 1) of the player; a number past the squares (the rounds
+    // setting raised after they were built) fills nothing.
+    void UpdateScore(bool leftPlayer, int32_t score);
+    void ClearScore();
+
+    const std::vector<ScoreSquare*>& LeftScores() const { return leftScores; }
+    const std::vector<ScoreSquare*>& RightScores() const { return rightScore; }
+
+    // Stage data.
+    Engine::Ref<Engine::Transform> leftParent, rightParent;
+    Engine::Ref<ScoreSquare> squareTemplate;
+
+private:
+    std::vector<ScoreSquare*> leftScores;
+    std::vector<ScoreSquare*> rightScore;
+};
