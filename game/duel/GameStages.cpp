@@ -1,5 +1,7 @@
 #include "game/duel/GameStages.h"
 
+#include "services/registry/ServicesManager.h"
+
 #include <functional>
 
 #include "engine/assets/Resources.h"
@@ -482,8 +484,8 @@ void BuildScreens(UIController& ui, SoundController& sound, GameControllerOneTap
     ui.transitionView = &wipe;
 }
 
-// The services manager joins the game stage here, created before anything that reads it.
-void AddServicesToGameStage() {}
+// The services manager joins the game stage first, before anything that reads it.
+void AddServicesToGameStage() { Pelnor::ServicesManager::ServicesManager::CreateInStage(); }
 
 }  // namespace
 

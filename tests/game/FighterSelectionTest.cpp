@@ -96,7 +96,7 @@ TEST(ProcessDeepLinkManager, LaunchLinkUnlocksAndSurvivesARestart) {
 TEST(ProcessDeepLinkManager, WrongLinksAreOnlyRemembered) {
     LogCapture log;
     GameTestStage g([](TestHost&) { ConfigurePair(); });
-    for (const std::string url :
+    for (const std::string& url :
          {"frunkel://open?" + kKey + "=" + kValue + "&x=1", "frunkel://open?KENJISECRET_DOOR=" + kValue,
           std::string("frunkel://open")}) {
         Platform::Device::DeepLinks::Deliver(url);
