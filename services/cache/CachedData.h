@@ -14,6 +14,7 @@
 
 #include "foundation/json/JSON.h"
 #include "foundation/json/JSONBasedClass.h"
+#include "foundation/json/JSONExtensions.h"
 
 namespace Pelnor::Services::DevTools::Cache {
 
@@ -62,37 +63,15 @@ private:
 
 // ---- Templates -------------------------------------------------------------------------------
 
-namespace detail {
-template <class T>
-std::shared_ptr<T> ConvertRecord(const Libs::JSON::JSONNodePtr& item, const std::optional<std::string>& id) {
-    auto record = std::make_shared<T>();
-    Libs::JSON::JSONObjectPtr object = item == nullptr ? nullptr : item.AsObject();
-    if (object != nullptr) {
-        if (id)
-            record->Init(object, *id);
-        else
-            record->Init(object);
-    }
-    return record;
-}
-}  // namespace detail
-
 template <class T>
 std::optional<std::vector<std::shared_ptr<T>>> CachedData::ConvertToList() {
     JSONArrayPtr array = GetJSONArray();
     if (array == nullptr) return std::nullopt;
-    std::vector<std::shared_ptr<T>> list;
-    const int32_t count = array->Count();
-    for (int32_t i = 0; i < count; ++i) {
-        JSONNodePtr item = array[i];
-        if (fromCache) {
-            auto record = detail::ConvertRecord<T>(item, std::nullopt);
-            array[i] = JSONNodePtr(std::static_pointer_cast<Libs::JSON::JSONNode>(record));
-            list.push_back(std::move(record));
-        } else if (auto record = std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item))) {
-            list.push_back(std::move(record));
-        }
-    }
+    std::optional<std::vector<std::shared_ptr<T>>> list;
+    if (fromCache)
+        list = Tools::Extensions::JSONExtensions::ConvertIntoList<T>(array);
+    else
+        list = Tools::Extensions::JSONExtensions::SetIntoList<T>(array);
     fromCache = false;
     return list;
 }
@@ -104,7 +83,7 @@ std::shared_ptr<T> CachedData::Extract(const std::optional<std::string>& id) {
     JSONNodePtr item = array[0];
     std::shared_ptr<T> record;
     if (fromCache)
-        record = detail::ConvertRecord<T>(item, id);
+        record = Tools::Extensions::JSONExtensions::ConvertInto<T>(item.AsObject(), id.value_or(std::string()));
     else
         record = std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item));
     if (record) array[0] = JSONNodePtr(std::static_pointer_cast<Libs::JSON::JSONNode>(record));

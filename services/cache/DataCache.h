@@ -45,7 +45,9 @@
 
 #include "backend/cloud/WorkspaceSettings.h"
 #include "engine/core/Object.h"
+#include "foundation/json/DictionnaryExtensions.h"
 #include "foundation/json/JSON.h"
+#include "foundation/json/JSONExtensions.h"
 #include "services/cache/CachedData.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
@@ -273,7 +275,7 @@ public:
     using JSONObjectPtr = Libs::JSON::JSONObjectPtr;
     using JSONArrayPtr = Libs::JSON::JSONArrayPtr;
     template <class T>
-    using RecordList = std::vector<std::shared_ptr<T>>;
+    using RecordList = Tools::Extensions::JSONExtensions::RecordList<T>;
     template <class T>
     using RecordDictionary = Platform::Dictionary<std::string, std::shared_ptr<T>>;
     template <class T>
@@ -442,6 +444,14 @@ private:
 namespace detail {
 // Compact text that never throws on text that is not valid UTF-8 (bad bytes become U+FFFD).
 inline std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+// The converted members in the JSON object's order (its keys are unique).
+template <class V>
+Platform::Dictionary<std::string, V> ToDictionary(Tools::Extensions::JSONExtensions::OrderedMap<V>&& members) {
+    Platform::Dictionary<std::string, V> out;
+    for (auto& [name, value] : members) out[name] = std::move(value);
+    return out;
+}
 }  // namespace detail
 
 template <class T>
@@ -561,10 +571,8 @@ template <class T>
 void DataCache::CacheList(std::string_view key, const RecordList<T>& list, int32_t time, TIME_UNIT timeUnit,
                           bool keepOnLogout, Environment environment) {
     // The records themselves go into the array; they write themselves whenever it is written.
-    JSONArrayPtr array(std::make_shared<Libs::JSON::JSONArray>());
-    for (const auto& record : list)
-        if (record) array->Add(JSONNodePtr(std::static_pointer_cast<Libs::JSON::JSONNode>(record)));
-    CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
+    CacheJSONArray(key, Tools::Extensions::JSONExtensions::SetIntoJSONArray<T>(list), time, timeUnit, keepOnLogout,
+                   environment);
 }
 
 template <class T>
@@ -587,11 +595,12 @@ std::shared_ptr<T> DataCache::GetOne(std::string_view key, std::shared_ptr<Cache
 template <class T>
 void DataCache::CacheDictionary(std::string_view key, const Platform::Dictionary<std::string, T>& dictionary,
                                 int32_t time, TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
-    JSONObjectPtr object(std::make_shared<Libs::JSON::JSONObject>());
-    for (const auto& [name, value] : dictionary) {
-        JSONNodePtr node = Libs::JSON::JSONNode::FromObject(value);
-        if (node != nullptr) object->Add(name, node);
-    }
+    JSONObjectPtr object;
+    // List values stay left out (stored as {}), as before; the shared helper would write record lists as arrays.
+    if constexpr (detail::IsVector<T>::value)
+        object = JSONObjectPtr(std::make_shared<Libs::JSON::JSONObject>());
+    else
+        object = Tools::Extensions::DictionnaryExtensions::ConvertToJSON(dictionary);
     CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
 }
 
@@ -600,22 +609,14 @@ std::optional<DataCache::RecordDictionary<T>> DataCache::GetDictionary(std::stri
                                                                        Environment environment) {
     JSONObjectPtr object = GetJSONObject(key, forceReset, environment);
     if (object == nullptr) return std::nullopt;
-    RecordDictionary<T> out;
-    for (const std::string& name : object->Keys()) out[name] = detail::ConvertRecord<T>(object[name], name);
-    return out;
+    return detail::ToDictionary(Tools::Extensions::JSONExtensions::ConvertIntoDictionary<T>(object));
 }
 
 template <class T>
 void DataCache::CacheListedDictionary(std::string_view key, const ListedRecordDictionary<T>& dictionary, int32_t time,
                                       TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
-    JSONObjectPtr object(std::make_shared<Libs::JSON::JSONObject>());
-    for (const auto& [name, list] : dictionary) {
-        JSONArrayPtr array(std::make_shared<Libs::JSON::JSONArray>());
-        for (const auto& record : list)
-            if (record) array->Add(JSONNodePtr(record->ToJSON()));
-        object->Add(name, JSONNodePtr(array));
-    }
-    CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
+    CacheJSONObject(key, Tools::Extensions::DictionnaryExtensions::ConvertToJSON(dictionary), time, timeUnit,
+                    keepOnLogout, environment);
 }
 
 template <class T>
@@ -624,14 +625,7 @@ std::optional<DataCache::ListedRecordDictionary<T>> DataCache::GetListedDictiona
                                                                                    Environment environment) {
     JSONObjectPtr object = GetJSONObject(key, forceReset, environment);
     if (object == nullptr) return std::nullopt;
-    ListedRecordDictionary<T> out;
-    for (const auto& [name, member] : *object) {
-        if (member == nullptr || !member->IsArray() || member->Count() == 0) continue;
-        RecordList<T> list;
-        for (JSONNodePtr item : member.Children()) list.push_back(detail::ConvertRecord<T>(item, std::nullopt));
-        out[name] = std::move(list);
-    }
-    return out;
+    return detail::ToDictionary(Tools::Extensions::JSONExtensions::ConvertIntoListedDictionary<T>(object));
 }
 
 }  // namespace Pelnor::Services::DevTools::Cache

@@ -243,6 +243,8 @@ TEST(DataCacheRecords, DictionariesRoundTrip) {
     teams["red"] = {std::make_shared<Fighter>("Aiko", 2), std::make_shared<Fighter>("Kenji", 1)};
     teams["blue"] = {};
     DataCache::CacheListedDictionary("teams", teams);
+    DataCache::CacheDictionary("teamsAsValues", teams);  // lists are not values: left out
+    EXPECT_EQ(DataCache::GetJSONObject("teamsAsValues").ToString(), "{}");
     Restart();
 
     auto readByName = DataCache::GetDictionary<Fighter>("byName");
