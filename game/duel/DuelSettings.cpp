@@ -1,4 +1,5 @@
 // Registration of the round's settings assets and the text form of the round phases.
+#include "devtools/editor/ExposeAttributes.h"
 #include "game/duel/GameState.h"
 #include "game/duel/GameTimeSettings.h"
 #include "game/duel/RoundsSettings.h"
@@ -28,17 +29,20 @@ REFLECT_ENUM(GameState, "GameState") {
     value("GAME_OVER", GameState::GAME_OVER);
 }
 
-// The in-game editor's exposure markers (its class and field attributes) join these blocks once
-// the editor's marker types exist: `attribute(ExposeClassAttribute{})` on the type and
-// `.attribute(ExposeFieldAttribute{})` on each field.
+// Both settings carry the in-game editor's class marker and a field marker on every field, so
+// staff can read and change the values live.
+using Pelnor::InGame::Editor::ExposeClassAttribute;
+using Pelnor::InGame::Editor::ExposeFieldAttribute;
+
 REFLECT_TYPE(GameTimeSettings, "GameTimeSettings", Engine::Asset) {
-    field("readyTime", &Self::readyTime);
-    field("steadyMinTime", &Self::steadyMinTime);
-    field("steadyMaxTime", &Self::steadyMaxTime);
-    field("attackSpanTime", &Self::attackSpanTime);
-    field("attackExtraTime", &Self::attackExtraTime);
-    field("winnerDelayTime", &Self::winnerDelayTime);
-    field("winnerCanvasDelay", &Self::winnerCanvasDelay);
+    attribute(ExposeClassAttribute{});
+    field("readyTime", &Self::readyTime).attribute(ExposeFieldAttribute{});
+    field("steadyMinTime", &Self::steadyMinTime).attribute(ExposeFieldAttribute{});
+    field("steadyMaxTime", &Self::steadyMaxTime).attribute(ExposeFieldAttribute{});
+    field("attackSpanTime", &Self::attackSpanTime).attribute(ExposeFieldAttribute{});
+    field("attackExtraTime", &Self::attackExtraTime).attribute(ExposeFieldAttribute{});
+    field("winnerDelayTime", &Self::winnerDelayTime).attribute(ExposeFieldAttribute{});
+    field("winnerCanvasDelay", &Self::winnerCanvasDelay).attribute(ExposeFieldAttribute{});
     property("ReadyTime", &Self::ReadyTime);
     property("SteadyMinTime", &Self::SteadyMinTime);
     property("SteadyMaxTime", &Self::SteadyMaxTime);
@@ -49,6 +53,7 @@ REFLECT_TYPE(GameTimeSettings, "GameTimeSettings", Engine::Asset) {
 }
 
 REFLECT_TYPE(RoundsSettings, "RoundsSettings", Engine::Asset) {
-    field("rounds", &Self::rounds);
+    attribute(ExposeClassAttribute{});
+    field("rounds", &Self::rounds).attribute(ExposeFieldAttribute{});
     property("Rounds", &Self::Rounds);
 }
