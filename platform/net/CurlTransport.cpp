@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/net/TlsTrust.h"
+
 namespace Platform::detail {
 
 namespace {
@@ -214,6 +216,14 @@ void StartTransfer(std::shared_ptr<CurlTransfer> t) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(t->maxRedirects));
     curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string caFile = TlsTrust::CaFile();
+    if (!caFile.empty()) {
+        // Only the chosen authorities: the system's folder of certificates is left out too.
+        curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, t->timeoutMs)));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);

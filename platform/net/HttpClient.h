@@ -1,7 +1,8 @@
 // A general HTTP client: requests with headers and bodies, answered by a task of the response
 // (status code, reason phrase, headers, body). Connections are kept and reused; https takes
-// TLS 1.2 or later only; redirects are followed; every send ends after Timeout() (100 s by
-// default), so a hung server never blocks a caller for ever.
+// TLS 1.2 or later only, from a certificate the system (or TlsTrust) trusts; redirects are
+// followed; every send ends after Timeout() (100 s by default), so a hung server never blocks
+// a caller for ever.
 //
 //   Platform::HttpClient client;
 //   Platform::HttpRequestMessage get("GET", url);

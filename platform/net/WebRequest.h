@@ -14,8 +14,9 @@
 //
 // error() is "Cannot resolve destination host" when the name does not resolve, and
 // "HTTP/1.1 <code> <reason>" (with the protocol-error flag) for a status of 400 or more; the
-// body of such an answer is still readable. Created and read on the main thread; letting the
-// request go (or Dispose) aborts a transfer still running.
+// body of such an answer is still readable. https takes TLS 1.2 or later from a trusted
+// certificate (see TlsTrust), else fails as "Unable to complete SSL connection". Created and
+// read on the main thread; letting the request go (or Dispose) aborts a transfer still running.
 #pragma once
 #include <cstdint>
 #include <memory>
