@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "foundation/singletons/Dictionaries.h"
 #include "platform/core/Culture.h"
 #include "platform/reflection/Reflect.h"
+#include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/TestHost.h"
 
 using namespace Kernix::Tools::Dictionaries;
@@ -49,24 +49,18 @@ void WriteResource(const std::string& relative, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// Error lines of the engine log while it lives.
-struct Errors {
-    Errors() {
-        Engine::LogCallbacks::AddThreadedListener(Engine::LogCallbacks::Listener(
-            [this](const std::string& m, const std::string&, Engine::EngineLogType t) {
-                std::lock_guard guard(lock);
-                if (t == Engine::EngineLogType::Error) lines.push_back(m);
-            }));
-    }
-    size_t Containing(const std::string& part) {
-        std::lock_guard guard(lock);
-        size_t n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-    std::mutex lock;
-    std::vector<std::string> lines;
-};
+// The error lines logged since the last call.
+std::vector<std::string> Errors(LogCapture& log) {
+    std::vector<std::string> out;
+    for (auto& [message, type] : log.Take())
+        if (type == Engine::EngineLogType::Error) out.push_back(std::move(message));
+    return out;
+}
+size_t Containing(const std::vector<std::string>& lines, const std::string& part) {
+    size_t n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+}
 
 std::string Text(const JSONNodePtr& node) {
     return node == nullptr ? std::string("<none>") : node.ToString();
@@ -74,7 +68,7 @@ std::string Text(const JSONNodePtr& node) {
 
 TEST(JSONDictionaryAsset, MapOfObjectsLoadsWithKeyOrderAndValuesIntact) {
     TestHost host;
-    Errors errors;
+    LogCapture log;
     WriteResource("Settings/Modules.json", R"({
         "modules": {"keys": ["zeta", "alpha", "mid"],
                     "values": [{"b": 1, "a": [true, "x", 2.5]}, {}, {"nested": {"z": "last", "k": -3}}]},
@@ -83,7 +77,7 @@ TEST(JSONDictionaryAsset, MapOfObjectsLoadsWithKeyOrderAndValuesIntact) {
 
     auto* settings = Resources::Load<ModuleSettings>("Settings/Modules");
     ASSERT_NE(settings, nullptr);
-    EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+    EXPECT_EQ(Errors(log), std::vector<std::string>{});
     const StringJSONDictionary& modules = settings->modules;
     EXPECT_EQ(modules.Keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
     std::vector<std::string> texts;
@@ -100,7 +94,7 @@ TEST(JSONDictionaryAsset, MapOfObjectsLoadsWithKeyOrderAndValuesIntact) {
 
 TEST(JSONDictionaryAsset, ValuesThatAreNoObjectsAreLoggedAndKeepTheirDefaults) {
     TestHost host;
-    Errors errors;
+    LogCapture log;
     WriteResource("Odd.json", R"({
         "modules": {"keys": ["a", "b", "c", "d"], "values": [{"x": 1}, 5, {"y": 2}, null]},
         "config": [1, 2]
@@ -113,9 +107,10 @@ TEST(JSONDictionaryAsset, ValuesThatAreNoObjectsAreLoggedAndKeepTheirDefaults) {
     EXPECT_EQ(Text(settings->modules.At("c")), R"({"y":2})") << "the later pairs stay paired";
     EXPECT_EQ(Text(settings->modules.At("d")), "<none>");
     EXPECT_EQ(Text(settings->config), R"({"preset":true})");
-    EXPECT_EQ(errors.Containing("'values[1]' cannot be read as Pelnor.Libs.JSON.JSONObject"), 1u);
-    EXPECT_EQ(errors.Containing("'config'"), 1u);
-    EXPECT_EQ(errors.lines.size(), 2u) << "null is an empty value, not an error";
+    const auto errors = Errors(log);
+    EXPECT_EQ(Containing(errors, "'values[1]' cannot be read as Pelnor.Libs.JSON.JSONObject"), 1u);
+    EXPECT_EQ(Containing(errors, "'config'"), 1u);
+    EXPECT_EQ(errors.size(), 2u) << "null is an empty value, not an error";
 
     // Every other kind of entry in a JSON object field.
     const std::vector<std::string> others = {R"("text")", "7", "true", R"("{\"a\":1}")"};
@@ -125,13 +120,13 @@ TEST(JSONDictionaryAsset, ValuesThatAreNoObjectsAreLoggedAndKeepTheirDefaults) {
         auto* other = Resources::Load<ModuleSettings>(path);
         ASSERT_NE(other, nullptr) << others[i];
         EXPECT_EQ(Text(other->config), R"({"preset":true})") << others[i];
-        EXPECT_EQ(errors.Containing(path + ".json: field 'config'"), 1u) << others[i];
+        EXPECT_EQ(Containing(Errors(log), path + ".json: field 'config'"), 1u) << others[i];
     }
 }
 
 TEST(JSONDictionaryAsset, JSONFieldRoundTripsItsText) {
     TestHost host;
-    Errors errors;
+    LogCapture log;
     const std::vector<std::string> texts = {
         R"({"z":1,"a":{"m":[1,2,{"q":"w"}],"e":[]},"s":"two words"})",
         R"([3,"x",{"k":false}])",
@@ -148,7 +143,7 @@ TEST(JSONDictionaryAsset, JSONFieldRoundTripsItsText) {
     }
     WriteResource("TripObject.json", R"({"config": )" + texts[0] + "}");
     EXPECT_EQ(Text(Resources::Load<ModuleSettings>("TripObject")->config), texts[0]);
-    EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+    EXPECT_EQ(Errors(log), std::vector<std::string>{});
 
     // The registered reader itself, as any other loader of settings would call it.
     const auto& objectType = Platform::Reflection::TypeOf<JSONObjectPtr>();
