@@ -14,10 +14,12 @@
 #include "platform/reflection/Reflect.h"
 #include "platform/reflection/Registry.h"
 
-using nlohmann::json;
+// Ordered, so a JSON tree handed on as text keeps its members in the file's order.
+using json = nlohmann::ordered_json;
 using Platform::Value;
 using Platform::Reflection::FieldInfo;
 using Platform::Reflection::Holding;
+using Platform::Reflection::JSONTextReader;
 using Platform::Reflection::Registry;
 using Platform::Reflection::Type;
 using Platform::Reflection::TypeCode;
@@ -119,6 +121,7 @@ private:
             if (type.Code() == TypeCode::Object && holding != Holding::ByValue) return Value();
             return std::nullopt;
         }
+        if (JSONTextReader reader = type.FromJSONText()) return ReadJSONText(j, type, reader, where);
         switch (type.Code()) {
             case TypeCode::Boolean:
                 if (j.is_boolean()) return Value(&type, j.get<bool>());
@@ -229,8 +232,20 @@ private:
                 items.push_back(std::move(*item));
             else if (!fresh.IsNull())
                 items.push_back(std::move(fresh));
+            else if (element.FromJSONText() && element.HasFactory())
+                // A tree that does not fit keeps its place empty, so a map's keys and values stay paired.
+                items.push_back(element.CreateInstance());
         }
         return Value(&type, std::move(items));
+    }
+
+    std::optional<Value> ReadJSONText(const json& j, const Type& type, JSONTextReader reader,
+                                      const std::string& where) {
+        try {
+            return reader(j.dump());
+        } catch (const std::exception& e) {
+            return Problem(where, "cannot be read as " + type.FullName() + " (" + e.what() + ")");
+        }
     }
 
     std::optional<Value> ReadAny(const json& j, const std::string& where) {

@@ -1,6 +1,6 @@
 // Registers the named map types, so that settings assets and stage data can hold them as their
-// two stored lists, "keys" and "values". The JSON-valued maps are not registered: the type registry
-// carries no JSON trees, so assets cannot fill them yet.
+// two stored lists, "keys" and "values". A JSON-valued map's values are JSON objects in the file,
+// read through the node handles' registration (foundation/json/JSONRegistration.cpp).
 #include "foundation/singletons/Dictionaries.h"
 
 #include "engine/assets/Asset.h"
@@ -22,6 +22,7 @@ KERNIX_REFLECT_DICTIONARY(StringTransformDictionary)
 KERNIX_REFLECT_DICTIONARY(StringVector2Dictionary)
 KERNIX_REFLECT_DICTIONARY(StringVector3Dictionary)
 KERNIX_REFLECT_DICTIONARY(StringVector4Dictionary)
+KERNIX_REFLECT_DICTIONARY(StringJSONDictionary)
 
 KERNIX_REFLECT_DICTIONARY(IntBoolDictionary)
 KERNIX_REFLECT_DICTIONARY(IntColorDictionary)
@@ -33,6 +34,7 @@ KERNIX_REFLECT_DICTIONARY(IntTransformDictionary)
 KERNIX_REFLECT_DICTIONARY(IntVector2Dictionary)
 KERNIX_REFLECT_DICTIONARY(IntVector3Dictionary)
 KERNIX_REFLECT_DICTIONARY(IntVector4Dictionary)
+KERNIX_REFLECT_DICTIONARY(IntJSONDictionary)
 
 KERNIX_REFLECT_DICTIONARY(ColorBoolDictionary)
 KERNIX_REFLECT_DICTIONARY(ColorColorDictionary)
@@ -44,6 +46,7 @@ KERNIX_REFLECT_DICTIONARY(ColorTransformDictionary)
 KERNIX_REFLECT_DICTIONARY(ColorVector2Dictionary)
 KERNIX_REFLECT_DICTIONARY(ColorVector3Dictionary)
 KERNIX_REFLECT_DICTIONARY(ColorVector4Dictionary)
+KERNIX_REFLECT_DICTIONARY(ColorJSONDictionary)
 
 KERNIX_REFLECT_DICTIONARY(SceneObjectBoolDictionary)
 KERNIX_REFLECT_DICTIONARY(SceneObjectColorDictionary)
@@ -55,6 +58,7 @@ KERNIX_REFLECT_DICTIONARY(SceneObjectTransformDictionary)
 KERNIX_REFLECT_DICTIONARY(SceneObjectVector2Dictionary)
 KERNIX_REFLECT_DICTIONARY(SceneObjectVector3Dictionary)
 KERNIX_REFLECT_DICTIONARY(SceneObjectVector4Dictionary)
+KERNIX_REFLECT_DICTIONARY(SceneObjectJSONDictionary)
 
 KERNIX_REFLECT_DICTIONARY(TransformBoolDictionary)
 KERNIX_REFLECT_DICTIONARY(TransformColorDictionary)
@@ -66,5 +70,6 @@ KERNIX_REFLECT_DICTIONARY(TransformTransformDictionary)
 KERNIX_REFLECT_DICTIONARY(TransformVector2Dictionary)
 KERNIX_REFLECT_DICTIONARY(TransformVector3Dictionary)
 KERNIX_REFLECT_DICTIONARY(TransformVector4Dictionary)
+KERNIX_REFLECT_DICTIONARY(TransformJSONDictionary)
 
 #undef KERNIX_REFLECT_DICTIONARY

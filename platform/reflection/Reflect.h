@@ -17,7 +17,8 @@
 //   join with "+"
 //
 // In a block: `assembly("Name")` (default "Duel"), `kind(TypeFlags::Component)` and other kind
-// flags, `attributeUsage(inherited, allowMultiple)` for attribute types. A default-constructible,
+// flags, `attributeUsage(inherited, allowMultiple)` for attribute types, `fromJSONText(reader)` for
+// a type that settings files give as a JSON tree (Type.h, JSONTextReader). A default-constructible,
 // non-abstract type gets a factory. Members list in the order they are registered; every member
 // is public unless `.access(Private)` (or Protected, Internal) says otherwise. Field types are those
 // of ValueTraits.h; a .cpp registering an Engine::Ref<T> field includes engine/assets/Asset.h.
@@ -48,6 +49,7 @@ public:
                       TypeCode code);
     static void AddBase(Type& type, Type& base, void* (*upcast)(void*));
     static void SetFactory(Type& type, void* (*create)(), void (*destroy)(void*));
+    static void SetJSONTextReader(Type& type, JSONTextReader reader);
     static void SetAssembly(Type& type, std::string name);
     static void AddFlags(Type& type, TypeFlags flags);
     static void AddAttribute(Type& type, std::shared_ptr<const Attribute> attribute,
@@ -224,6 +226,8 @@ protected:
         Detail::TypeEditor::AddAttribute(type, std::make_shared<const A>(std::move(value)), TypeOf<A>());
     }
     void assembly(std::string name) { Detail::TypeEditor::SetAssembly(type, std::move(name)); }
+    // How a settings file's entry becomes a value of this type, when that is not field by field.
+    void fromJSONText(JSONTextReader reader) { Detail::TypeEditor::SetJSONTextReader(type, reader); }
     void kind(TypeFlags flags) { Detail::TypeEditor::AddFlags(type, flags); }
     void attributeUsage(bool inherited, bool allowMultiple = false) {
         Detail::TypeEditor::SetUsage(type, inherited, allowMultiple);

@@ -251,6 +251,9 @@ void TypeEditor::SetFactory(Type& type, void* (*create)(), void (*destroy)(void*
     type.create = create;
     type.destroy = destroy;
 }
+void TypeEditor::SetJSONTextReader(Type& type, JSONTextReader reader) {
+    type.fromJSONText = reader;
+}
 void TypeEditor::SetAssembly(Type& type, std::string name) {
     type.assembly = std::move(name);
 }

@@ -82,6 +82,12 @@ public:
     const char* TypeName() const override { return "System.MissingMethodException"; }
 };
 
+// Makes a value of a type from the JSON text of one entry of a settings file. A module whose type
+// is a document tree rather than a set of fields registers one (Reflect.h, `fromJSONText`), so the
+// engine can hand it the entry without knowing the tree. Throws (FormatException,
+// InvalidCastException, ...) with a short reason when the text does not fit the type.
+using JSONTextReader = Value (*)(std::string_view text);
+
 class Type {
 public:
     Type(const Type&) = delete;
@@ -146,6 +152,9 @@ public:
     Value DefaultValue() const;
     // `object` (an object of exactly this type) as `target`, or null when it is no `target`.
     void* CastPointer(void* object, const Type& target) const;
+    // The reader its registration gave for JSON text, or null: settings files then fill the type
+    // field by field.
+    JSONTextReader FromJSONText() const { return fromJSONText; }
 
     // Attributes, in declaration order; with `inherit`, those of the base classes follow when
     // their attribute type is inherited (a single-use attribute type once, the nearest).
@@ -197,6 +206,7 @@ private:
     std::vector<Base> bases;
     void* (*create)() = nullptr;
     void (*destroy)(void*) = nullptr;
+    JSONTextReader fromJSONText = nullptr;
     std::vector<AttributeEntry> attributes;
     std::optional<bool> usageInherited, usageAllowMultiple;
     std::vector<EnumMember> enumMembers;
