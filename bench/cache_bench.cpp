@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/Debug.h"
+#include "bench/TempPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
 #include "services/cache/DataCache.h"
@@ -18,40 +19,11 @@ namespace {
 using Engine::Prefs;
 using Pelnor::Services::DevTools::Cache::DataCache;
 
-// A store in a fresh temporary folder and a cache that starts over, removed afterwards.
-class TempStore {
-public:
-    TempStore() {
-        Engine::LogCallbacks::SetConsoleOutput(false);
-        Platform::MainThread::SetCurrentAsMain();
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("duel-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        Prefs::Open(dir / "prefs.db");
-        DataCache::ResetForTests();
-    }
-    ~TempStore() {
-        Prefs::Close();
-        DataCache::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    TempStore(const TempStore&) = delete;
-    TempStore& operator=(const TempStore&) = delete;
-
-private:
-    std::filesystem::path dir;
-};
-
-std::vector<std::string> Keys(int count) {
-    std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) keys.push_back("cache.key." + std::to_string(i));
-    return keys;
-}
+using Bench::TempPrefsStore;
 
 void BM_SetIntGetInt(benchmark::State& state) {
-    TempStore store;
-    const auto keys = Keys(1000);
+    TempPrefsStore store([] { DataCache::ResetForTests(); });
+    const auto keys = Bench::Keys("cache.key.", 1000);
     size_t i = 0;
     int32_t sum = 0;
     for (auto _ : state) {
@@ -66,7 +38,7 @@ void BM_SetIntGetInt(benchmark::State& state) {
 BENCHMARK(BM_SetIntGetInt);
 
 void BM_RecordCacheGetRoundTrip(benchmark::State& state) {
-    TempStore store;
+    TempPrefsStore store([] { DataCache::ResetForTests(); });
     using namespace Pelnor::Libs::JSON;
     int32_t i = 0;
     for (auto _ : state) {
@@ -80,8 +52,8 @@ void BM_RecordCacheGetRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_RecordCacheGetRoundTrip)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAfter1000Changes(benchmark::State& state) {
-    TempStore store;
-    const auto keys = Keys(1000);
+    TempPrefsStore store([] { DataCache::ResetForTests(); });
+    const auto keys = Bench::Keys("cache.key.", 1000);
     for (const auto& k : keys) DataCache::SetInt(k, 0);
     DataCache::Save();
     int32_t round = 0;

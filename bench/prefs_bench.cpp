@@ -8,43 +8,19 @@
 #include <vector>
 
 #include "engine/log/Debug.h"
+#include "bench/TempPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 
 namespace {
 
 using Engine::Prefs;
 
-// A store in a fresh temporary folder, removed afterwards.
-class TempStore {
-public:
-    TempStore() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("duel-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        Prefs::Open(dir / "prefs.db");
-    }
-    ~TempStore() {
-        Prefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    TempStore(const TempStore&) = delete;
-    TempStore& operator=(const TempStore&) = delete;
-
-private:
-    std::filesystem::path dir;
-};
-
-std::vector<std::string> Keys(int count) {
-    std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) keys.push_back("pref.key." + std::to_string(i));
-    return keys;
-}
+using Bench::TempPrefsStore;
 
 void BM_Save1000ChangedKeys(benchmark::State& state) {
     Engine::LogCallbacks::SetConsoleOutput(false);
-    TempStore store;
-    const auto keys = Keys(1000);
+    TempPrefsStore store;
+    const auto keys = Bench::Keys("pref.key.", 1000);
     for (const auto& k : keys) Prefs::SetInt(k, 0);
     Prefs::Save();
     int32_t round = 0;
@@ -62,8 +38,8 @@ BENCHMARK(BM_Save1000ChangedKeys)->Unit(benchmark::kMillisecond);
 
 void BM_100000GetIntCalls(benchmark::State& state) {
     Engine::LogCallbacks::SetConsoleOutput(false);
-    TempStore store;
-    const auto keys = Keys(1000);
+    TempPrefsStore store;
+    const auto keys = Bench::Keys("pref.key.", 1000);
     for (size_t i = 0; i < keys.size(); ++i) Prefs::SetInt(keys[i], static_cast<int32_t>(i));
     Prefs::Save();
     for (auto _ : state) {
