@@ -104,7 +104,7 @@ char* WriteInteger(char* p, uint64_t v) {
     uint64_t first = v < 100000000 ? v : v / 100000000;
     uint64_t head = EightDigits(static_cast<uint32_t>(first));
     // The leading zero digits are the zero bytes at the bottom of the word.
-    int lead = std::countr_zero(head) / 8;
+    int lead = static_cast<int>(static_cast<unsigned>(std::countr_zero(head)) / 8);
     Store8(p, head >> (8 * lead) | kAsciiZeros);
     p += 8 - lead;
     if (v < 100000000) return p;
@@ -150,7 +150,8 @@ struct Digits15 {
     uint64_t hi = EightDigits(static_cast<uint32_t>(q / 100000000));  // 7 digits and a leading 0
     uint64_t lo = EightDigits(static_cast<uint32_t>(q % 100000000));
     // A zero digit is a zero byte, so the zero bytes at the top of a word count the trailing zeros.
-    int count = lo != 0 ? 15 - std::countl_zero(lo) / 8 : 7 - std::countl_zero(hi) / 8;
+    auto topZeros = [](uint64_t w) { return static_cast<int>(static_cast<unsigned>(std::countl_zero(w)) / 8); };
+    int count = lo != 0 ? 15 - topZeros(lo) : 7 - topZeros(hi);
     uint64_t first = (hi >> 8 | lo << 56) | kAsciiZeros;
     uint64_t second = lo >> 8 | kAsciiZeros;
     return {{static_cast<u128>(second) << 64 | first}, count, exponent};
@@ -217,7 +218,7 @@ struct Digits15 {
     int right = -(k + shift);
     // Every value from about 1e-11 to 1e15: m * 5^shift, whose low `right` bits (fewer than 64)
     // are the part rounded away.
-    if (shift >= 0 && shift <= 27 && right > 0 && right < 64) [[likely]] {
+    if (static_cast<unsigned>(shift) <= 27 && static_cast<unsigned>(right - 1) < 63) [[likely]] {
         u128 scaled = static_cast<u128>(m) * kPow5[shift];
         auto lo = static_cast<uint64_t>(scaled);
         auto hi = static_cast<uint64_t>(scaled >> 64);
