@@ -117,6 +117,16 @@ TEST(JSONNode, IndentedAndCompactLayout) {
     root.WriteToStringBuilder(mixed, 0, 1, JSON_TEXTMODE::Indent);
     EXPECT_EQ(mixed, "{\n \"a\" : [true,\"x\"],\n \"b\" : {\n  \"d\" : {\n  }\n }\n}");
     EXPECT_EQ(ToString(JSON_TEXTMODE::Indent), "Indent");
+
+    // Arrays of numbers and bools only, compact and in mode Indent.
+    JSONNodePtr flat = JSON::Parse(R"({"p":[[1,-2.5],[],[true,1E-05,[3]]],"q":[7]})");
+    EXPECT_EQ(flat.ToString(), R"({"p":[[1,-2.5],[],[true,1E-05,[3]]],"q":[7]})");
+    flat["q"].AsArray()->SetInline(true);
+    std::string flatIndented;
+    flat.WriteToStringBuilder(flatIndented, 0, 1, JSON_TEXTMODE::Indent);
+    EXPECT_EQ(flatIndented,
+              "{\n \"p\" : [\n  [\n   1,\n   -2.5\n  ],\n  [\n  ],\n  [\n   true,\n   1E-05,\n   [\n    3\n   ]\n  "
+              "]\n ],\n \"q\" : [7]\n}");
 }
 
 TEST(JSONNode, EscapesOnlyTheSevenCharacters) {
