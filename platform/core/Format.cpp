@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -157,9 +156,9 @@ struct Digits15 {
     return {{static_cast<u128>(second) << 64 | first}, count, exponent};
 }
 
-// Exactly rounded 15 digits of a normal |value| = m * 2^k for every exponent guess `e` the fast
-// path does not take. False outside the range the 128-bit products cover (the caller then
-// converts exactly).
+// Exactly rounded 15 digits of a normal |value| = m * 2^k, for the values the fast path leaves
+// (`e` is its guess of the exponent). False outside the range the 128-bit products cover (the
+// caller then converts exactly).
 [[gnu::noinline]] bool WideDigits15(uint64_t m, int k, int e, Digits15& out) {
     // The first guess of the exponent may be one off (the powers of ten are not all exact).
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -250,11 +249,13 @@ int ExactDigits(double value, int precision, char* digits, int& exponent) {
     return n;
 }
 
+// What the fast path leaves (subnormals, the widest exponents), by the exact conversion.
 [[gnu::noinline]] Digits15 ExactDigits15(double value) {
     Digits15 out;
     char text[kExactDigitsMax + 16] = {};
     out.count = ExactDigits(value, 15, text, out.exponent);
-    std::memcpy(&out.digits.text, text, 16);
+    out.digits.text = 0;
+    for (int i = 15; i >= 0; --i) out.digits.text = out.digits.text << 8 | static_cast<unsigned char>(text[i]);
     return out;
 }
 
