@@ -4,6 +4,7 @@
 // JSON text always reads back as the same value.
 #pragma once
 #include "foundation/json/JSONNode.h"
+#include "platform/core/Format.h"
 
 namespace Pelnor::Libs::JSON {
 
@@ -20,7 +21,7 @@ public:
     // The number's text ("G15", invariant) appended to `out`, or written at `p` (at most
     // kMaxText bytes; returns the end).
     static void AppendText(std::string& out, double value);
-    static constexpr size_t kMaxText = 48;
+    static constexpr size_t kMaxText = Platform::Format::kDoubleTextRoom;
     static char* FormatText(char* p, double value);
     // Reads a number the way the parser reads unquoted tokens (invariant culture: sign, digits
     // with ',' group separators, '.', exponent, surrounding white space, NaN and the infinities).

@@ -165,14 +165,34 @@ private:
             case Kind::Object:
             case Kind::Array: {
                 bool isObject = NodeAccess::KindOf(*node) == Kind::Object;
+                bool childIndentMode = indentMode && !NodeAccess::IsInlineText(*node);
                 *p++ = isObject ? '{' : '[';
                 Done(p);
-                stack.push_back(Frame{node, 0, indent, indentMode && !NodeAccess::IsInlineText(*node),
-                                      isObject, true, std::move(hold)});
+                if (!isObject && !childIndentMode && FlatArray(static_cast<const JSONArray&>(*node))) return;
+                stack.push_back(Frame{node, 0, indent, childIndentMode, isObject, true, std::move(hold)});
                 return;
             }
         }
         Done(p);
+    }
+
+    // A compact array of inline numbers and bools only (the many small ones of a numeric
+    // document) is written whole, after its opening bracket, without a frame of its own.
+    bool FlatArray(const JSONArray& array) {
+        size_t size = 0;
+        const Slot* items = NodeAccess::Items(array, size);
+        for (size_t i = 0; i < size; ++i)
+            if (!items[i].IsInline()) return false;
+        for (size_t i = 0; i < size; ++i) {
+            char* p = Room(1 + JSONNumber::kMaxText);
+            *p = ',';
+            p += i != 0;
+            Done(Inline(p, items[i]));
+        }
+        char* p = Room(1);
+        *p++ = ']';
+        Done(p);
+        return true;
     }
 
     // The comma and, in mode Indent, the line break and indentation before a member or item.

@@ -23,6 +23,12 @@ inline std::string Double(double value, const Culture& culture = Culture::Curren
     return General(value, 15, culture);
 }
 
+// The "G15" text of `value` with the invariant '-' and '.' (NaN and the infinities as General
+// writes them), written at `p` without allocating; returns the end. `p` needs kDoubleTextRoom
+// bytes: the text is copied in whole blocks past its end.
+inline constexpr size_t kDoubleTextRoom = 48;
+char* WriteDouble(char* p, double value);
+
 // Fixed-point with `decimals` digits ("F<decimals>"), rounded half away from zero on the value's
 // 15 significant digits.
 std::string Fixed(double value, int decimals, const Culture& culture = Culture::Current());

@@ -1,6 +1,8 @@
 // Writing: number text, compact and indented layout, escaping, culture independence and threads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -36,15 +38,52 @@ TEST(JSONNumber, WritesFifteenSignificantDigits) {
     for (const auto& c : cases) EXPECT_EQ(JSONNodePtr(c.value).Value(), c.text) << c.text;
 }
 
-TEST(JSONNumber, MatchesThePlatformGeneralFormOnRandomValues) {
-    std::mt19937_64 random(20240611);
+// The C library's "%.15G" is an independent exact conversion with the same layout, apart from
+// zero's sign and the named values (which the random values below never hit).
+std::string LibraryG15(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    return value == 0 ? "0" : buf;
+}
+
+// Values from every region the writer treats differently: any bit pattern, plain decimals,
+// integers, exact ties at the 15th digit, and neighbours of the powers of ten.
+double RandomValue(std::mt19937_64& random, int i) {
     std::uniform_int_distribution<uint64_t> bits;
     std::uniform_real_distribution<double> plain(-1000, 1000);
-    for (int i = 0; i < 200000; ++i) {
-        double value = i % 2 ? plain(random) : std::bit_cast<double>(bits(random));
-        if (i % 7 == 0) value = std::round(value * 1000) / 1000;
+    switch (i % 8) {
+        case 0:
+        case 1:
+            return std::bit_cast<double>(bits(random));
+        case 2:
+            return plain(random);
+        case 3:
+            return std::round(plain(random) * 1000) / 1000;
+        case 4:  // integers of 1 to 19 digits
+            return static_cast<double>(bits(random) >> (bits(random) % 64));
+        case 5: {  // exact ties at the 15th digit: 16 digits ending in 5, as an integer or a half
+            uint64_t n = 1000000000000000ull + bits(random) % 8000000000000000ull;
+            return bits(random) % 2 ? static_cast<double>(n / 10 * 10 + 5) : static_cast<double>(n / 10) + 0.5;
+        }
+        case 6:  // short binary fractions, exact in decimal
+            return std::ldexp(static_cast<double>(bits(random) % 100000000), -static_cast<int>(bits(random) % 40));
+        default: {  // next to a power of ten
+            double p = std::pow(10.0, static_cast<int>(bits(random) % 60) - 30);
+            for (int steps = static_cast<int>(bits(random) % 5) - 2; steps != 0; steps += steps < 0 ? 1 : -1)
+                p = std::nextafter(p, steps < 0 ? 0.0 : 1e300);
+            return p;
+        }
+    }
+}
+
+TEST(JSONNumber, MatchesThePlatformGeneralFormOnRandomValues) {
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 2000000; ++i) {
+        double value = RandomValue(random, i);
+        if (!std::isfinite(value)) continue;
         std::string expected = Platform::Format::General(value, 15, Platform::Culture::Invariant());
         ASSERT_EQ(JSONNodePtr(value).Value(), expected) << std::hexfloat << value;
+        ASSERT_EQ(expected, LibraryG15(value)) << std::hexfloat << value;
     }
 }
 
@@ -78,6 +117,16 @@ TEST(JSONNode, IndentedAndCompactLayout) {
     root.WriteToStringBuilder(mixed, 0, 1, JSON_TEXTMODE::Indent);
     EXPECT_EQ(mixed, "{\n \"a\" : [true,\"x\"],\n \"b\" : {\n  \"d\" : {\n  }\n }\n}");
     EXPECT_EQ(ToString(JSON_TEXTMODE::Indent), "Indent");
+
+    // Arrays of numbers and bools only, compact and in mode Indent.
+    JSONNodePtr flat = JSON::Parse(R"({"p":[[1,-2.5],[],[true,1E-05,[3]]],"q":[7]})");
+    EXPECT_EQ(flat.ToString(), R"({"p":[[1,-2.5],[],[true,1E-05,[3]]],"q":[7]})");
+    flat["q"].AsArray()->SetInline(true);
+    std::string flatIndented;
+    flat.WriteToStringBuilder(flatIndented, 0, 1, JSON_TEXTMODE::Indent);
+    EXPECT_EQ(flatIndented,
+              "{\n \"p\" : [\n  [\n   1,\n   -2.5\n  ],\n  [\n  ],\n  [\n   true,\n   1E-05,\n   [\n    3\n   ]\n  "
+              "]\n ],\n \"q\" : [7]\n}");
 }
 
 TEST(JSONNode, EscapesOnlyTheSevenCharacters) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "platform/core/Format.h"
 
 namespace {
@@ -18,6 +23,23 @@ TEST(Format, GeneralFormsAsThePlatformPrintsThem) {
     for (const auto& c : cases) EXPECT_EQ(Platform::Format::General(c.value, c.precision, Platform::Culture::Invariant()), c.text) << c.text;
 }
 
+// The C library's "%.*G" is an independent exact conversion with the same layout.
+TEST(Format, GeneralMatchesTheLibraryFormOnRandomValues) {
+    std::mt19937_64 random(99);
+    std::uniform_int_distribution<uint64_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        double value = std::bit_cast<double>(bits(random));
+        if (i % 2) value = std::ldexp(static_cast<double>(bits(random) >> 11), static_cast<int>(bits(random) % 80) - 60);
+        if (!std::isfinite(value) || value == 0) continue;
+        for (int precision : {7, 15, 17}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.*G", precision, value);
+            ASSERT_EQ(Platform::Format::General(value, precision, Platform::Culture::Invariant()), expected)
+                << precision << " " << std::hexfloat << value;
+        }
+    }
+}
+
 TEST(Format, FixedRoundsHalfAwayFromZero) {
     struct Case {
         double value;
@@ -33,6 +55,8 @@ TEST(Format, FixedRoundsHalfAwayFromZero) {
 TEST(Format, CultureDecidesTheSeparator) {
     Platform::ScopedCulture german(Platform::Culture::Named("de-DE"));
     EXPECT_EQ(Platform::Format::Double(1.5), "1,5");
+    EXPECT_EQ(Platform::Format::Double(-1.25e-7), "-1,25E-07");  // the exponent's sign stays
+    EXPECT_EQ(Platform::Format::Single(-2.5f), "-2,5");
     EXPECT_EQ(Platform::Format::Fixed(0.25, 2), "0,25");
 }
 
