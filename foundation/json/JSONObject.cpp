@@ -98,28 +98,22 @@ void JSONObject::Append(std::string&& key, detail::Slot value) {
     }
 }
 
-void JSONObject::Put(std::string&& key, detail::Slot value) {
-    int64_t found = Find(key);
-    if (found >= 0) {
-        detail::Slot old = std::move(members[static_cast<size_t>(found)].value);
-        members[static_cast<size_t>(found)].value = std::move(value);
-        ++version;
-        detail::ReleaseDeferred(&old, &old + 1);
-        return;
-    }
-    Append(std::move(key), std::move(value));
+bool JSONObject::Overwrite(int64_t found, detail::Slot& value) {
+    if (found < 0) return false;
+    detail::Slot old = std::move(members[static_cast<size_t>(found)].value);
+    members[static_cast<size_t>(found)].value = std::move(value);
+    ++version;
+    detail::ReleaseDeferred(&old, &old + 1);
+    return true;
 }
 
+void JSONObject::Put(std::string&& key, detail::Slot value) {
+    if (!Overwrite(Find(key), value)) Append(std::move(key), std::move(value));
+}
+
+// The view form builds a string only when the key is new.
 void JSONObject::Put(std::string_view key, detail::Slot value) {
-    int64_t found = Find(key);
-    if (found >= 0) {
-        detail::Slot old = std::move(members[static_cast<size_t>(found)].value);
-        members[static_cast<size_t>(found)].value = std::move(value);
-        ++version;
-        detail::ReleaseDeferred(&old, &old + 1);
-        return;
-    }
-    Append(std::string(key), std::move(value));
+    if (!Overwrite(Find(key), value)) Append(std::string(key), std::move(value));
 }
 
 int64_t JSONObject::Position(int32_t index) const {

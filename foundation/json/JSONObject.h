@@ -78,6 +78,8 @@ private:
     // Sets a member under the key: replaces it in place or adds it (reusing a freed place).
     void Put(std::string&& key, detail::Slot value);
     void Put(std::string_view key, detail::Slot value);
+    // Overwrites the member at `found` (>= 0); false when there is none, so the caller appends.
+    bool Overwrite(int64_t found, detail::Slot& value);
     void Append(std::string&& key, detail::Slot value);
     void IndexInsert(size_t position);
     void IndexErase(size_t position);
