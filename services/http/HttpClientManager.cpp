@@ -9,7 +9,7 @@ HttpClientManager& HttpClientManager::Instance() {
 }
 
 HttpClientManager::HttpClientManager() {
-    client.DefaultRequestHeaders().SetConnectionClose(false);
+    _httpClientInstance.DefaultRequestHeaders().SetConnectionClose(false);
     Platform::HttpClient::SetDnsRefreshTimeout(60000);
     // TLS 1.2 and later only: the platform's client accepts nothing older. The connect and
     // stall limits of the platform bound each send further, within Timeout().
@@ -58,7 +58,7 @@ Platform::Task<HttpClientManager::Response> HttpClientManager::PostAsync(
     }
     {
         std::lock_guard l(lock);
-        requestQueue.push_back(entry);
+        _requestQueue.push_back(entry);
     }
     FlushRequestsQueue();
     return entry->Task.GetTask();
@@ -78,29 +78,29 @@ void HttpClientManager::FlushRequestsQueue() {
     std::shared_ptr<QueueModel> first;
     {
         std::lock_guard l(lock);
-        if (processingQueue || requestQueue.empty()) return;
-        processingQueue = true;
-        first = requestQueue.front();
-        requestQueue.pop_front();
+        if (_processingQueue || _requestQueue.empty()) return;
+        _processingQueue = true;
+        first = _requestQueue.front();
+        _requestQueue.pop_front();
     }
     Send(std::move(first));
 }
 
 std::shared_ptr<HttpClientManager::QueueModel> HttpClientManager::TakeNext() {
     std::lock_guard l(lock);
-    if (requestQueue.empty()) {
-        processingQueue = false;
+    if (_requestQueue.empty()) {
+        _processingQueue = false;
         return nullptr;
     }
-    auto next = requestQueue.front();
-    requestQueue.pop_front();
+    auto next = _requestQueue.front();
+    _requestQueue.pop_front();
     return next;
 }
 
 void HttpClientManager::Send(std::shared_ptr<QueueModel> entry) {
     Platform::Task<Response> send;
     try {
-        send = client.SendAsync(std::move(entry->RequestMessage));
+        send = _httpClientInstance.SendAsync(std::move(entry->RequestMessage));
     } catch (...) {
         entry->Task.TrySetException(std::current_exception());
         if (auto next = TakeNext()) Send(std::move(next));

@@ -48,8 +48,8 @@ public:
                                        const Platform::HttpRequestHeaders* headers = nullptr);
 
     // The bound of each send in milliseconds; its expiry fails that entry only.
-    int64_t Timeout() const { return client.Timeout(); }
-    void SetTimeout(int64_t milliseconds) { client.SetTimeout(milliseconds); }
+    int64_t Timeout() const { return _httpClientInstance.Timeout(); }
+    void SetTimeout(int64_t milliseconds) { _httpClientInstance.SetTimeout(milliseconds); }
 
     HttpClientManager(const HttpClientManager&) = delete;
     HttpClientManager& operator=(const HttpClientManager&) = delete;
@@ -72,10 +72,10 @@ private:
     // The next entry, or none (and the drain ends).
     std::shared_ptr<QueueModel> TakeNext();
 
-    Platform::HttpClient client;
+    Platform::HttpClient _httpClientInstance;
     std::mutex lock;
-    std::deque<std::shared_ptr<QueueModel>> requestQueue;
-    bool processingQueue = false;
+    std::deque<std::shared_ptr<QueueModel>> _requestQueue;
+    bool _processingQueue = false;
 };
 
 }  // namespace Pelnor::HTTPClient::Manager

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "services/http/WebRequest.h"
 #include "tests/foundation/logging/LogCapture.h"
@@ -251,4 +253,22 @@ TEST(FormFile, NamesItselfFromThePathAndReadsTheFile) {
     EXPECT_EQ(FormFile(FormFile::ByteArray{}, "x.png", "image/custom").MimeType(), "image/custom");
     EXPECT_EQ(FormFile::MimeTypeFor(std::nullopt), std::nullopt);
     EXPECT_EQ(FormFile::GetBytes(host.TempDir().string()), std::nullopt) << "a folder is not a file";
+}
+
+TEST(FormFile, EncodesATextureOrASpriteAreaAsPng) {
+    TestHost host;
+    auto texture = std::make_shared<Engine::Texture2D>(4, 2);
+    texture->SetPixels32(std::vector<Platform::Color32>(8, Platform::Color32{10, 20, 30, 255}));
+    texture->Apply();
+    auto sprite = Engine::Sprite::Create(texture, {0, 0, 2, 2}, {0.5f, 0.5f});
+    const FormFile fromTexture(texture, "shot.png");
+    const FormFile fromSprite(sprite, std::nullopt);
+    for (const FormFile* file : {&fromTexture, &fromSprite}) {
+        ASSERT_TRUE(file->Bytes().has_value());
+        ASSERT_GT(file->Bytes()->size(), 8u);
+        EXPECT_EQ(std::string(file->Bytes()->begin(), file->Bytes()->begin() + 4), "\x89PNG");
+    }
+    EXPECT_EQ(fromTexture.MimeType(), "image/png");
+    EXPECT_EQ(fromSprite.Name(), std::nullopt);
+    EXPECT_EQ(FormFile(std::shared_ptr<Engine::Texture2D>(), "none.png").Bytes(), std::nullopt);
 }
