@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
+#include "platform/core/MainThread.h"
 #include "services/http/WebRequest.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/FakeBackend.h"
@@ -144,6 +148,30 @@ TEST(KernixWebRequest, TransportFailuresRejectWithThePlatformText) {
     EXPECT_EQ(MessageOf(RejectionOf(unresolvedGet)), "Cannot resolve destination host");
     EXPECT_TRUE(dropped.IsRejected());
     EXPECT_FALSE(MessageOf(RejectionOf(dropped)).empty());
+}
+
+TEST(KernixWebRequest, ASilentServerFailsWithinTheRequestTimeOut) {
+    TestHost host;
+    FakeBackend backend;
+    backend.Answer("/stall", BackendAnswer::Stalled());
+    auto started = std::chrono::steady_clock::now();
+    auto promise = WebRequest::PostRequest(backend.Url("", "/stall"), nullptr, 1);  // seconds
+    ASSERT_TRUE(Settle(host, promise, 15000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(MessageOf(RejectionOf(promise)), "Request timeout");
+}
+
+TEST(KernixWebRequest, StartedFromAWorkerItSettlesOnTheMainThread) {
+    TestHost host;
+    FakeBackend backend;
+    backend.Answer("/ping", BackendAnswer::Success());
+    Platform::Promise<JSONNodePtr> promise;
+    std::thread([&] { promise = WebRequest::PostRequest(backend.Url("", "/ping")); }).join();
+    std::atomic<bool> onMain{false};
+    auto seen = promise.Then([&](const JSONNodePtr&) { onMain = Platform::MainThread::IsMain(); });
+    ASSERT_TRUE(Settle(host, seen));
+    EXPECT_TRUE(seen.IsResolved());
+    EXPECT_TRUE(onMain);
 }
 
 TEST(KernixWebRequest, ABodyThatIsNotJsonResolvesWithNoNode) {
