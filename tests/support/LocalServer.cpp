@@ -189,6 +189,7 @@ struct LocalServer::Impl {
     std::vector<RecordedRequest> requests;
     std::map<std::string, std::deque<ScriptedAnswer>> scripts;
     std::map<std::string, std::function<ScriptedAnswer(const RecordedRequest&)>> replies;
+    std::function<ScriptedAnswer(const RecordedRequest&)> unscripted;
 
     RecordedRequest Record(const httplib::Request& req, std::string body, std::vector<RecordedPart> parts) {
         RecordedRequest r;
@@ -220,6 +221,8 @@ struct LocalServer::Impl {
                 ScriptedAnswer a = s->second.front();
                 if (s->second.size() > 1) s->second.pop_front();
                 return a;
+            } else if (unscripted) {
+                reply = unscripted;
             } else {
                 ScriptedAnswer missing;
                 missing.status = 404;
@@ -316,6 +319,11 @@ void LocalServer::Answer(const std::string& path,
                          std::function<ScriptedAnswer(const RecordedRequest&)> reply) {
     std::lock_guard l(impl->lock);
     impl->replies[path] = std::move(reply);
+}
+
+void LocalServer::AnswerUnscripted(std::function<ScriptedAnswer(const RecordedRequest&)> reply) {
+    std::lock_guard l(impl->lock);
+    impl->unscripted = std::move(reply);
 }
 
 std::vector<RecordedRequest> LocalServer::Requests() const {

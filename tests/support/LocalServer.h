@@ -92,6 +92,8 @@ public:
     void Answer(const std::string& path, ScriptedAnswer answer);
     // Answers a path by calling `reply` with each request.
     void Answer(const std::string& path, std::function<ScriptedAnswer(const RecordedRequest&)> reply);
+    // Answers every path that has no script of its own (in place of the 404).
+    void AnswerUnscripted(std::function<ScriptedAnswer(const RecordedRequest&)> reply);
 
     std::vector<RecordedRequest> Requests() const;
     size_t RequestCount() const;

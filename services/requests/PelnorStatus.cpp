@@ -1,0 +1,158 @@
+#include "services/requests/PelnorStatus.h"
+
+#include "platform/reflection/Reflect.h"
+
+namespace Pelnor::Services::DevTools::Request {
+
+std::string ToString(PELNOR_STATUS status) {
+    switch (status) {
+        case PELNOR_STATUS::SUCCESS:
+            return "SUCCESS";
+        case PELNOR_STATUS::ERROR:
+            return "ERROR";
+    }
+    return std::to_string(static_cast<int32_t>(status));
+}
+
+std::string ToString(ERROR_STATUS status) {
+    switch (status) {
+        case ERROR_STATUS::UNKNOWN_ERROR:
+            return "UNKNOWN_ERROR";
+        case ERROR_STATUS::NETWORK_ERROR:
+            return "NETWORK_ERROR";
+        case ERROR_STATUS::UNGIVEN_X:
+            return "UNGIVEN_X";
+        case ERROR_STATUS::ID_ALREADY_USED:
+            return "ID_ALREADY_USED";
+        case ERROR_STATUS::PREFIX_TOO_SHORT:
+            return "PREFIX_TOO_SHORT";
+        case ERROR_STATUS::X_NOT_FOUND:
+            return "X_NOT_FOUND";
+        case ERROR_STATUS::MEMBER_NOT_FOUND:
+            return "MEMBER_NOT_FOUND";
+        case ERROR_STATUS::USER_NOT_FOUND:
+            return "USER_NOT_FOUND";
+        case ERROR_STATUS::LOGGING_NEEDS:
+            return "LOGGING_NEEDS";
+        case ERROR_STATUS::PAGE_NOT_FOUND:
+            return "PAGE_NOT_FOUND";
+        case ERROR_STATUS::FORM_ERROR:
+            return "FORM_ERROR";
+        case ERROR_STATUS::ACCESS_DENIED:
+            return "ACCESS_DENIED";
+        case ERROR_STATUS::MEMBER_NOT_IN_ORGANIZATION:
+            return "MEMBER_NOT_IN_ORGANIZATION";
+        case ERROR_STATUS::MEMBER_WRONG_ACCESS_ORGANIZATION:
+            return "MEMBER_WRONG_ACCESS_ORGANIZATION";
+        case ERROR_STATUS::MEMBER_NOT_IN_APPLICATION:
+            return "MEMBER_NOT_IN_APPLICATION";
+        case ERROR_STATUS::MEMBER_WRONG_ACCESS_APPLICATION:
+            return "MEMBER_WRONG_ACCESS_APPLICATION";
+        case ERROR_STATUS::WRONG_PASSWORD:
+            return "WRONG_PASSWORD";
+        case ERROR_STATUS::WRONG_TOKEN:
+            return "WRONG_TOKEN";
+        case ERROR_STATUS::WRONG_APP_TOKEN:
+            return "WRONG_APP_TOKEN";
+        case ERROR_STATUS::DEPRECATED_APP_VERSION:
+            return "DEPRECATED_APP_VERSION";
+        case ERROR_STATUS::INCOMPATIBLE_FACEBOOK_ID_AND_MAIL:
+            return "INCOMPATIBLE_FACEBOOK_ID_AND_MAIL";
+        case ERROR_STATUS::WRONG_CODE:
+            return "WRONG_CODE";
+        case ERROR_STATUS::ACCOUNT_NOT_VERIFIED:
+            return "ACCOUNT_NOT_VERIFIED";
+        case ERROR_STATUS::NOT_LOGGED_IN:
+            return "NOT_LOGGED_IN";
+        case ERROR_STATUS::FORBIDDEN_ACTION:
+            return "FORBIDDEN_ACTION";
+        case ERROR_STATUS::FEATURE_UNAVAILABLE:
+            return "FEATURE_UNAVAILABLE";
+        case ERROR_STATUS::ALREADY_OPERATED:
+            return "ALREADY_OPERATED";
+        case ERROR_STATUS::NOT_ENOUGH_COINS:
+            return "NOT_ENOUGH_COINS";
+        case ERROR_STATUS::NOT_ENOUGH_X:
+            return "NOT_ENOUGH_X";
+        case ERROR_STATUS::CANNOT_RECEIVE_MONEY:
+            return "CANNOT_RECEIVE_MONEY";
+        case ERROR_STATUS::INVALID_IAP_RECEIPT:
+            return "INVALID_IAP_RECEIPT";
+        case ERROR_STATUS::FRIENDSHIP_WRONG_STATUS:
+            return "FRIENDSHIP_WRONG_STATUS";
+        case ERROR_STATUS::GAME_GIFT_WRONG_STATUS:
+            return "GAME_GIFT_WRONG_STATUS";
+        case ERROR_STATUS::GAME_REQUEST_WRONG_STATUS:
+            return "GAME_REQUEST_WRONG_STATUS";
+        case ERROR_STATUS::CHALLENGE_REQUEST_WRONG_STATUS:
+            return "CHALLENGE_REQUEST_WRONG_STATUS";
+        case ERROR_STATUS::COULD_NOT_FIND_OPPONENT:
+            return "COULD_NOT_FIND_OPPONENT";
+        case ERROR_STATUS::CRYPTO_FAILED:
+            return "CRYPTO_FAILED";
+        case ERROR_STATUS::FILE_WRONG_EXTENSION:
+            return "FILE_WRONG_EXTENSION";
+        case ERROR_STATUS::FILE_FORBIDDEN_TYPE:
+            return "FILE_FORBIDDEN_TYPE";
+        case ERROR_STATUS::ARE_YOU_A_BOT:
+            return "ARE_YOU_A_BOT";
+        case ERROR_STATUS::YOU_ARE_BANNED:
+            return "YOU_ARE_BANNED";
+    }
+    return std::to_string(static_cast<int32_t>(status));
+}
+
+}  // namespace Pelnor::Services::DevTools::Request
+
+REFLECT_ENUM(Pelnor::Services::DevTools::Request::PELNOR_STATUS,
+             "Pelnor.Services.DevTools.Request.PELNOR_STATUS") {
+    using Pelnor::Services::DevTools::Request::PELNOR_STATUS;
+    value("SUCCESS", PELNOR_STATUS::SUCCESS);
+    value("ERROR", PELNOR_STATUS::ERROR);
+}
+
+REFLECT_ENUM(Pelnor::Services::DevTools::Request::ERROR_STATUS,
+             "Pelnor.Services.DevTools.Request.ERROR_STATUS") {
+    using Pelnor::Services::DevTools::Request::ERROR_STATUS;
+    value("UNKNOWN_ERROR", ERROR_STATUS::UNKNOWN_ERROR);
+    value("NETWORK_ERROR", ERROR_STATUS::NETWORK_ERROR);
+    value("UNGIVEN_X", ERROR_STATUS::UNGIVEN_X);
+    value("ID_ALREADY_USED", ERROR_STATUS::ID_ALREADY_USED);
+    value("PREFIX_TOO_SHORT", ERROR_STATUS::PREFIX_TOO_SHORT);
+    value("X_NOT_FOUND", ERROR_STATUS::X_NOT_FOUND);
+    value("MEMBER_NOT_FOUND", ERROR_STATUS::MEMBER_NOT_FOUND);
+    value("USER_NOT_FOUND", ERROR_STATUS::USER_NOT_FOUND);
+    value("LOGGING_NEEDS", ERROR_STATUS::LOGGING_NEEDS);
+    value("PAGE_NOT_FOUND", ERROR_STATUS::PAGE_NOT_FOUND);
+    value("FORM_ERROR", ERROR_STATUS::FORM_ERROR);
+    value("ACCESS_DENIED", ERROR_STATUS::ACCESS_DENIED);
+    value("MEMBER_NOT_IN_ORGANIZATION", ERROR_STATUS::MEMBER_NOT_IN_ORGANIZATION);
+    value("MEMBER_WRONG_ACCESS_ORGANIZATION", ERROR_STATUS::MEMBER_WRONG_ACCESS_ORGANIZATION);
+    value("MEMBER_NOT_IN_APPLICATION", ERROR_STATUS::MEMBER_NOT_IN_APPLICATION);
+    value("MEMBER_WRONG_ACCESS_APPLICATION", ERROR_STATUS::MEMBER_WRONG_ACCESS_APPLICATION);
+    value("WRONG_PASSWORD", ERROR_STATUS::WRONG_PASSWORD);
+    value("WRONG_TOKEN", ERROR_STATUS::WRONG_TOKEN);
+    value("WRONG_APP_TOKEN", ERROR_STATUS::WRONG_APP_TOKEN);
+    value("DEPRECATED_APP_VERSION", ERROR_STATUS::DEPRECATED_APP_VERSION);
+    value("INCOMPATIBLE_FACEBOOK_ID_AND_MAIL", ERROR_STATUS::INCOMPATIBLE_FACEBOOK_ID_AND_MAIL);
+    value("WRONG_CODE", ERROR_STATUS::WRONG_CODE);
+    value("ACCOUNT_NOT_VERIFIED", ERROR_STATUS::ACCOUNT_NOT_VERIFIED);
+    value("NOT_LOGGED_IN", ERROR_STATUS::NOT_LOGGED_IN);
+    value("FORBIDDEN_ACTION", ERROR_STATUS::FORBIDDEN_ACTION);
+    value("FEATURE_UNAVAILABLE", ERROR_STATUS::FEATURE_UNAVAILABLE);
+    value("ALREADY_OPERATED", ERROR_STATUS::ALREADY_OPERATED);
+    value("NOT_ENOUGH_COINS", ERROR_STATUS::NOT_ENOUGH_COINS);
+    value("NOT_ENOUGH_X", ERROR_STATUS::NOT_ENOUGH_X);
+    value("CANNOT_RECEIVE_MONEY", ERROR_STATUS::CANNOT_RECEIVE_MONEY);
+    value("INVALID_IAP_RECEIPT", ERROR_STATUS::INVALID_IAP_RECEIPT);
+    value("FRIENDSHIP_WRONG_STATUS", ERROR_STATUS::FRIENDSHIP_WRONG_STATUS);
+    value("GAME_GIFT_WRONG_STATUS", ERROR_STATUS::GAME_GIFT_WRONG_STATUS);
+    value("GAME_REQUEST_WRONG_STATUS", ERROR_STATUS::GAME_REQUEST_WRONG_STATUS);
+    value("CHALLENGE_REQUEST_WRONG_STATUS", ERROR_STATUS::CHALLENGE_REQUEST_WRONG_STATUS);
+    value("COULD_NOT_FIND_OPPONENT", ERROR_STATUS::COULD_NOT_FIND_OPPONENT);
+    value("CRYPTO_FAILED", ERROR_STATUS::CRYPTO_FAILED);
+    value("FILE_WRONG_EXTENSION", ERROR_STATUS::FILE_WRONG_EXTENSION);
+    value("FILE_FORBIDDEN_TYPE", ERROR_STATUS::FILE_FORBIDDEN_TYPE);
+    value("ARE_YOU_A_BOT", ERROR_STATUS::ARE_YOU_A_BOT);
+    value("YOU_ARE_BANNED", ERROR_STATUS::YOU_ARE_BANNED);
+}
