@@ -15,7 +15,8 @@
 // Any status is a completed response. A transport failure (name resolution, connection, TLS,
 // a broken answer) fails the task with HttpRequestException; the time-out and a cancelled token
 // with TaskCanceledException. The transfer bounds fail it with HttpRequestException naming the
-// host and port of the hop that failed, as do the other transport failures:
+// host and port of the hop that failed (after redirects, not the first one; a name that does
+// not resolve and a refused connection are named the same way):
 //   "The connection timed out after 30 seconds (host:443)"
 //   "The response stalled: no data for 30 seconds (host:443)"
 //   "The response is larger than the limit of 67108864 bytes (host:443)"
