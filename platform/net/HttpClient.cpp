@@ -1,8 +1,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <atomic>
-#include <cctype>
-#include <charconv>
 #include <mutex>
 
 #include "platform/async/WorkerPool.h"
