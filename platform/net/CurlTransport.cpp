@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/net/TlsTrust.h"
@@ -24,36 +26,128 @@ std::string Trim(std::string s) {
     return s.substr(i);
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<CurlTransfer*>(user)->responseBody.append(data, size * count);
-    return size * count;
+using Clock = std::chrono::steady_clock;
+
+void Touch(CurlTransfer& t) {
+    t.lastActivity = Clock::now();
 }
 
-// Header lines of every response on the way (redirects, interim answers) arrive here; a new
-// status line starts the response afresh, so what stays is the final response's.
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<CurlTransfer*>(user);
+    const size_t n = size * count;
+    Touch(*t);
+    if (static_cast<int64_t>(t->responseBody.size() + n) > t->limits.maxResponseBytes) {
+        t->failure = TransferFailure::TooLarge;
+        return 0;  // ends the transfer
+    }
+    t->responseBody.append(data, n);
+    return n;
+}
+
+// A declared length is only a body to come when the answer has one.
+bool DeclaresTooLargeABody(const CurlTransfer& t, const std::string& name, const std::string& value) {
+    if (!SameHeaderName(name, "Content-Length") || t.method == "HEAD") return false;
+    if (t.hopStatus < 200 || t.hopStatus == 204 || t.hopStatus == 304) return false;
+    int64_t length = 0;
+    auto r = std::from_chars(value.data(), value.data() + value.size(), length);
+    return r.ec == std::errc::result_out_of_range ||
+           (r.ec == std::errc() && length > t.limits.maxResponseBytes);
+}
+
+// Header lines of every response on the way (interim answers) arrive here; a new status line
+// starts the response afresh, so what stays is the final response's.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<CurlTransfer*>(user);
-    std::string line(data, size * count);
+    const size_t n = size * count;
+    Touch(*t);
+    std::string line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         t->responseHeaders.clear();
         t->responseBody.clear();
         t->reason.clear();
+        t->sawStatus = true;
+        t->headersComplete = false;
+        t->headerBytes = 0;
+        t->hopStatus = 0;
         auto firstSpace = line.find(' ');
         if (firstSpace != std::string::npos) {
+            t->hopStatus = std::atol(line.c_str() + firstSpace + 1);
             auto secondSpace = line.find(' ', firstSpace + 1);
             if (secondSpace != std::string::npos) t->reason = Trim(line.substr(secondSpace + 1));
         }
-        return size * count;
     }
+    t->headerBytes += static_cast<int64_t>(n);
+    if (t->headerBytes > TransferLimits::MaxHeaderBytes) {
+        t->failure = TransferFailure::HeadersTooLarge;
+        return 0;
+    }
+    if (line == "\r\n" || line == "\n") {
+        t->headersComplete = true;
+        return n;
+    }
+    if (line.rfind("HTTP/", 0) == 0) return n;
     if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !t->responseHeaders.empty()) {
         t->responseHeaders.back().second += " " + Trim(line);
-        return size * count;
+        return n;
     }
     auto colon = line.find(':');
     if (colon != std::string::npos) {
-        t->responseHeaders.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        std::string name = Trim(line.substr(0, colon)), value = Trim(line.substr(colon + 1));
+        if (DeclaresTooLargeABody(*t, name, value)) {
+            t->failure = TransferFailure::TooLarge;
+            return 0;
+        }
+        t->responseHeaders.emplace_back(std::move(name), std::move(value));
     }
-    return size * count;
+    return n;
+}
+
+// Called once the connection of a hop is made or reused, TLS handshake done.
+int OnConnected(void* user, char*, char*, int, int) {
+    auto* t = static_cast<CurlTransfer*>(user);
+    t->connected = true;
+    Touch(*t);
+    return CURL_PREREQFUNC_OK;
+}
+
+// Bytes going out count as activity too: a large upload is no stall.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
+    auto* t = static_cast<CurlTransfer*>(user);
+    if (ulnow != t->uploaded) {
+        t->uploaded = ulnow;
+        Touch(*t);
+    }
+    return 0;
+}
+
+struct UrlParts {
+    std::string scheme, host;
+    int port = 0;
+};
+
+std::optional<UrlParts> ParseUrl(const std::string& url) {
+    CURLU* u = curl_url();
+    std::optional<UrlParts> parts;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            parts = UrlParts{scheme, host, std::atoi(port)};
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return parts;
+}
+
+// Whether the caller's headers may go from `from` to `to` (see the header).
+bool KeepsCallerHeaders(const UrlParts& from, const UrlParts& to) {
+    if (!SameHeaderName(from.host, to.host)) return false;
+    if (from.scheme == to.scheme) return from.port == to.port;
+    return from.scheme == "http" && to.scheme == "https";
 }
 
 bool IsReservedInvalid(std::string host) {
@@ -62,6 +156,127 @@ bool IsReservedInvalid(std::string host) {
     const std::string tld = ".invalid";
     return host == "invalid" ||
            (host.size() > tld.size() && host.compare(host.size() - tld.size(), tld.size(), tld) == 0);
+}
+
+int64_t RemainingMs(const CurlTransfer& t) {
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.started).count();
+    return std::max<int64_t>(1, t.timeoutMs) - elapsed;
+}
+
+// Sets what differs between hops: the address, the method and body, the headers, and what is
+// left of the total time-out.
+void PrepareHop(CurlTransfer& t) {
+    CURL* e = t.easy;
+    t.connected = false;
+    t.sawStatus = t.headersComplete = false;
+    t.hopStatus = 0;
+    t.headerBytes = 0;
+    t.uploaded = 0;
+    t.responseHeaders.clear();
+    t.responseBody.clear();
+    t.reason.clear();
+    t.errorText[0] = 0;
+    Touch(t);
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    const int64_t remaining = std::max<int64_t>(1, RemainingMs(t));
+    t.connectBoundFirst = t.limits.connectTimeoutMs < remaining;
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining));
+
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
+    if (t.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (t.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+        if (t.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    }
+
+    // curl's own defaults are left out unless the caller sets them: no Expect round trip, and
+    // no Content-Type or Accept that the request did not ask for.
+    if (t.headerList) curl_slist_free_all(t.headerList);
+    t.headerList = nullptr;
+    bool hasAccept = false, hasContentType = false;
+    for (auto& [name, value] : t.headers) {
+        hasAccept = hasAccept || SameHeaderName(name, "Accept");
+        hasContentType = hasContentType || SameHeaderName(name, "Content-Type");
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t.headerList = curl_slist_append(t.headerList, line.c_str());
+    }
+    t.headerList = curl_slist_append(t.headerList, "Expect:");
+    if (!hasAccept) t.headerList = curl_slist_append(t.headerList, "Accept:");
+    if (!hasContentType) t.headerList = curl_slist_append(t.headerList, "Content-Type:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+}
+
+bool IsRedirect(long status) {
+    return status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// After a hop that answered: sets the transfer up for the next one when the answer is a
+// redirect to follow (true), or ends it with an error when the redirect cannot be followed.
+bool FollowRedirect(CurlTransfer& t) {
+    if (t.maxRedirects <= 0 || !IsRedirect(t.hopStatus) || !t.headersComplete) return false;
+    char* location = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    const std::string next = location;
+    if (t.redirects >= t.maxRedirects) {
+        t.code = CURLE_TOO_MANY_REDIRECTS;
+        std::snprintf(t.errorText, sizeof(t.errorText), "Maximum (%d) redirects followed", t.maxRedirects);
+        return false;
+    }
+    auto from = ParseUrl(t.url);
+    auto to = ParseUrl(next);
+    if (!to || (to->scheme != "http" && to->scheme != "https")) {
+        t.code = CURLE_UNSUPPORTED_PROTOCOL;
+        std::snprintf(t.errorText, sizeof(t.errorText), "Redirect to an address that is not http(s)");
+        return false;
+    }
+    ++t.redirects;
+    const bool toGet = (t.hopStatus == 303 && t.method != "HEAD") ||
+                       ((t.hopStatus == 301 || t.hopStatus == 302) && t.method == "POST");
+    if (toGet) {
+        t.method = "GET";
+        t.body.clear();
+    }
+    const bool keep = from && KeepsCallerHeaders(*from, *to);
+    std::erase_if(t.headers, [&](const auto& h) {
+        // Content headers describe the body: they go where it goes, and only with it.
+        return IsContentHeader(h.first) ? toGet : !keep;
+    });
+    t.url = next;
+    if (RemainingMs(t) <= 0) {
+        t.code = CURLE_OPERATION_TIMEDOUT;
+        std::snprintf(t.errorText, sizeof(t.errorText), "Timed out before following a redirect");
+        return false;
+    }
+    if (IsReservedInvalid(to->host)) {
+        t.code = CURLE_COULDNT_RESOLVE_HOST;
+        std::snprintf(t.errorText, sizeof(t.errorText), "Could not resolve host: %s", to->host.c_str());
+        return false;
+    }
+    PrepareHop(t);
+    return true;
+}
+
+// Names what ended a hop with an error, where curl's code alone does not tell.
+void ClassifyEnd(CurlTransfer& t) {
+    if (t.failure != TransferFailure::None) return;
+    const bool closedEarly = t.code == CURLE_OK || t.code == CURLE_PARTIAL_FILE || t.code == CURLE_RECV_ERROR;
+    if (closedEarly &&
+        (t.code == CURLE_OK ? !t.sawStatus || !t.headersComplete : t.sawStatus && !t.headersComplete)) {
+        // A header block cut off by the close is no answer, whatever curl made of it.
+        t.failure = TransferFailure::HeadersCutOff;
+        t.code = CURLE_RECV_ERROR;
+        std::snprintf(t.errorText, sizeof(t.errorText), "the answer's headers were cut off");
+    } else if (t.code == CURLE_OUT_OF_MEMORY && !t.headersComplete) {
+        // curl's own bound on one header line.
+        t.failure = TransferFailure::HeadersTooLarge;
+    } else if (t.code == CURLE_OPERATION_TIMEDOUT && !t.connected && t.connectBoundFirst) {
+        t.failure = TransferFailure::ConnectTimeout;
+    }
 }
 
 class Transport {
@@ -142,20 +357,55 @@ private:
                 auto t = it->second;
                 t->code = msg->data.result;
                 curl_multi_remove_handle(multi, t->easy);
+                if (t->code == CURLE_OK && FollowRedirect(*t)) {
+                    curl_multi_add_handle(multi, t->easy);
+                    continue;
+                }
                 active.erase(it);
                 finished.push_back(std::move(t));
             }
+            const auto now = Clock::now();
+            auto wait = std::chrono::milliseconds(1000);
+            for (auto it = active.begin(); it != active.end();) {
+                auto& t = it->second;
+                const auto bound = t->lastActivity + std::chrono::milliseconds(t->limits.stallTimeoutMs);
+                if (!t->connected) {
+                    ++it;
+                } else if (now >= bound) {
+                    curl_multi_remove_handle(multi, t->easy);
+                    t->code = CURLE_OPERATION_TIMEDOUT;
+                    t->failure = TransferFailure::Stalled;
+                    std::snprintf(t->errorText, sizeof(t->errorText), "No data for %s seconds",
+                                  SecondsText(t->limits.stallTimeoutMs).c_str());
+                    finished.push_back(t);
+                    it = active.erase(it);
+                } else {
+                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - now) +
+                                std::chrono::milliseconds(1);
+                    wait = std::min(wait, left);
+                    ++it;
+                }
+            }
             for (auto& t : finished) {
+                if (!t->aborted) ClassifyEnd(*t);
                 curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
                 char* effective = nullptr;
                 curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
                 t->effectiveUrl = effective ? effective : t->url;
+                if (t->failure == TransferFailure::HeadersCutOff ||
+                    t->failure == TransferFailure::HeadersTooLarge) {
+                    // No whole answer arrived.
+                    t->status = 0;
+                    t->reason.clear();
+                    t->responseHeaders.clear();
+                }
+                if (t->failure != TransferFailure::None) std::string().swap(t->responseBody);
                 auto done = std::move(t->done);
                 t->done = nullptr;
                 if (done) done(*t);
             }
             finished.clear();
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
         }
     }
 
@@ -209,12 +459,11 @@ int CurlTransfer::Port() const {
 
 void StartTransfer(std::shared_ptr<CurlTransfer> t) {
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    t->limits = t->limits.Normalized();
+    t->started = Clock::now();
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(t->maxRedirects));
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, see FollowRedirect
     curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -224,40 +473,18 @@ void StartTransfer(std::shared_ptr<CurlTransfer> t) {
         curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, t->timeoutMs)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t->limits.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-
-    if (t->method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    } else if (t->method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
-        if (t->method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->method.c_str());
-    }
-
-    // curl's own defaults are left out unless the caller sets them: no Expect round trip, and
-    // no Content-Type or Accept that the request did not ask for.
-    bool hasAccept = false, hasContentType = false;
-    for (auto& [name, value] : t->headers) {
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        hasAccept = hasAccept || lower == "accept";
-        hasContentType = hasContentType || lower == "content-type";
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t->headerList = curl_slist_append(t->headerList, line.c_str());
-    }
-    t->headerList = curl_slist_append(t->headerList, "Expect:");
-    if (!hasAccept) t->headerList = curl_slist_append(t->headerList, "Accept:");
-    if (!hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    PrepareHop(*t);
     Instance().Start(std::move(t));
 }
 
@@ -275,6 +502,17 @@ bool IsValidHeaderName(const std::string& name) {
 
 bool IsValidHeaderValue(const std::string& value) {
     return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+std::string SecondsText(int64_t ms) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof(buf), static_cast<double>(ms) / 1000.0);
+    return std::string(buf, r.ptr);
+}
+
+bool IsContentHeader(const std::string& name) {
+    static const std::string prefix = "content-";
+    return name.size() > prefix.size() && SameHeaderName(name.substr(0, prefix.size()), prefix);
 }
 
 bool SameHeaderName(const std::string& a, const std::string& b) {

@@ -1,8 +1,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <atomic>
-#include <cctype>
-#include <charconv>
 #include <mutex>
 
 #include "platform/async/WorkerPool.h"
@@ -14,15 +12,29 @@ namespace {
 
 std::atomic<int64_t> dnsRefreshMs{120000};
 
-std::string Seconds(int64_t ms) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof(buf), static_cast<double>(ms) / 1000.0);
-    return std::string(buf, r.ptr);
-}
-
 std::exception_ptr TransportError(const detail::CurlTransfer& t) {
     const std::string where = " (" + t.Host() + ":" + std::to_string(t.Port()) + ")";
-    const std::string detail = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(t.code);
+    const std::string curlText = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(t.code);
+    auto failed = [&](const std::string& text) {
+        return std::make_exception_ptr(HttpRequestException(text + where));
+    };
+    switch (t.failure) {
+        case detail::TransferFailure::ConnectTimeout:
+            return failed("The connection timed out after " + detail::SecondsText(t.limits.connectTimeoutMs) +
+                          " seconds");
+        case detail::TransferFailure::Stalled:
+            return failed("The response stalled: no data for " +
+                          detail::SecondsText(t.limits.stallTimeoutMs) + " seconds");
+        case detail::TransferFailure::TooLarge:
+            return failed("The response is larger than the limit of " +
+                          std::to_string(t.limits.maxResponseBytes) + " bytes");
+        case detail::TransferFailure::HeadersCutOff:
+            return failed("The response ended prematurely: the answer's headers were cut off");
+        case detail::TransferFailure::HeadersTooLarge:
+            return failed("The response failed: the answer's headers are too large");
+        case detail::TransferFailure::None:
+            break;
+    }
     switch (t.code) {
         case CURLE_COULDNT_RESOLVE_HOST:
             return std::make_exception_ptr(HttpRequestException("Name or service not known" + where));
@@ -32,27 +44,18 @@ std::exception_ptr TransportError(const detail::CurlTransfer& t) {
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
             return std::make_exception_ptr(
-                HttpRequestException("The response ended prematurely. (" + detail + ")"));
+                HttpRequestException("The response ended prematurely. (" + curlText + ")"));
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_CACERT_BADFILE:
             return std::make_exception_ptr(
-                HttpRequestException("The SSL connection could not be established. (" + detail + ")"));
+                HttpRequestException("The SSL connection could not be established. (" + curlText + ")"));
         default:
             return std::make_exception_ptr(
-                HttpRequestException("An error occurred while sending the request. (" + detail + ")"));
+                HttpRequestException("An error occurred while sending the request. (" + curlText + ")"));
     }
-}
-
-bool IsContentHeader(const std::string& name) {
-    static const std::string prefix = "content-";
-    if (name.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -67,6 +70,7 @@ struct HttpClient::Settings {
     std::mutex lock;
     HttpRequestHeaders defaults;
     int64_t timeoutMs = DefaultTimeoutMs;
+    TransferLimits limits;
 };
 
 HttpClient::HttpClient() : settings(std::make_shared<Settings>()) {}
@@ -87,6 +91,16 @@ void HttpClient::SetTimeout(int64_t milliseconds) {
     settings->timeoutMs = milliseconds;
 }
 
+TransferLimits HttpClient::Limits() const {
+    std::lock_guard l(settings->lock);
+    return settings->limits;
+}
+
+void HttpClient::SetLimits(const TransferLimits& limits) {
+    std::lock_guard l(settings->lock);
+    settings->limits = limits.Normalized();
+}
+
 void HttpClient::SetDnsRefreshTimeout(int64_t milliseconds) {
     dnsRefreshMs = std::max<int64_t>(0, milliseconds);
 }
@@ -103,6 +117,7 @@ Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
         t->method = request.Method();
         std::lock_guard l(settings->lock);
         t->timeoutMs = settings->timeoutMs;
+        t->limits = request.Limits().value_or(settings->limits);
         close = settings->defaults.ConnectionClose().value_or(false);
         for (auto& [name, values] : settings->defaults.All()) {
             if (request.Headers().Contains(name)) continue;  // the request's own header wins
@@ -139,13 +154,14 @@ Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
         // Continuations run on a worker, never on the transport thread.
         std::exception_ptr error;
         std::optional<HttpResponseMessage> response;
-        if (done.aborted || done.code == CURLE_OPERATION_TIMEDOUT) {
+        if (done.aborted ||
+            (done.code == CURLE_OPERATION_TIMEDOUT && done.failure == detail::TransferFailure::None)) {
             if (cancel->byToken) {
                 error = std::make_exception_ptr(TaskCanceledException());
             } else {
                 error = std::make_exception_ptr(TaskCanceledException(
                     "The request was canceled due to the configured HttpClient.Timeout of " +
-                    Seconds(timeoutMs) + " seconds elapsing."));
+                    detail::SecondsText(timeoutMs) + " seconds elapsing."));
             }
         } else if (done.code != CURLE_OK) {
             error = TransportError(done);
@@ -157,7 +173,7 @@ Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
             HttpHeaders contentHeaders;
             for (auto& [name, value] : done.responseHeaders) {
                 // Content headers belong to the body, the rest to the response.
-                if (IsContentHeader(name)) {
+                if (detail::IsContentHeader(name)) {
                     contentHeaders.TryAddWithoutValidation(name, value);
                 } else {
                     r.headers.AddUnchecked(name, value);

@@ -1,8 +1,10 @@
 // A general HTTP client: requests with headers and bodies, answered by a task of the response
 // (status code, reason phrase, headers, body). Connections are kept and reused; https takes
 // TLS 1.2 or later only, from a certificate the system (or TlsTrust) trusts; redirects are
-// followed; every send ends after Timeout() (100 s by default), so a hung server never blocks
-// a caller for ever.
+// followed (50 at most), and the request's headers do not follow one to another host or port,
+// or from https down to http; every send ends after Timeout() (100 s by default), so a hung
+// server never blocks a caller for ever. TransferLimits (per client with SetLimits, per request
+// with HttpRequestMessage::SetLimits) bound the answer's size, the connect and a stall.
 //
 //   Platform::HttpClient client;
 //   Platform::HttpRequestMessage get("GET", url);
@@ -12,7 +14,15 @@
 //
 // Any status is a completed response. A transport failure (name resolution, connection, TLS,
 // a broken answer) fails the task with HttpRequestException; the time-out and a cancelled token
-// with TaskCanceledException. An address that is not an absolute http(s) URI fails it with
+// with TaskCanceledException. The transfer bounds fail it with HttpRequestException naming the
+// host and port of the hop that failed (after redirects, not the first one; a name that does
+// not resolve and a refused connection are named the same way):
+//   "The connection timed out after 30 seconds (host:443)"
+//   "The response stalled: no data for 30 seconds (host:443)"
+//   "The response is larger than the limit of 67108864 bytes (host:443)"
+//   "The response ended prematurely: the answer's headers were cut off (host:443)"
+//   "The response failed: the answer's headers are too large (host:443)"
+// An address that is not an absolute http(s) URI fails it with
 // UriFormatException before anything is sent. The client may be used from any thread; it must
 // outlive nothing: sends in flight keep what they need.
 #pragma once
@@ -26,6 +36,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/net/HttpContent.h"
 #include "platform/net/HttpHeaders.h"
+#include "platform/net/TransferLimits.h"
 #include "platform/net/Uri.h"
 
 namespace Platform {
@@ -52,12 +63,16 @@ public:
     const HttpRequestHeaders& Headers() const { return headers; }
     const std::optional<HttpContent>& Content() const { return content; }
     void SetContent(HttpContent c) { content = std::move(c); }
+    // Bounds for this request alone, in place of the client's.
+    const std::optional<TransferLimits>& Limits() const { return limits; }
+    void SetLimits(const TransferLimits& l) { limits = l.Normalized(); }
 
 private:
     std::string method = "GET";
     std::string uri;
     HttpRequestHeaders headers;
     std::optional<HttpContent> content;
+    std::optional<TransferLimits> limits;
 };
 
 class HttpResponseMessage {
@@ -95,6 +110,10 @@ public:
     // Milliseconds, above 0 (ArgumentOutOfRangeException otherwise). Sends already started
     // keep the time-out they started with.
     void SetTimeout(int64_t milliseconds);
+    // Answer size, connect time-out and stall bound of every send that sets none of its own
+    // (TransferLimits' defaults unless changed).
+    TransferLimits Limits() const;
+    void SetLimits(const TransferLimits& limits);
 
     Task<HttpResponseMessage> SendAsync(HttpRequestMessage request, CancellationToken cancellationToken = {});
     Task<HttpResponseMessage> GetAsync(const std::string& requestUri,

@@ -49,6 +49,28 @@ std::string TransportErrorText(CURLcode code) {
     }
 }
 
+// Texts for the transport's own bounds and checks.
+std::string FailureText(const detail::CurlTransfer& t) {
+    switch (t.failure) {
+        case detail::TransferFailure::ConnectTimeout:
+            return "Connection timed out after " + detail::SecondsText(t.limits.connectTimeoutMs) +
+                   " seconds";
+        case detail::TransferFailure::Stalled:
+            return "Transfer stalled: no data for " + detail::SecondsText(t.limits.stallTimeoutMs) +
+                   " seconds";
+        case detail::TransferFailure::TooLarge:
+            return "Response larger than the limit of " + std::to_string(t.limits.maxResponseBytes) +
+                   " bytes";
+        case detail::TransferFailure::HeadersCutOff:
+            return "Failed to receive data: the answer's headers were cut off";
+        case detail::TransferFailure::HeadersTooLarge:
+            return "Failed to receive data: the answer's headers are too large";
+        case detail::TransferFailure::None:
+            break;
+    }
+    return TransportErrorText(t.code);
+}
+
 }  // namespace
 
 void WebForm::AddField(const std::string& fieldName, const std::string& value) {
@@ -84,6 +106,7 @@ struct WebRequest::State {
     std::string url;
     std::string method;
     int timeoutSeconds = 0;
+    TransferLimits limits;
     std::vector<std::pair<std::string, std::string>> requestHeaders;
     std::string body;
     bool sent = false;
@@ -149,6 +172,13 @@ void WebRequest::SetTimeout(int seconds) {
     state->timeoutSeconds = std::max(0, seconds);
 }
 
+const TransferLimits& WebRequest::limits() const {
+    return state->limits;
+}
+void WebRequest::SetLimits(const TransferLimits& limits) {
+    state->limits = limits.Normalized();
+}
+
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (!detail::IsValidHeaderName(name))
         throw ArgumentException("Cannot set a request header with an invalid name.", "name");
@@ -181,6 +211,7 @@ void WebRequest::SendWebRequest() {
     t->method = state->method;
     t->body = state->body;
     t->headers = state->requestHeaders;
+    t->limits = state->limits;
     const int seconds = state->timeoutSeconds > 0 ? state->timeoutSeconds : DefaultTimeoutSeconds;
     t->timeoutMs = static_cast<int64_t>(seconds) * 1000;
     std::weak_ptr<State> weak = state;
@@ -189,7 +220,7 @@ void WebRequest::SendWebRequest() {
         std::string error;
         if (done.code != CURLE_OK) {
             result = WebRequestResult::ConnectionError;
-            error = TransportErrorText(done.code);
+            error = FailureText(done);
         } else if (done.status >= 400) {
             result = WebRequestResult::ProtocolError;
             auto reason = HttpStatus::ReasonPhrase(static_cast<int>(done.status));

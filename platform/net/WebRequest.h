@@ -17,6 +17,16 @@
 // body of such an answer is still readable. https takes TLS 1.2 or later from a trusted
 // certificate (see TlsTrust), else fails as "Unable to complete SSL connection". Created and
 // read on the main thread; letting the request go (or Dispose) aborts a transfer still running.
+//
+// The transfer is bounded (see TransferLimits, settable per request with SetLimits); each bound
+// ends it as a connection error of its own, with no body kept:
+//   "Connection timed out after 30 seconds"            the connection (TLS included) took too long
+//   "Transfer stalled: no data for 30 seconds"          no byte moved for the stall bound
+//   "Response larger than the limit of 67108864 bytes"  the body passed the size bound
+//   "Failed to receive data: the answer's headers were cut off"   (responseCode 0)
+//   "Failed to receive data: the answer's headers are too large"  (responseCode 0)
+// Redirects are followed (32 at most, then "Redirect limit exceeded"); the request's own headers
+// do not follow one to another host or port, or from https down to http.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -26,6 +36,7 @@
 #include <vector>
 
 #include "platform/net/FormEncoding.h"
+#include "platform/net/TransferLimits.h"
 
 namespace Platform {
 
@@ -84,6 +95,10 @@ public:
     // Seconds; 0 (or below) takes DefaultTimeoutSeconds. Set before sending.
     int timeout() const;
     void SetTimeout(int seconds);
+    // Answer size, connect time-out and stall bound (TransferLimits' defaults unless set). Set
+    // before sending.
+    const TransferLimits& limits() const;
+    void SetLimits(const TransferLimits& limits);
 
     // A name that is not a header token, or a value with a line break, is an ArgumentException.
     void SetRequestHeader(const std::string& name, const std::string& value);

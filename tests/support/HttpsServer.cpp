@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -22,11 +24,10 @@ std::string Quoted(const std::string& s) {
 TestCertificate TestCertificate::Make(const std::filesystem::path& dir, const std::string& stem,
                                       const std::string& subjectAltName) {
     TestCertificate c{dir / (stem + ".pem"), dir / (stem + ".key")};
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj " +
-                                Quoted("/CN=" + stem) + " -addext " +
-                                Quoted("subjectAltName=" + subjectAltName) + " -keyout " +
-                                Quoted(c.keyFile.string()) + " -out " + Quoted(c.certFile.string()) +
-                                " >/dev/null 2>&1";
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj " + Quoted("/CN=" + stem) + " -addext " +
+        Quoted("subjectAltName=" + subjectAltName) + " -keyout " + Quoted(c.keyFile.string()) + " -out " +
+        Quoted(c.certFile.string()) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0 || !std::filesystem::exists(c.certFile)) {
         throw std::runtime_error("TestCertificate: the openssl command failed: " + command);
     }
@@ -39,6 +40,9 @@ struct HttpsServer::Impl {
     std::thread thread;
     int port = 0;
     std::atomic<size_t> requests{0};
+    mutable std::mutex lock;
+    std::map<std::string, std::string> redirects;
+    httplib::Headers lastHeaders;
 };
 
 HttpsServer::HttpsServer(const TestCertificate& certificate, std::string body, TlsVersions versions)
@@ -56,9 +60,18 @@ HttpsServer::HttpsServer(const TestCertificate& certificate, std::string body, T
     if (!i->server->is_valid()) throw std::runtime_error("HttpsServer: cannot use the certificate");
     // One request a connection: a kept connection would hold the server's stop for seconds.
     i->server->set_keep_alive_max_count(1);
-    i->server->Get(".*", [i, body](const httplib::Request&, httplib::Response& res) {
+    i->server->Get(".*", [i, body](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard l(i->lock);
+            i->lastHeaders = req.headers;
+            if (auto r = i->redirects.find(req.path); r != i->redirects.end()) {
+                res.status = 302;
+                res.set_header("Location", r->second);
+            } else {
+                res.set_content(body, "text/plain");
+            }
+        }
         ++i->requests;
-        res.set_content(body, "text/plain");
     });
     i->port = i->server->bind_to_any_port("127.0.0.1");
     if (i->port <= 0) throw std::runtime_error("HttpsServer: cannot bind 127.0.0.1");
@@ -81,6 +94,18 @@ std::string HttpsServer::Url(const std::string& path) const {
 
 size_t HttpsServer::RequestCount() const {
     return impl->requests;
+}
+
+void HttpsServer::Redirect(const std::string& path, const std::string& location) {
+    std::lock_guard l(impl->lock);
+    impl->redirects[path] = location;
+}
+
+std::optional<std::string> HttpsServer::LastHeader(const std::string& name) const {
+    std::lock_guard l(impl->lock);
+    auto it = impl->lastHeaders.find(name);  // the library's header map ignores case
+    if (it == impl->lastHeaders.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string HttpsServer::Handshake(int minVersion, int maxVersion) const {

@@ -1,6 +1,6 @@
 // An HTTPS server for tests, on 127.0.0.1 only and an ephemeral port, presenting a self-signed
 // certificate the test makes with the openssl command. Every GET is answered with one fixed
-// 200 text answer; the server can be held to a range of TLS versions, old ones included.
+// 200 text answer (or a redirect); the server can be held to a range of TLS versions, old ones included.
 //
 //   auto cert = TestCertificate::Make(host.TempDir(), "server");   // for 127.0.0.1
 //   HttpsServer server(cert, "hello");
@@ -10,6 +10,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 // A self-signed certificate and its key, PEM files in a folder of the test.
@@ -42,6 +43,10 @@ public:
     std::string Url(const std::string& path = "/") const;
     // Requests answered; a handshake that failed never reaches one.
     size_t RequestCount() const;
+    // GETs of `path` are answered 302 to `location` instead of the fixed answer.
+    void Redirect(const std::string& path, const std::string& location);
+    // A header of the last request answered (names compare without case), or none.
+    std::optional<std::string> LastHeader(const std::string& name) const;
 
     // Shakes hands with a client of OpenSSL's own that verifies the certificate and offers
     // `minVersion` to `maxVersion`; the version agreed ("TLSv1.1"), or empty when none was. Shows

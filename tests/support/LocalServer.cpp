@@ -339,3 +339,114 @@ size_t LocalServer::RequestCount() const {
 uint64_t LocalServer::ConnectionCount() const {
     return impl->server.accepted.load();
 }
+
+std::string RawServer::Peer::ReadRequest() {
+    std::string bytes;
+    char buf[4096];
+    while (bytes.find("\r\n\r\n") == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (stopping) break;
+        int ready = ::poll(&p, 1, 50);
+        if (ready < 0) break;
+        if (ready == 0) continue;
+        ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+bool RawServer::Peer::Send(const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (stopping) return false;
+        pollfd p{fd, POLLOUT, 0};
+        int ready = ::poll(&p, 1, 50);
+        if (ready < 0 || (p.revents & (POLLERR | POLLHUP))) return false;
+        if (ready == 0) continue;
+        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool RawServer::Peer::Hold(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    char buf[4096];
+    while (std::chrono::steady_clock::now() < end) {
+        if (stopping) return false;
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, 20);
+        if (ready < 0) return false;
+        if (ready == 0) continue;
+        // Whatever the peer sends is read and dropped; an end of stream means it went away.
+        if (::recv(fd, buf, sizeof(buf), 0) <= 0) return false;
+    }
+    return true;
+}
+
+struct RawServer::Impl {
+    std::function<void(Peer&)> script;
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stopping{false};
+    std::atomic<size_t> connections{0};
+    std::thread acceptor;
+    std::mutex lock;
+    std::vector<std::thread> peers;
+
+    void Accept() {
+        while (!stopping) {
+            pollfd p{listener, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int fd = ::accept(listener, nullptr, nullptr);
+            if (fd < 0) continue;
+            ++connections;
+            std::lock_guard l(lock);
+            peers.emplace_back([this, fd] {
+                Peer peer(fd, stopping);
+                script(peer);
+                ::shutdown(fd, SHUT_RDWR);
+                ::close(fd);
+            });
+        }
+    }
+};
+
+RawServer::RawServer(std::function<void(Peer&)> script) : impl(std::make_unique<Impl>()) {
+    impl->script = std::move(script);
+    impl->listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (impl->listener < 0 || ::bind(impl->listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+        ::listen(impl->listener, 16) != 0 ||
+        ::getsockname(impl->listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (impl->listener >= 0) ::close(impl->listener);
+        throw std::runtime_error("RawServer: cannot listen on 127.0.0.1");
+    }
+    impl->port = ntohs(addr.sin_port);
+    impl->acceptor = std::thread([i = impl.get()] { i->Accept(); });
+}
+
+RawServer::~RawServer() {
+    impl->stopping = true;
+    impl->acceptor.join();
+    ::close(impl->listener);
+    std::lock_guard l(impl->lock);
+    for (auto& t : impl->peers) t.join();
+}
+
+int RawServer::Port() const {
+    return impl->port;
+}
+
+std::string RawServer::Url(const std::string& path, const std::string& scheme) const {
+    return scheme + "://127.0.0.1:" + std::to_string(impl->port) + path;
+}
+
+size_t RawServer::ConnectionCount() const {
+    return impl->connections;
+}

@@ -11,6 +11,7 @@
 //
 // A path without a script answers 404. Safe to use from any thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +99,51 @@ public:
     std::vector<RecordedRequest> Requests() const;
     size_t RequestCount() const;
     uint64_t ConnectionCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// A bare TCP server on 127.0.0.1 for answers no well-behaved server gives: a header block cut
+// off, a body that trickles or never ends, a handshake that never comes. Each accepted
+// connection runs `script` on a thread of its own; the connection closes when the script
+// returns.
+//
+//   RawServer server([](RawServer::Peer& peer) {
+//       peer.ReadRequest();
+//       peer.Send("HTTP/1.1 200 OK\r\nContent-Le");   // and close
+//   });
+//   ... request server.Url("/x") ...
+class RawServer {
+public:
+    class Peer {
+    public:
+        // Reads up to the end of the request's header block (or until the peer closes or the
+        // server stops); the bytes read, empty when none came.
+        std::string ReadRequest();
+        // False once the peer is gone or the server stops.
+        bool Send(const std::string& bytes);
+        // Waits up to `ms` (cut short when the peer closes or the server stops); false when it
+        // was cut short.
+        bool Hold(int ms);
+
+    private:
+        friend class RawServer;
+        Peer(int fd, const std::atomic<bool>& stopping) : fd(fd), stopping(stopping) {}
+        int fd;
+        const std::atomic<bool>& stopping;
+    };
+
+    explicit RawServer(std::function<void(Peer&)> script);
+    ~RawServer();
+    RawServer(const RawServer&) = delete;
+    RawServer& operator=(const RawServer&) = delete;
+
+    int Port() const;
+    // "http://127.0.0.1:<port>" followed by the path; `scheme` "https" for a TLS client.
+    std::string Url(const std::string& path = "/", const std::string& scheme = "http") const;
+    size_t ConnectionCount() const;
 
 private:
     struct Impl;

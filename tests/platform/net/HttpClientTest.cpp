@@ -228,3 +228,30 @@ TEST(FormEncoding, EscapesTextAndKeepsPartNamesOnTheirLine) {
               "data\r\n"
               "--BOUNDARY--\r\n");
 }
+
+TEST(HttpClient, LimitsComeFromTheRequestOrElseTheClient) {
+    TestHost host;
+    LocalServer server;
+    server.Answer("/twenty", ScriptedAnswer::Ok(std::string(20, 't')));
+    HttpClient client;
+    Platform::TransferLimits small;
+    small.maxResponseBytes = 10;
+    client.SetLimits(small);
+    EXPECT_EQ(client.Limits().maxResponseBytes, 10);
+    EXPECT_EQ(client.Limits().stallTimeoutMs, Platform::TransferLimits::DefaultStallTimeoutMs);
+
+    EXPECT_EQ(FailureOf(client.GetAsync(server.Url("/twenty"))),
+              "System.Net.Http.HttpRequestException: The response is larger than the limit of 10 bytes "
+              "(127.0.0.1:" +
+                  std::to_string(server.Port()) + ")");
+    // A HEAD answer declares the length of a body it does not carry.
+    EXPECT_EQ(Finish(client.SendAsync(HttpRequestMessage("HEAD", server.Url("/twenty")))).StatusCode(), 200);
+    HttpRequestMessage own("GET", server.Url("/twenty"));
+    own.SetLimits({});  // the defaults, in place of the client's
+    EXPECT_EQ(Finish(client.SendAsync(own)).Content().ReadAsString(), std::string(20, 't'));
+
+    Platform::TransferLimits unset{0, -1, 0};
+    own.SetLimits(unset);
+    EXPECT_EQ(own.Limits()->maxResponseBytes, Platform::TransferLimits::DefaultMaxResponseBytes);
+    EXPECT_EQ(own.Limits()->connectTimeoutMs, Platform::TransferLimits::DefaultConnectTimeoutMs);
+}

@@ -9,6 +9,7 @@
 #include "platform/net/TlsTrust.h"
 #include "platform/net/WebRequest.h"
 #include "tests/support/HttpsServer.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/TestHost.h"
 
 using Platform::HttpClient;
@@ -159,4 +160,42 @@ TEST(TlsTrust, AMissingCaFileIsRefusedAndTheSettingKept) {
     EXPECT_EQ(TlsTrust::CaFile(), cert.certFile.string());
     TlsTrust::SetCaFile("");
     EXPECT_EQ(TlsTrust::CaFile(), "");
+}
+
+// Leaving https for plain http, the caller's own headers stay behind; moving up from http to
+// https on the same host, they go along.
+TEST(HttpClient, CallerHeadersNeverFollowARedirectDownToPlainHttp) {
+    TestHost host;
+    auto cert = TestCertificate::Make(host.TempDir(), "server");
+    ScopedCaFile trust(cert.certFile);
+    HttpsServer secure(cert, "secure answer");
+    LocalServer plain;
+    plain.Answer("/land", ScriptedAnswer::Ok("plain answer"));
+    plain.Answer("/up", ScriptedAnswer::Status(302).WithHeader("Location", secure.Url("/land")));
+    secure.Redirect("/down", plain.Url("/land"));
+
+    HttpClient client;
+    // The body, or the failure, of a GET that carries the key.
+    auto getWithKey = [&client](const std::string& url) -> std::string {
+        Platform::HttpRequestMessage get("GET", url);
+        get.Headers().Add("X-Api-Key", "secret-key");
+        auto task = client.SendAsync(get);
+        if (!task.Wait(kSafetyMs)) return "no answer";
+        if (auto e = task.Exception()) return Platform::DescribeException(e);
+        return task.Result().Content().ReadAsString();
+    };
+    EXPECT_EQ(getWithKey(secure.Url("/down")), "plain answer");
+
+    auto request = WebRequest::Get(secure.Url("/down"));
+    request.SetRequestHeader("X-Api-Key", "secret-key");
+    request.SendWebRequest();
+    ASSERT_TRUE(RunUntilDone(host, request));
+    EXPECT_EQ(request.downloadHandler().text(), "plain answer") << request.error();
+
+    auto seen = plain.Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    for (auto& r : seen) EXPECT_FALSE(r.Header("X-Api-Key").has_value()) << "sent in clear";
+
+    EXPECT_EQ(getWithKey(plain.Url("/up")), "secure answer");
+    EXPECT_EQ(secure.LastHeader("X-Api-Key"), "secret-key");
 }
