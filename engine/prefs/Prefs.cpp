@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <mutex>
@@ -363,6 +364,16 @@ bool Prefs::HasKey(std::string_view key) {
     Session session;
     EnsureOpen(session);
     return session.store.values.contains(key);
+}
+
+std::vector<std::string> Prefs::Keys() {
+    Session session;
+    EnsureOpen(session);
+    std::vector<std::string> keys;
+    keys.reserve(session.store.values.size());
+    for (const auto& [key, value] : session.store.values) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void Prefs::DeleteKey(std::string_view key) {

@@ -28,12 +28,18 @@ ENGINE_START_HOOK(AfterFirstStage, DataCache::OnGameStart);
 
 std::string ToString(TIME_UNIT unit) {
     switch (unit) {
-        case TIME_UNIT::Milliseconds: return "Milliseconds";
-        case TIME_UNIT::Seconds: return "Seconds";
-        case TIME_UNIT::Minutes: return "Minutes";
-        case TIME_UNIT::Hours: return "Hours";
-        case TIME_UNIT::Days: return "Days";
-        case TIME_UNIT::Months: return "Months";
+        case TIME_UNIT::Milliseconds:
+            return "Milliseconds";
+        case TIME_UNIT::Seconds:
+            return "Seconds";
+        case TIME_UNIT::Minutes:
+            return "Minutes";
+        case TIME_UNIT::Hours:
+            return "Hours";
+        case TIME_UNIT::Days:
+            return "Days";
+        case TIME_UNIT::Months:
+            return "Months";
     }
     return std::to_string(static_cast<int64_t>(unit));
 }
@@ -59,7 +65,9 @@ std::optional<int64_t> ParseLong(std::string_view text) {
 
 // ---- Mirror and store helpers ----------------------------------------------------------------
 
-void DataCache::MirrorSet(std::string_view key, std::any value) { cache[std::string(key)] = std::move(value); }
+void DataCache::MirrorSet(std::string_view key, std::any value) {
+    cache[std::string(key)] = std::move(value);
+}
 
 const std::any* DataCache::MirrorFind(std::string_view key) {
     auto it = cache.find(std::string(key));
@@ -72,12 +80,18 @@ void DataCache::ThrowMirrorCast(std::string_view key, const std::type_info& want
 }
 
 void DataCache::ReportUnreadable(std::string_view key, const char* what) {
-    KernixLog::LogWarning(KernixLog::LogSource::Kernix,
-                          "DataCache: the stored value of \"" + std::string(key) + "\" cannot be read (" +
-                              std::string(what) + "); the default is used.");
+    KernixLog::LogWarning(KernixLog::LogSource::Kernix, "DataCache: the stored value of \"" +
+                                                            std::string(key) + "\" cannot be read (" +
+                                                            std::string(what) + "); the default is used.");
 }
 
-void DataCache::StoreText(std::string_view key, const std::string& text) { Prefs::SetString(key, text); }
+void DataCache::StoreText(std::string_view key, const std::string& text) {
+    Prefs::SetString(key, text);
+}
+
+void DataCache::StoreKeyList() {
+    Prefs::SetString(CacheKeysKey, Serialize(_dataCacheKeysList));
+}
 
 std::string DataCache::StoredText(std::string_view key, bool& present) {
     present = Prefs::HasKey(key);
@@ -102,26 +116,26 @@ void DataCache::SetExpiry(std::string_view key, int32_t duration, TIME_UNIT time
 // ---- Setters ---------------------------------------------------------------------------------
 
 void DataCache::SetInt(std::string_view key, int32_t value) {
-    Prefs::SetInt(key, value);
-    AddCacheKey(key);
+    WriteListed(key, [&] { Prefs::SetInt(key, value); });
 }
 
 void DataCache::SetFloat(std::string_view key, float value) {
-    Prefs::SetFloat(key, value);
-    AddCacheKey(key);
+    WriteListed(key, [&] { Prefs::SetFloat(key, value); });
 }
 
 void DataCache::SetString(std::string_view key, std::string_view value) {
-    Prefs::SetString(key, value);
-    AddCacheKey(key);
+    WriteListed(key, [&] { Prefs::SetString(key, value); });
 }
 
-void DataCache::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+void DataCache::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 void DataCache::SetLong(std::string_view key, int64_t value) {
-    MirrorSet(key, std::any(value));
-    Prefs::SetString(key, std::to_string(value));
-    AddCacheKey(key);
+    WriteListed(key, [&] {
+        MirrorSet(key, std::any(value));
+        Prefs::SetString(key, std::to_string(value));
+    });
 }
 
 void DataCache::SetInt(std::string_view key, int32_t value, int32_t duration, TIME_UNIT timeUnit) {
@@ -134,7 +148,8 @@ void DataCache::SetFloat(std::string_view key, float value, int32_t duration, TI
     SetExpiry(key, duration, timeUnit);
 }
 
-void DataCache::SetString(std::string_view key, std::string_view value, int32_t duration, TIME_UNIT timeUnit) {
+void DataCache::SetString(std::string_view key, std::string_view value, int32_t duration,
+                          TIME_UNIT timeUnit) {
     SetString(key, value);
     SetExpiry(key, duration, timeUnit);
 }
@@ -151,15 +166,27 @@ void DataCache::SetLong(std::string_view key, int64_t value, int32_t duration, T
 
 // ---- Getters ---------------------------------------------------------------------------------
 
-int32_t DataCache::GetInt(std::string_view key) { return Prefs::GetInt(key, 0); }
-int32_t DataCache::GetInt(std::string_view key, int32_t defaultValue) { return Prefs::GetInt(key, defaultValue); }
-float DataCache::GetFloat(std::string_view key) { return Prefs::GetFloat(key, 0.0f); }
-float DataCache::GetFloat(std::string_view key, float defaultValue) { return Prefs::GetFloat(key, defaultValue); }
-std::string DataCache::GetString(std::string_view key) { return Prefs::GetString(key); }
+int32_t DataCache::GetInt(std::string_view key) {
+    return Prefs::GetInt(key, 0);
+}
+int32_t DataCache::GetInt(std::string_view key, int32_t defaultValue) {
+    return Prefs::GetInt(key, defaultValue);
+}
+float DataCache::GetFloat(std::string_view key) {
+    return Prefs::GetFloat(key, 0.0f);
+}
+float DataCache::GetFloat(std::string_view key, float defaultValue) {
+    return Prefs::GetFloat(key, defaultValue);
+}
+std::string DataCache::GetString(std::string_view key) {
+    return Prefs::GetString(key);
+}
 std::string DataCache::GetString(std::string_view key, std::string_view defaultValue) {
     return Prefs::GetString(key, defaultValue);
 }
-bool DataCache::GetBool(std::string_view key) { return Prefs::GetInt(key, 0) != 0; }
+bool DataCache::GetBool(std::string_view key) {
+    return Prefs::GetInt(key, 0) != 0;
+}
 bool DataCache::GetBool(std::string_view key, bool defaultValue) {
     return Prefs::GetInt(key, defaultValue ? 1 : 0) != 0;
 }
@@ -196,15 +223,21 @@ bool DataCache::IsTemporaryValid(std::string_view key) {
     return GetTimeStamp() < GetLong(std::string(key) + TemporaryKeySuffix);
 }
 
-int32_t DataCache::GetTemporaryInt(std::string_view key) { return IsTemporaryValid(key) ? GetInt(key) : 0; }
+int32_t DataCache::GetTemporaryInt(std::string_view key) {
+    return IsTemporaryValid(key) ? GetInt(key) : 0;
+}
 int32_t DataCache::GetTemporaryInt(std::string_view key, int32_t defaultValue) {
     return IsTemporaryValid(key) ? GetInt(key, defaultValue) : defaultValue;
 }
-int64_t DataCache::GetTemporaryLong(std::string_view key) { return IsTemporaryValid(key) ? GetLong(key) : 0; }
+int64_t DataCache::GetTemporaryLong(std::string_view key) {
+    return IsTemporaryValid(key) ? GetLong(key) : 0;
+}
 int64_t DataCache::GetTemporaryLong(std::string_view key, int64_t defaultValue) {
     return IsTemporaryValid(key) ? GetLong(key, defaultValue) : defaultValue;
 }
-float DataCache::GetTemporaryFloat(std::string_view key) { return IsTemporaryValid(key) ? GetFloat(key) : 0.0f; }
+float DataCache::GetTemporaryFloat(std::string_view key) {
+    return IsTemporaryValid(key) ? GetFloat(key) : 0.0f;
+}
 float DataCache::GetTemporaryFloat(std::string_view key, float defaultValue) {
     return IsTemporaryValid(key) ? GetFloat(key, defaultValue) : defaultValue;
 }
@@ -215,23 +248,31 @@ std::optional<std::string> DataCache::GetTemporaryString(std::string_view key) {
 std::string DataCache::GetTemporaryString(std::string_view key, std::string_view defaultValue) {
     return IsTemporaryValid(key) ? GetString(key, defaultValue) : std::string(defaultValue);
 }
-bool DataCache::GetTemporaryBool(std::string_view key) { return IsTemporaryValid(key) && GetBool(key); }
+bool DataCache::GetTemporaryBool(std::string_view key) {
+    return IsTemporaryValid(key) && GetBool(key);
+}
 bool DataCache::GetTemporaryBool(std::string_view key, bool defaultValue) {
     return IsTemporaryValid(key) ? GetBool(key, defaultValue) : defaultValue;
 }
 
 // ---- Time ------------------------------------------------------------------------------------
 
-int64_t DataCache::GetTimeStamp() { return Platform::Clock::UtcNowMs(); }
+int64_t DataCache::GetTimeStamp() {
+    return Platform::Clock::UtcNowMs();
+}
 
 int64_t DataCache::GetTimeStamp(int32_t duration, TIME_UNIT timeUnit) {
     // A 32-bit count times the largest unit stays well inside 64 bits.
     return GetTimeStamp(static_cast<int64_t>(timeUnit) * static_cast<int64_t>(duration));
 }
 
-int64_t DataCache::GetTimeStamp(int64_t offset) { return offset + GetTimeStamp(); }
+int64_t DataCache::GetTimeStamp(int64_t offset) {
+    return offset + GetTimeStamp();
+}
 
-double DataCache::GetOldTimeStamp() { return static_cast<double>(GetTimeStamp()); }
+double DataCache::GetOldTimeStamp() {
+    return static_cast<double>(GetTimeStamp());
+}
 
 // ---- Key list and persistence ----------------------------------------------------------------
 
@@ -242,27 +283,33 @@ void DataCache::AddCacheKey(std::string_view key) {
     keyIndex.insert(k);
     list.push_back(std::move(k));
     updatedKeysList = true;
+    StoreKeyList();
 }
 
 void DataCache::DeleteKey(std::string_view key) {
     auto& list = KeysList();
     const std::string k(key);
+    cache.erase(k);
+    Prefs::DeleteKey(k);
     if (keyIndex.erase(k)) {
         std::erase(list, k);
         updatedKeysList = true;
+        StoreKeyList();
     }
-    cache.erase(k);
-    Prefs::DeleteKey(k);
 }
 
-const std::vector<std::string>& DataCache::GetSavedKeys() { return KeysList(); }
+const std::vector<std::string>& DataCache::GetSavedKeys() {
+    return KeysList();
+}
 
 void DataCache::Save() {
     if (updatedKeysList) {
-        // SetObject lists its own key after writing, so the first stored list lacks
-        // "DataCache_Keys" and a later save brings it in.
-        const std::vector<std::string> snapshot = KeysList();
-        SetObject(CacheKeysKey, snapshot);
+        // The list is already stored (at each change). Save then lists its own key without storing
+        // the list again, so the first stored list lacks "DataCache_Keys" and a later change brings
+        // it in, as stored lists always had it.
+        auto& list = KeysList();
+        MirrorSet(CacheKeysKey, std::any(list));
+        if (keyIndex.insert(CacheKeysKey).second) list.push_back(CacheKeysKey);
         updatedKeysList = false;
     }
     Prefs::Save();
@@ -275,6 +322,10 @@ void DataCache::SaveOnUnfocus() {
 
 void DataCache::DeleteDataCache() {
     for (const auto& key : KeysList()) Prefs::DeleteKey(key);
+    // Values the list does not name (left by a crash in an older build): whatever the store holds
+    // that is not the record layer's.
+    for (const auto& key : Prefs::Keys())
+        if (key != CacheKeysKey && !IsRecordEntry(key)) Prefs::DeleteKey(key);
     Prefs::DeleteKey(CacheKeysKey);
     _dataCacheKeysList.clear();
     keyIndex.clear();
@@ -289,7 +340,9 @@ void DataCache::OnFocusChanged(bool hasFocus) {
     if (!hasFocus) SaveOnUnfocus();
 }
 
-void DataCache::OnQuit() { Save(); }
+void DataCache::OnQuit() {
+    Save();
+}
 
 void DataCache::OnGameStart() {
     if (IsInitialized) return;
@@ -303,7 +356,9 @@ void DataCache::OnGameStart() {
     if (IsDebugging) Engine::Debug::Log("DataCache Initialized!");
 }
 
-std::thread::id DataCache::MainThread() { return Platform::MainThread::Id(); }
+std::thread::id DataCache::MainThread() {
+    return Platform::MainThread::Id();
+}
 
 void DataCache::ResetForTests() {
     IsDebugging = false;

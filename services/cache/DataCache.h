@@ -1,7 +1,8 @@
 // The SDK's one door to on-device storage, over the engine's preference store.
 //
 // Key-value layer: typed values under plain keys, temporary variants whose expiry time sits in a
-// companion key + "_date", a list of every key written ("DataCache_Keys", stored by Save), and a
+// companion key + "_date", a list of every key written ("DataCache_Keys", stored with each value
+// that changes it, so any flush holds both), and a
 // memory mirror of the values written by SetLong, SetObject and SetDictionary. Objects and
 // dictionaries are stored as JSON text through nlohmann::json (give a type to_json/from_json):
 //   {"value":<value>}                      SetObject
@@ -48,9 +49,9 @@
 #include "foundation/json/DictionnaryExtensions.h"
 #include "foundation/json/JSON.h"
 #include "foundation/json/JSONExtensions.h"
-#include "services/cache/CachedData.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Exceptions.h"
+#include "services/cache/CachedData.h"
 
 namespace Pelnor::Services::DevTools::Cache {
 
@@ -119,9 +120,9 @@ struct IsArray<E[N]> : std::true_type {
     using Element = E;
 };
 template <class T>
-constexpr bool IsBasicStorable = std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> ||
-                                 std::is_same_v<T, float> || std::is_same_v<T, int32_t> ||
-                                 std::is_same_v<T, std::string>;
+constexpr bool IsBasicStorable =
+    std::is_same_v<T, bool> || std::is_same_v<T, uint8_t> || std::is_same_v<T, float> ||
+    std::is_same_v<T, int32_t> || std::is_same_v<T, std::string>;
 template <class T>
 concept JsonConvertible = requires(nlohmann::json j, const T& value) {
     nlohmann::json(value);
@@ -160,8 +161,8 @@ public:
     template <class T>
     static void SetObject(std::string_view key, const T& value, int32_t duration, TIME_UNIT timeUnit);
     template <class T, class U>
-    static void SetDictionary(std::string_view key, const Platform::Dictionary<T, U>& dictionary, int32_t duration,
-                              TIME_UNIT timeUnit);
+    static void SetDictionary(std::string_view key, const Platform::Dictionary<T, U>& dictionary,
+                              int32_t duration, TIME_UNIT timeUnit);
 
     static int32_t GetInt(std::string_view key);
     static int32_t GetInt(std::string_view key, int32_t defaultValue);
@@ -184,8 +185,8 @@ public:
     template <class T, class U>
     static std::optional<Platform::Dictionary<T, U>> GetDictionary(std::string_view key);
     template <class T, class U>
-    static Platform::Dictionary<T, U> GetDictionary(std::string_view key,
-                                                    const std::type_identity_t<Platform::Dictionary<T, U>>& defaultValue);
+    static Platform::Dictionary<T, U> GetDictionary(
+        std::string_view key, const std::type_identity_t<Platform::Dictionary<T, U>>& defaultValue);
 
     // While now is strictly before key + "_date": the plain getter; afterwards the neutral value
     // (0, 0.0, empty, false) or the default.
@@ -234,7 +235,8 @@ public:
     // Stores the key list when it changed, then flushes the preference store.
     static void Save();
     static void SaveOnUnfocus();
-    // Deletes every listed key, the key list and the mirror, then flushes. Records are untouched.
+    // Deletes every listed key, the key list and the mirror, then flushes. Stored values the list
+    // misses go too: every entry that is neither a record nor a logout list. Records are untouched.
     static void DeleteDataCache();
 
     // ---- Stored forms ---------------------------------------------------------------------------
@@ -252,7 +254,8 @@ public:
     // storable forms (IsEngineSerializable).
     template <class T>
     static constexpr bool isSupportedType() {
-        return detail::JsonConvertible<T> || std::is_base_of_v<Engine::Object, T> || IsEngineSerializable<T>();
+        return detail::JsonConvertible<T> || std::is_base_of_v<Engine::Object, T> ||
+               IsEngineSerializable<T>();
     }
     // Lists are looked through to their elements; then enums, numbers and engine objects, and
     // arrays of bool, byte, float, int or text.
@@ -315,13 +318,15 @@ public:
                           TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
                           Environment environment = std::nullopt);
     template <class T>
-    static void CacheList(std::string_view key, std::nullopt_t, int32_t = -1, TIME_UNIT = TIME_UNIT::Milliseconds,
-                          bool = false, Environment environment = std::nullopt) {
+    static void CacheList(std::string_view key, std::nullopt_t, int32_t = -1,
+                          TIME_UNIT = TIME_UNIT::Milliseconds, bool = false,
+                          Environment environment = std::nullopt) {
         RemoveOne(key, environment);
     }
     template <class T>
     static std::optional<RecordList<T>> GetList(std::string_view key, std::shared_ptr<CachedData>& cachedData,
-                                                bool forceReset = false, Environment environment = std::nullopt);
+                                                bool forceReset = false,
+                                                Environment environment = std::nullopt);
     template <class T>
     static std::optional<RecordList<T>> GetList(std::string_view key, bool forceReset = false,
                                                 Environment environment = std::nullopt) {
@@ -360,8 +365,8 @@ public:
                                       bool keepOnLogout = false, Environment environment = std::nullopt);
     // Members that are non-empty arrays, as lists of records of T.
     template <class T>
-    static std::optional<ListedRecordDictionary<T>> GetListedDictionary(std::string_view key, bool forceReset = false,
-                                                                        Environment environment = std::nullopt);
+    static std::optional<ListedRecordDictionary<T>> GetListedDictionary(
+        std::string_view key, bool forceReset = false, Environment environment = std::nullopt);
 
     // Drops the record from memory and storage (and from the logout list), cancelling a store
     // write still queued for it. Nothing happens for a key that is neither stored nor queued.
@@ -376,7 +381,8 @@ public:
     // The stored text under the environment's key, if any.
     static std::optional<std::string> GetData(std::string_view key, Environment environment = std::nullopt);
     // Writes (or deletes) under the environment's key, then flushes the store.
-    static void StoreData(std::string_view key, std::string_view value, Environment environment = std::nullopt);
+    static void StoreData(std::string_view key, std::string_view value,
+                          Environment environment = std::nullopt);
     static void OldDeleteKey(std::string_view key, Environment environment = std::nullopt);
     // Loads the current environment's logout list once.
     static void Initialize();
@@ -415,6 +421,17 @@ private:
     static void ReportUnreadable(std::string_view key, const char* what);
     static std::vector<std::string>& KeysList();
     static void StoreText(std::string_view key, const std::string& text);
+    static void StoreKeyList();
+    // Writes a value, then lists its key (storing the changed list). The list is loaded first: its
+    // loading may log, and a log listener may flush the store, which must never hold one of the two
+    // without the other. The key-value layer and every flush run on the main thread, so nothing
+    // else falls between them.
+    template <class Write>
+    static void WriteListed(std::string_view key, Write&& write) {
+        KeysList();
+        write();
+        AddCacheKey(key);
+    }
     static std::string StoredText(std::string_view key, bool& present);
     static void SetExpiry(std::string_view key, int32_t duration, TIME_UNIT timeUnit);
     static void OnFocusChanged(bool hasFocus);
@@ -431,6 +448,8 @@ private:
     struct RemovalList;
     static RemovalList& RemovalListOf(RecordState& state, ENVIRONMENT env, std::vector<std::string>& errors);
     static void ConvertJSONKey(std::string_view key);
+    // A record's text or an environment's logout list, as opposed to a key-value entry.
+    static bool IsRecordEntry(const std::string& storeKey);
 
     static bool updatedKeysList;
     static bool isCacheKeyListInitialized;
@@ -443,11 +462,14 @@ private:
 
 namespace detail {
 // Compact text that never throws on text that is not valid UTF-8 (bad bytes become U+FFFD).
-inline std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+inline std::string Dump(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // The converted members in the JSON object's order (its keys are unique).
 template <class V>
-Platform::Dictionary<std::string, V> ToDictionary(Tools::Extensions::JSONExtensions::OrderedMap<V>&& members) {
+Platform::Dictionary<std::string, V> ToDictionary(
+    Tools::Extensions::JSONExtensions::OrderedMap<V>&& members) {
     Platform::Dictionary<std::string, V> out;
     for (auto& [name, value] : members) out[name] = std::move(value);
     return out;
@@ -462,8 +484,8 @@ std::string DataCache::Serialize(const T& obj) {
 template <class T, class U>
 std::string DataCache::Serialize(const Platform::Dictionary<T, U>& dict) {
     DictionaryCache<T, U> stored(dict);
-    return "{\"keys\":" + detail::Dump(nlohmann::json(stored.keys)) + ",\"values\":" +
-           detail::Dump(nlohmann::json(stored.values)) + "}";
+    return "{\"keys\":" + detail::Dump(nlohmann::json(stored.keys)) +
+           ",\"values\":" + detail::Dump(nlohmann::json(stored.values)) + "}";
 }
 
 template <class T>
@@ -484,17 +506,19 @@ Platform::Dictionary<T, U> DataCache::Deserialize(std::string_view json) {
 template <class T>
 void DataCache::SetObject(std::string_view key, const T& value) {
     std::string text = Serialize(value);
-    MirrorSet(key, std::any(value));
-    StoreText(key, text);
-    AddCacheKey(key);
+    WriteListed(key, [&] {
+        MirrorSet(key, std::any(value));
+        StoreText(key, text);
+    });
 }
 
 template <class T, class U>
 void DataCache::SetDictionary(std::string_view key, const Platform::Dictionary<T, U>& dictionary) {
     std::string text = Serialize(dictionary);
-    MirrorSet(key, std::any(dictionary));
-    StoreText(key, text);
-    AddCacheKey(key);
+    WriteListed(key, [&] {
+        MirrorSet(key, std::any(dictionary));
+        StoreText(key, text);
+    });
 }
 
 template <class T>
@@ -504,8 +528,8 @@ void DataCache::SetObject(std::string_view key, const T& value, int32_t duration
 }
 
 template <class T, class U>
-void DataCache::SetDictionary(std::string_view key, const Platform::Dictionary<T, U>& dictionary, int32_t duration,
-                              TIME_UNIT timeUnit) {
+void DataCache::SetDictionary(std::string_view key, const Platform::Dictionary<T, U>& dictionary,
+                              int32_t duration, TIME_UNIT timeUnit) {
     SetDictionary(key, dictionary);
     SetExpiry(key, duration, timeUnit);
 }
@@ -571,22 +595,22 @@ template <class T>
 void DataCache::CacheList(std::string_view key, const RecordList<T>& list, int32_t time, TIME_UNIT timeUnit,
                           bool keepOnLogout, Environment environment) {
     // The records themselves go into the array; they write themselves whenever it is written.
-    CacheJSONArray(key, Tools::Extensions::JSONExtensions::SetIntoJSONArray<T>(list), time, timeUnit, keepOnLogout,
-                   environment);
+    CacheJSONArray(key, Tools::Extensions::JSONExtensions::SetIntoJSONArray<T>(list), time, timeUnit,
+                   keepOnLogout, environment);
 }
 
 template <class T>
 std::optional<DataCache::RecordList<T>> DataCache::GetList(std::string_view key,
-                                                           std::shared_ptr<CachedData>& cachedData, bool forceReset,
-                                                           Environment environment) {
+                                                           std::shared_ptr<CachedData>& cachedData,
+                                                           bool forceReset, Environment environment) {
     GetJSONArray(key, cachedData, forceReset, environment);
     if (!cachedData || !cachedData->IsValid()) return std::nullopt;
     return cachedData->ConvertToList<T>();
 }
 
 template <class T>
-std::shared_ptr<T> DataCache::GetOne(std::string_view key, std::shared_ptr<CachedData>& cachedData, bool forceReset,
-                                     Environment environment) {
+std::shared_ptr<T> DataCache::GetOne(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                     bool forceReset, Environment environment) {
     GetList<T>(key, cachedData, forceReset, environment);
     if (!cachedData || !cachedData->IsValid()) return nullptr;
     return cachedData->Extract<T>();
@@ -594,9 +618,11 @@ std::shared_ptr<T> DataCache::GetOne(std::string_view key, std::shared_ptr<Cache
 
 template <class T>
 void DataCache::CacheDictionary(std::string_view key, const Platform::Dictionary<std::string, T>& dictionary,
-                                int32_t time, TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
+                                int32_t time, TIME_UNIT timeUnit, bool keepOnLogout,
+                                Environment environment) {
     JSONObjectPtr object;
-    // List values stay left out (stored as {}), as before; the shared helper would write record lists as arrays.
+    // List values stay left out (stored as {}), as before; the shared helper would write record lists as
+    // arrays.
     if constexpr (detail::IsVector<T>::value)
         object = JSONObjectPtr(std::make_shared<Libs::JSON::JSONObject>());
     else
@@ -613,8 +639,9 @@ std::optional<DataCache::RecordDictionary<T>> DataCache::GetDictionary(std::stri
 }
 
 template <class T>
-void DataCache::CacheListedDictionary(std::string_view key, const ListedRecordDictionary<T>& dictionary, int32_t time,
-                                      TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
+void DataCache::CacheListedDictionary(std::string_view key, const ListedRecordDictionary<T>& dictionary,
+                                      int32_t time, TIME_UNIT timeUnit, bool keepOnLogout,
+                                      Environment environment) {
     CacheJSONObject(key, Tools::Extensions::DictionnaryExtensions::ConvertToJSON(dictionary), time, timeUnit,
                     keepOnLogout, environment);
 }

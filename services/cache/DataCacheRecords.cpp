@@ -116,6 +116,21 @@ void DataCache::OldDeleteKey(std::string_view key, Environment environment) {
     Prefs::Save();
 }
 
+bool DataCache::IsRecordEntry(const std::string& storeKey) {
+    for (ENVIRONMENT env : {ENVIRONMENT::PRODUCTION, ENVIRONMENT::LOCAL})
+        if (storeKey == GetCacheKey(KEY_FOR_KEYS, env)) return true;
+    if (!Prefs::HasKey(storeKey)) return false;
+    try {
+        // Any member of the record form counts, so a record missing some is kept too.
+        JSONNodePtr parsed = JSONNode::Parse(Prefs::GetString(storeKey));
+        if (parsed == nullptr || !parsed->IsObject() || parsed->IsArray()) return false;
+        JSONObjectPtr object = parsed.AsObject();
+        return object->Has("data") || object->Has("lifetime") || object->Has("date");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void DataCache::ExecuteOnMainThread(std::function<void()> action) {
     if (Platform::MainThread::IsMain())
         action();
@@ -127,7 +142,7 @@ void DataCache::ExecuteOnMainThread(std::function<void()> action) {
 
 // The environment's list, read from its "key_for_keys" entry on first use. Record lock held.
 DataCache::RemovalList& DataCache::RemovalListOf(RecordState& state, ENVIRONMENT env,
-                                                              std::vector<std::string>& errors) {
+                                                 std::vector<std::string>& errors) {
     auto [it, added] = state.removal.try_emplace(static_cast<int32_t>(env));
     if (!added) return it->second;
     const std::optional<std::string> text = DataCache::GetData(DataCache::KEY_FOR_KEYS, env);
@@ -151,7 +166,9 @@ void DataCache::Initialize() {
     RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
 }
 
-void DataCache::CheckIfInitialized() { Initialize(); }
+void DataCache::CheckIfInitialized() {
+    Initialize();
+}
 
 std::vector<std::string> DataCache::GetKeysToRemove(Environment environment) {
     auto& state = Records();
@@ -161,12 +178,13 @@ std::vector<std::string> DataCache::GetKeysToRemove(Environment environment) {
 
 // ---- Store -----------------------------------------------------------------------------------
 
-void DataCache::CacheJSONArray(std::string_view key, const JSONArrayPtr& array, int32_t time, TIME_UNIT timeUnit,
-                               bool keepOnLogout, Environment environment) {
+void DataCache::CacheJSONArray(std::string_view key, const JSONArrayPtr& array, int32_t time,
+                               TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
     const ENVIRONMENT env = Resolve(environment);
     const std::string storeKey = GetCacheKey(key, env);
     const int64_t lifetime = static_cast<int64_t>(timeUnit) * static_cast<int64_t>(time);
-    auto record = std::make_shared<CachedData>(JSONNodePtr(array), lifetime, static_cast<double>(GetTimeStamp()));
+    auto record =
+        std::make_shared<CachedData>(JSONNodePtr(array), lifetime, static_cast<double>(GetTimeStamp()));
     auto& state = Records();
     uint64_t generation;
     {
@@ -210,8 +228,8 @@ void DataCache::CacheJSONArray(std::string_view key, const JSONArrayPtr& array, 
     });
 }
 
-void DataCache::CacheJSONObject(std::string_view key, const JSONObjectPtr& jsonObj, int32_t time, TIME_UNIT timeUnit,
-                                bool keepOnLogout, Environment environment) {
+void DataCache::CacheJSONObject(std::string_view key, const JSONObjectPtr& jsonObj, int32_t time,
+                                TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
     JSONArrayPtr array(std::make_shared<JSONArray>());
     array->Add(JSONNodePtr(jsonObj));
     CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
@@ -244,7 +262,8 @@ JSONArrayPtr DataCache::GetJSONArray(std::string_view key, std::shared_ptr<Cache
             return copy != nullptr && copy->IsArray() ? copy.AsArray() : nullptr;
         }
         // A removal still waiting for the main thread: the stored text is already gone.
-        if (auto it = state.pending.find(storeKey); it != state.pending.end() && it->second.removal) return nullptr;
+        if (auto it = state.pending.find(storeKey); it != state.pending.end() && it->second.removal)
+            return nullptr;
         if (!Prefs::HasKey(storeKey)) return nullptr;
         const std::string text = Prefs::GetString(storeKey);
         if (text.empty()) return nullptr;
@@ -270,8 +289,8 @@ JSONArrayPtr DataCache::GetJSONArray(std::string_view key, bool forceReset, Envi
     return GetJSONArray(key, cachedData, forceReset, environment);
 }
 
-JSONObjectPtr DataCache::GetJSONObject(std::string_view key, std::shared_ptr<CachedData>& cachedData, bool forceReset,
-                                       Environment environment) {
+JSONObjectPtr DataCache::GetJSONObject(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                       bool forceReset, Environment environment) {
     GetJSONArray(key, cachedData, forceReset, environment);
     if (!cachedData || !cachedData->IsValid()) return nullptr;
     JSONArrayPtr array = cachedData->GetJSONArray();
@@ -284,8 +303,8 @@ JSONObjectPtr DataCache::GetJSONObject(std::string_view key, bool forceReset, En
     return GetJSONObject(key, cachedData, forceReset, environment);
 }
 
-DataCache::JSONNodePtr DataCache::GetValue(std::string_view key, const JSONNodePtr& defaultValue, bool forceReset,
-                                           Environment environment) {
+DataCache::JSONNodePtr DataCache::GetValue(std::string_view key, const JSONNodePtr& defaultValue,
+                                           bool forceReset, Environment environment) {
     JSONObjectPtr object = GetJSONObject(key, forceReset, environment);
     if (object == nullptr) return defaultValue;
     return object["value"];
@@ -401,9 +420,15 @@ void DataCache::ConvertJSONKey(std::string_view key) {
     cache.erase(std::string(key));
 }
 
-void DataCache::ConvertListKey(std::string_view key) { ConvertJSONKey(key); }
-void DataCache::ConvertArrayKey(std::string_view key) { ConvertJSONKey(key); }
-void DataCache::ConvertSerializableTypeKey(std::string_view key) { ConvertJSONKey(key); }
+void DataCache::ConvertListKey(std::string_view key) {
+    ConvertJSONKey(key);
+}
+void DataCache::ConvertArrayKey(std::string_view key) {
+    ConvertJSONKey(key);
+}
+void DataCache::ConvertSerializableTypeKey(std::string_view key) {
+    ConvertJSONKey(key);
+}
 
 void DataCache::ConvertDictionaryKey(std::string_view key) {
     JSONObjectPtr object = GetJSONObject(key, false, WorkspaceSettings::GetEnvironment());
