@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <mutex>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/log/LogAfterUnlock.h"
 #include "platform/core/Clock.h"
 
 namespace Engine {
@@ -54,26 +56,22 @@ Store& TheStore() {
     return *store;
 }
 
-// Holds the store's lock and the lines to log; they are written after the lock is released, so a
-// log listener may use the store.
-class Session {
-public:
-    Session() : store(TheStore()), guard(store.lock) {}
-    ~Session() {
-        guard.unlock();
-        for (auto& [type, text] : lines) Debug::Write(type, text);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+using LogLine = std::pair<EngineLogType, std::string>;
 
-    void Error(std::string text) { lines.emplace_back(EngineLogType::Error, std::move(text)); }
-    void Warning(std::string text) { lines.emplace_back(EngineLogType::Warning, std::move(text)); }
+void WriteLine(const LogLine& line) {
+    Debug::Write(line.first, line.second);
+}
+
+// Holds the store's lock; its lines are logged after the lock is released, so a log listener may
+// use the store.
+class Session : public LogAfterUnlock<std::mutex, LogLine> {
+public:
+    Session() : LogAfterUnlock(TheStore().lock, &WriteLine), store(TheStore()) {}
+
+    void Error(std::string text) { Add({EngineLogType::Error, std::move(text)}); }
+    void Warning(std::string text) { Add({EngineLogType::Warning, std::move(text)}); }
 
     Store& store;
-
-private:
-    std::unique_lock<std::mutex> guard;
-    std::vector<std::pair<EngineLogType, std::string>> lines;
 };
 
 class Statement {
@@ -366,6 +364,16 @@ bool Prefs::HasKey(std::string_view key) {
     Session session;
     EnsureOpen(session);
     return session.store.values.contains(key);
+}
+
+std::vector<std::string> Prefs::Keys() {
+    Session session;
+    EnsureOpen(session);
+    std::vector<std::string> keys;
+    keys.reserve(session.store.values.size());
+    for (const auto& [key, value] : session.store.values) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void Prefs::DeleteKey(std::string_view key) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -30,6 +31,8 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
 
     static bool HasKey(std::string_view key);
+    // Every key held now (saved or not), in byte order.
+    static std::vector<std::string> Keys();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 

@@ -1,12 +1,14 @@
 #include "services/cache/CachedData.h"
 
-#include "services/cache/DataCache.h"
+#include "services/cache/DataCacheTime.h"
 
 namespace Pelnor::Services::DevTools::Cache {
 
 using namespace Libs::JSON;
 
-CachedData::CachedData(const JSONObjectPtr& json) { Init(json); }
+CachedData::CachedData(const JSONObjectPtr& json) {
+    Init(json);
+}
 
 CachedData::CachedData(JSONNodePtr data, int64_t lifetime, double date)
     : _lifetime(lifetime), _date(date), data(std::move(data)) {}
@@ -42,7 +44,7 @@ JSONObjectPtr CachedData::ToJSON() const {
 bool CachedData::IsValid() const {
     if (JSONNode::IsNullLike(data.get())) return false;
     if (_lifetime < 0) return true;
-    return static_cast<double>(DataCache::GetTimeStamp()) - _date < static_cast<double>(_lifetime);
+    return static_cast<double>(DataCacheTime::GetTimeStamp()) - _date < static_cast<double>(_lifetime);
 }
 
 bool CachedData::IsValid(JSONNodePtr& validData) const {

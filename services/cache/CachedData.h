@@ -1,7 +1,7 @@
 // One record of the data cache: a JSON array, when it was stored and how long it stays valid.
 // Stored as {"data":[...],"lifetime":<ms, negative for ever>,"date":<ms since 1970 UTC>}.
 //
-//   CachedData record(array, 10 * 1000, DataCache::GetTimeStamp());
+//   CachedData record(array, 10 * 1000, DataCacheTime::GetTimeStamp());
 //   if (record.IsValid()) use(record.GetJSONArray());
 //
 // A record, like any node tree, is used by one thread at a time.
@@ -83,9 +83,11 @@ std::shared_ptr<T> CachedData::Extract(const std::optional<std::string>& id) {
     JSONNodePtr item = array[0];
     std::shared_ptr<T> record;
     if (fromCache)
-        record = Tools::Extensions::JSONExtensions::ConvertInto<T>(item.AsObject(), id.value_or(std::string()));
+        record =
+            Tools::Extensions::JSONExtensions::ConvertInto<T>(item.AsObject(), id.value_or(std::string()));
     else
-        record = std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item));
+        record =
+            std::dynamic_pointer_cast<T>(static_cast<const std::shared_ptr<Libs::JSON::JSONNode>&>(item));
     if (record) array[0] = JSONNodePtr(std::static_pointer_cast<Libs::JSON::JSONNode>(record));
     return record;
 }

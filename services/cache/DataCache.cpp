@@ -1,319 +1,96 @@
 #include "services/cache/DataCache.h"
 
-#include <cctype>
-#include <charconv>
-
-#include "engine/core/Host.h"
-#include "engine/log/Debug.h"
-#include "engine/prefs/Prefs.h"
 #include "foundation/logging/KernixLog.h"
-#include "foundation/singletons/TypeName.h"
-#include "platform/core/Clock.h"
-#include "platform/core/MainThread.h"
 
 namespace Pelnor::Services::DevTools::Cache {
 
-using Engine::Prefs;
+using namespace Libs::JSON;
+using Cirrane::WorkspaceSettings;
 using Pelnor::Services::UI::ZenthicConsole::KernixLog;
 
-bool DataCache::IsDebugging = false;
-bool DataCache::IsInitialized = false;
-bool DataCache::updatedKeysList = false;
-bool DataCache::isCacheKeyListInitialized = false;
-std::vector<std::string> DataCache::_dataCacheKeysList;
-std::unordered_set<std::string> DataCache::keyIndex;
-std::unordered_map<std::string, std::any> DataCache::cache;
-
-ENGINE_START_HOOK(AfterFirstStage, DataCache::OnGameStart);
-
-std::string ToString(TIME_UNIT unit) {
-    switch (unit) {
-        case TIME_UNIT::Milliseconds: return "Milliseconds";
-        case TIME_UNIT::Seconds: return "Seconds";
-        case TIME_UNIT::Minutes: return "Minutes";
-        case TIME_UNIT::Hours: return "Hours";
-        case TIME_UNIT::Days: return "Days";
-        case TIME_UNIT::Months: return "Months";
-    }
-    return std::to_string(static_cast<int64_t>(unit));
+void DataCache::DeleteDataCache() {
+    DataCacheValues::DeleteDataCache(&DataCacheRecords::IsRecordEntry);
 }
+
+void DataCache::ResetForTests() {
+    ResetValuesForTests();
+    ResetRecordsForTests();
+}
+
+// ---- Conversions into the key-value layer ----------------------------------------------------
 
 namespace {
 
-// Decimal 64-bit text as the platform's integer parser takes it: blanks around, one sign.
-std::optional<int64_t> ParseLong(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
+// The record's "value", or none (logged) when the key holds no record with one.
+std::optional<JSONNodePtr> RecordValue(std::string_view key) {
+    JSONNodePtr value = DataCache::GetValue(key, nullptr, false, WorkspaceSettings::GetEnvironment());
+    if (JSONNode::IsNullLike(value.get())) {
+        KernixLog::LogWarning(KernixLog::LogSource::Kernix,
+                              "DataCache: no record value to convert under \"" + std::string(key) + "\".");
+        return std::nullopt;
     }
-    if (text.empty()) return std::nullopt;
-    int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 }  // namespace
 
-// ---- Mirror and store helpers ----------------------------------------------------------------
-
-void DataCache::MirrorSet(std::string_view key, std::any value) { cache[std::string(key)] = std::move(value); }
-
-const std::any* DataCache::MirrorFind(std::string_view key) {
-    auto it = cache.find(std::string(key));
-    return it == cache.end() ? nullptr : &it->second;
+void DataCache::ConvertIntKey(std::string_view key) {
+    if (auto value = RecordValue(key)) SetInt(key, (*value)->AsInt());
 }
 
-void DataCache::ThrowMirrorCast(std::string_view key, const std::type_info& wanted) {
-    throw Platform::InvalidCastException("The cached value of \"" + std::string(key) + "\" is not a " +
-                                         Tools::KernixData::DottedTypeName(wanted) + ".");
+void DataCache::ConvertFloatKey(std::string_view key) {
+    if (auto value = RecordValue(key)) SetFloat(key, (*value)->AsFloat());
 }
 
-void DataCache::ReportUnreadable(std::string_view key, const char* what) {
-    KernixLog::LogWarning(KernixLog::LogSource::Kernix,
-                          "DataCache: the stored value of \"" + std::string(key) + "\" cannot be read (" +
-                              std::string(what) + "); the default is used.");
+void DataCache::ConvertLongKey(std::string_view key) {
+    if (auto value = RecordValue(key)) SetLong(key, (*value)->AsLong());
 }
 
-void DataCache::StoreText(std::string_view key, const std::string& text) { Prefs::SetString(key, text); }
-
-std::string DataCache::StoredText(std::string_view key, bool& present) {
-    present = Prefs::HasKey(key);
-    return present ? Prefs::GetString(key) : std::string();
+void DataCache::ConvertStringKey(std::string_view key) {
+    if (auto value = RecordValue(key)) SetString(key, (*value)->AsString());
 }
 
-std::vector<std::string>& DataCache::KeysList() {
-    if (!isCacheKeyListInitialized) {
-        isCacheKeyListInitialized = true;
-        _dataCacheKeysList = GetObject<std::vector<std::string>>(CacheKeysKey, std::vector<std::string>{});
-        keyIndex.clear();
-        keyIndex.insert(_dataCacheKeysList.begin(), _dataCacheKeysList.end());
+void DataCache::ConvertBoolKey(std::string_view key) {
+    if (auto value = RecordValue(key)) SetBool(key, (*value)->AsBool());
+}
+
+void DataCache::ConvertJSONKey(std::string_view key) {
+    auto value = RecordValue(key);
+    if (!value) return;
+    SetString(key, "{\"value\":" + (*value)->ToString() + "}");
+    ForgetMirrored(key);
+}
+
+void DataCache::ConvertListKey(std::string_view key) {
+    ConvertJSONKey(key);
+}
+void DataCache::ConvertArrayKey(std::string_view key) {
+    ConvertJSONKey(key);
+}
+void DataCache::ConvertSerializableTypeKey(std::string_view key) {
+    ConvertJSONKey(key);
+}
+
+void DataCache::ConvertDictionaryKey(std::string_view key) {
+    JSONObjectPtr object = GetJSONObject(key, false, WorkspaceSettings::GetEnvironment());
+    if (object == nullptr) {
+        KernixLog::LogWarning(KernixLog::LogSource::Kernix,
+                              "DataCache: no record object to convert under \"" + std::string(key) + "\".");
+        return;
     }
-    return _dataCacheKeysList;
-}
-
-void DataCache::SetExpiry(std::string_view key, int32_t duration, TIME_UNIT timeUnit) {
-    SetLong(std::string(key) + TemporaryKeySuffix, GetTimeStamp(duration, timeUnit));
-    AddCacheKey(key);
-}
-
-// ---- Setters ---------------------------------------------------------------------------------
-
-void DataCache::SetInt(std::string_view key, int32_t value) {
-    Prefs::SetInt(key, value);
-    AddCacheKey(key);
-}
-
-void DataCache::SetFloat(std::string_view key, float value) {
-    Prefs::SetFloat(key, value);
-    AddCacheKey(key);
-}
-
-void DataCache::SetString(std::string_view key, std::string_view value) {
-    Prefs::SetString(key, value);
-    AddCacheKey(key);
-}
-
-void DataCache::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
-
-void DataCache::SetLong(std::string_view key, int64_t value) {
-    MirrorSet(key, std::any(value));
-    Prefs::SetString(key, std::to_string(value));
-    AddCacheKey(key);
-}
-
-void DataCache::SetInt(std::string_view key, int32_t value, int32_t duration, TIME_UNIT timeUnit) {
-    SetInt(key, value);
-    SetExpiry(key, duration, timeUnit);
-}
-
-void DataCache::SetFloat(std::string_view key, float value, int32_t duration, TIME_UNIT timeUnit) {
-    SetFloat(key, value);
-    SetExpiry(key, duration, timeUnit);
-}
-
-void DataCache::SetString(std::string_view key, std::string_view value, int32_t duration, TIME_UNIT timeUnit) {
-    SetString(key, value);
-    SetExpiry(key, duration, timeUnit);
-}
-
-void DataCache::SetBool(std::string_view key, bool value, int32_t duration, TIME_UNIT timeUnit) {
-    SetBool(key, value);
-    SetExpiry(key, duration, timeUnit);
-}
-
-void DataCache::SetLong(std::string_view key, int64_t value, int32_t duration, TIME_UNIT timeUnit) {
-    SetLong(key, value);
-    SetExpiry(key, duration, timeUnit);
-}
-
-// ---- Getters ---------------------------------------------------------------------------------
-
-int32_t DataCache::GetInt(std::string_view key) { return Prefs::GetInt(key, 0); }
-int32_t DataCache::GetInt(std::string_view key, int32_t defaultValue) { return Prefs::GetInt(key, defaultValue); }
-float DataCache::GetFloat(std::string_view key) { return Prefs::GetFloat(key, 0.0f); }
-float DataCache::GetFloat(std::string_view key, float defaultValue) { return Prefs::GetFloat(key, defaultValue); }
-std::string DataCache::GetString(std::string_view key) { return Prefs::GetString(key); }
-std::string DataCache::GetString(std::string_view key, std::string_view defaultValue) {
-    return Prefs::GetString(key, defaultValue);
-}
-bool DataCache::GetBool(std::string_view key) { return Prefs::GetInt(key, 0) != 0; }
-bool DataCache::GetBool(std::string_view key, bool defaultValue) {
-    return Prefs::GetInt(key, defaultValue ? 1 : 0) != 0;
-}
-
-int64_t DataCache::GetLong(std::string_view key) {
-    if (const std::any* held = MirrorFind(key)) {
-        if (const auto* value = std::any_cast<int64_t>(held)) return *value;
-        ThrowMirrorCast(key, typeid(int64_t));
+    JSONNodePtr inner = object["value"];
+    if (!JSONNode::IsNullLike(inner.get()) && inner->IsObject()) object = inner.AsObject();
+    std::string keys, values;
+    for (const auto& [name, member] : *object) {
+        if (!keys.empty()) {
+            keys += ',';
+            values += ',';
+        }
+        keys += JSONNodePtr(name)->ToString();
+        values += member->ToString();
     }
-    bool present = false;
-    const std::string text = StoredText(key, present);
-    if (text.empty()) return 0;
-    if (auto value = ParseLong(text)) return *value;
-    ReportUnreadable(key, "not a decimal 64-bit integer");
-    return 0;
-}
-
-int64_t DataCache::GetLong(std::string_view key, int64_t defaultValue) {
-    if (const std::any* held = MirrorFind(key)) {
-        if (const auto* value = std::any_cast<int64_t>(held)) return *value;
-        ThrowMirrorCast(key, typeid(int64_t));
-    }
-    bool present = false;
-    const std::string text = StoredText(key, present);
-    if (!present) return defaultValue;
-    if (auto value = ParseLong(text)) return *value;
-    ReportUnreadable(key, "not a decimal 64-bit integer");
-    return defaultValue;
-}
-
-// ---- Temporary getters -----------------------------------------------------------------------
-
-bool DataCache::IsTemporaryValid(std::string_view key) {
-    return GetTimeStamp() < GetLong(std::string(key) + TemporaryKeySuffix);
-}
-
-int32_t DataCache::GetTemporaryInt(std::string_view key) { return IsTemporaryValid(key) ? GetInt(key) : 0; }
-int32_t DataCache::GetTemporaryInt(std::string_view key, int32_t defaultValue) {
-    return IsTemporaryValid(key) ? GetInt(key, defaultValue) : defaultValue;
-}
-int64_t DataCache::GetTemporaryLong(std::string_view key) { return IsTemporaryValid(key) ? GetLong(key) : 0; }
-int64_t DataCache::GetTemporaryLong(std::string_view key, int64_t defaultValue) {
-    return IsTemporaryValid(key) ? GetLong(key, defaultValue) : defaultValue;
-}
-float DataCache::GetTemporaryFloat(std::string_view key) { return IsTemporaryValid(key) ? GetFloat(key) : 0.0f; }
-float DataCache::GetTemporaryFloat(std::string_view key, float defaultValue) {
-    return IsTemporaryValid(key) ? GetFloat(key, defaultValue) : defaultValue;
-}
-std::optional<std::string> DataCache::GetTemporaryString(std::string_view key) {
-    if (!IsTemporaryValid(key)) return std::nullopt;
-    return GetString(key);
-}
-std::string DataCache::GetTemporaryString(std::string_view key, std::string_view defaultValue) {
-    return IsTemporaryValid(key) ? GetString(key, defaultValue) : std::string(defaultValue);
-}
-bool DataCache::GetTemporaryBool(std::string_view key) { return IsTemporaryValid(key) && GetBool(key); }
-bool DataCache::GetTemporaryBool(std::string_view key, bool defaultValue) {
-    return IsTemporaryValid(key) ? GetBool(key, defaultValue) : defaultValue;
-}
-
-// ---- Time ------------------------------------------------------------------------------------
-
-int64_t DataCache::GetTimeStamp() { return Platform::Clock::UtcNowMs(); }
-
-int64_t DataCache::GetTimeStamp(int32_t duration, TIME_UNIT timeUnit) {
-    // A 32-bit count times the largest unit stays well inside 64 bits.
-    return GetTimeStamp(static_cast<int64_t>(timeUnit) * static_cast<int64_t>(duration));
-}
-
-int64_t DataCache::GetTimeStamp(int64_t offset) { return offset + GetTimeStamp(); }
-
-double DataCache::GetOldTimeStamp() { return static_cast<double>(GetTimeStamp()); }
-
-// ---- Key list and persistence ----------------------------------------------------------------
-
-void DataCache::AddCacheKey(std::string_view key) {
-    auto& list = KeysList();
-    std::string k(key);
-    if (keyIndex.count(k)) return;
-    keyIndex.insert(k);
-    list.push_back(std::move(k));
-    updatedKeysList = true;
-}
-
-void DataCache::DeleteKey(std::string_view key) {
-    auto& list = KeysList();
-    const std::string k(key);
-    if (keyIndex.erase(k)) {
-        std::erase(list, k);
-        updatedKeysList = true;
-    }
-    cache.erase(k);
-    Prefs::DeleteKey(k);
-}
-
-const std::vector<std::string>& DataCache::GetSavedKeys() { return KeysList(); }
-
-void DataCache::Save() {
-    if (updatedKeysList) {
-        // SetObject lists its own key after writing, so the first stored list lacks
-        // "DataCache_Keys" and a later save brings it in.
-        const std::vector<std::string> snapshot = KeysList();
-        SetObject(CacheKeysKey, snapshot);
-        updatedKeysList = false;
-    }
-    Prefs::Save();
-}
-
-void DataCache::SaveOnUnfocus() {
-    if (IsDebugging) Engine::Debug::Log("Saving Prefs!");
-    Save();
-}
-
-void DataCache::DeleteDataCache() {
-    for (const auto& key : KeysList()) Prefs::DeleteKey(key);
-    Prefs::DeleteKey(CacheKeysKey);
-    _dataCacheKeysList.clear();
-    keyIndex.clear();
-    updatedKeysList = false;
-    cache.clear();
-    Prefs::Save();
-}
-
-// ---- Start hook ------------------------------------------------------------------------------
-
-void DataCache::OnFocusChanged(bool hasFocus) {
-    if (!hasFocus) SaveOnUnfocus();
-}
-
-void DataCache::OnQuit() { Save(); }
-
-void DataCache::OnGameStart() {
-    if (IsInitialized) return;
-    cache.clear();
-    if (Engine::Host* host = Engine::Host::CurrentOrNull()) {
-        host->focusChanged += &DataCache::OnFocusChanged;
-        // Closing the window quits without a focus loss; the key list must still reach the file.
-        host->quittingEvent += &DataCache::OnQuit;
-    }
-    IsInitialized = true;
-    if (IsDebugging) Engine::Debug::Log("DataCache Initialized!");
-}
-
-std::thread::id DataCache::MainThread() { return Platform::MainThread::Id(); }
-
-void DataCache::ResetForTests() {
-    IsDebugging = false;
-    IsInitialized = false;
-    updatedKeysList = false;
-    isCacheKeyListInitialized = false;
-    _dataCacheKeysList.clear();
-    keyIndex.clear();
-    cache.clear();
-    ResetRecordsForTests();
+    SetString(key, "{\"keys\":[" + keys + "],\"values\":[" + values + "]}");
+    ForgetMirrored(key);
 }
 
 }  // namespace Pelnor::Services::DevTools::Cache

@@ -1,11 +1,16 @@
 // The record layer of DataCache: the memory map, the logout lists and the store steps.
-#include <map>
+#include "services/cache/DataCacheRecords.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/log/LogAfterUnlock.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/logging/KernixLog.h"
 #include "platform/core/MainThread.h"
-#include "services/cache/DataCache.h"
 
 namespace Pelnor::Services::DevTools::Cache {
 
@@ -14,14 +19,14 @@ using Cirrane::WorkspaceSettings;
 using Engine::Prefs;
 using Pelnor::Services::UI::ZenthicConsole::KernixLog;
 
-// Everything the record layer shares between threads, under one lock. The lock is re-entrant
-// because a log line written while it is held may reach a listener that uses the cache.
-struct DataCache::RemovalList {
+struct DataCacheRecords::RemovalList {
     std::vector<std::string> keys;  // plain keys
     bool dirty = false;             // changed since it was last written to the store
 };
 
-struct DataCache::RecordState {
+// Everything the record layer shares between threads, under one lock. The lock is re-entrant
+// because a log line written while it is held may reach a listener that uses the cache.
+struct DataCacheRecords::RecordState {
     std::recursive_mutex lock;
     // By store key, so one environment's record never answers another's read.
     std::unordered_map<std::string, std::shared_ptr<CachedData>> records;
@@ -45,21 +50,15 @@ ENVIRONMENT Resolve(std::optional<ENVIRONMENT> environment) {
     return environment ? *environment : WorkspaceSettings::GetEnvironment();
 }
 
-// Holds the record lock; lines to log are written once it is released.
-class Session {
-public:
-    explicit Session(std::recursive_mutex& mutex) : guard(mutex) {}
-    ~Session() {
-        guard.unlock();
-        for (const auto& line : errors) KernixLog::LogError(line);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    std::vector<std::string>& Errors() { return errors; }
+void LogRecordError(const std::string& line) {
+    KernixLog::LogError(line);
+}
 
-private:
-    std::unique_lock<std::recursive_mutex> guard;
-    std::vector<std::string> errors;
+// Holds the record lock; lines to log are written once it is released.
+class Session : public Engine::LogAfterUnlock<std::recursive_mutex, std::string> {
+public:
+    explicit Session(std::recursive_mutex& mutex) : LogAfterUnlock(mutex, &LogRecordError) {}
+    std::vector<std::string>& Errors() { return Lines(); }
 };
 
 std::string ListText(const std::vector<std::string>& keys) {
@@ -70,12 +69,12 @@ std::string ListText(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-DataCache::RecordState& DataCache::Records() {
+DataCacheRecords::RecordState& DataCacheRecords::Records() {
     static RecordState* state = new RecordState;  // never destroyed: steps may run late at exit
     return *state;
 }
 
-void DataCache::ResetRecordsForTests() {
+void DataCacheRecords::ResetRecordsForTests() {
     auto& state = Records();
     std::lock_guard guard(state.lock);
     state.records.clear();
@@ -85,38 +84,57 @@ void DataCache::ResetRecordsForTests() {
 
 // ---- Keys and raw storage --------------------------------------------------------------------
 
-bool DataCache::NeedProdKey(std::string_view key, Environment environment) {
+bool DataCacheRecords::NeedProdKey(std::string_view key, Environment environment) {
     return Resolve(environment) == ENVIRONMENT::PRODUCTION || key == WorkspaceSettings::CACHE_KEY ||
            key == "SYMBOLS";
 }
 
-std::string DataCache::GetCacheKey(std::string_view key, Environment environment) {
+std::string DataCacheRecords::GetCacheKey(std::string_view key, Environment environment) {
     const ENVIRONMENT env = Resolve(environment);
     if (NeedProdKey(key, env)) return std::string(key);
     return Cirrane::ToString(env) + "_" + std::string(key);
 }
 
-bool DataCache::HasDataKey(std::string_view key, Environment environment) {
+bool DataCacheRecords::HasDataKey(std::string_view key, Environment environment) {
     return Prefs::HasKey(GetCacheKey(key, environment));
 }
 
-std::optional<std::string> DataCache::GetData(std::string_view key, Environment environment) {
+std::optional<std::string> DataCacheRecords::GetData(std::string_view key, Environment environment) {
     const std::string storeKey = GetCacheKey(key, environment);
     if (!Prefs::HasKey(storeKey)) return std::nullopt;
     return Prefs::GetString(storeKey);
 }
 
-void DataCache::StoreData(std::string_view key, std::string_view value, Environment environment) {
+void DataCacheRecords::StoreData(std::string_view key, std::string_view value, Environment environment) {
     Prefs::SetString(GetCacheKey(key, environment), value);
     Prefs::Save();
 }
 
-void DataCache::OldDeleteKey(std::string_view key, Environment environment) {
+void DataCacheRecords::OldDeleteKey(std::string_view key, Environment environment) {
     Prefs::DeleteKey(GetCacheKey(key, environment));
     Prefs::Save();
 }
 
-void DataCache::ExecuteOnMainThread(std::function<void()> action) {
+bool DataCacheRecords::IsRecordEntry(const std::string& storeKey) {
+    for (ENVIRONMENT env : {ENVIRONMENT::PRODUCTION, ENVIRONMENT::LOCAL})
+        if (storeKey == GetCacheKey(KEY_FOR_KEYS, env)) return true;
+    if (!Prefs::HasKey(storeKey)) return false;
+    try {
+        // Any member of the record form counts, so a record missing some is kept too.
+        JSONNodePtr parsed = JSONNode::Parse(Prefs::GetString(storeKey));
+        if (parsed == nullptr || !parsed->IsObject() || parsed->IsArray()) return false;
+        JSONObjectPtr object = parsed.AsObject();
+        return object->Has("data") || object->Has("lifetime") || object->Has("date");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::thread::id DataCacheRecords::MainThread() {
+    return Platform::MainThread::Id();
+}
+
+void DataCacheRecords::ExecuteOnMainThread(std::function<void()> action) {
     if (Platform::MainThread::IsMain())
         action();
     else
@@ -126,11 +144,11 @@ void DataCache::ExecuteOnMainThread(std::function<void()> action) {
 // ---- Logout lists ----------------------------------------------------------------------------
 
 // The environment's list, read from its "key_for_keys" entry on first use. Record lock held.
-DataCache::RemovalList& DataCache::RemovalListOf(RecordState& state, ENVIRONMENT env,
-                                                              std::vector<std::string>& errors) {
+DataCacheRecords::RemovalList& DataCacheRecords::RemovalListOf(RecordState& state, ENVIRONMENT env,
+                                                               std::vector<std::string>& errors) {
     auto [it, added] = state.removal.try_emplace(static_cast<int32_t>(env));
     if (!added) return it->second;
-    const std::optional<std::string> text = DataCache::GetData(DataCache::KEY_FOR_KEYS, env);
+    const std::optional<std::string> text = DataCacheRecords::GetData(DataCacheRecords::KEY_FOR_KEYS, env);
     if (!text || text->empty()) return it->second;
     try {
         JSONNodePtr parsed = JSONNode::Parse(*text);
@@ -145,15 +163,17 @@ DataCache::RemovalList& DataCache::RemovalListOf(RecordState& state, ENVIRONMENT
     return it->second;
 }
 
-void DataCache::Initialize() {
+void DataCacheRecords::Initialize() {
     auto& state = Records();
     Session session(state.lock);
     RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
 }
 
-void DataCache::CheckIfInitialized() { Initialize(); }
+void DataCacheRecords::CheckIfInitialized() {
+    Initialize();
+}
 
-std::vector<std::string> DataCache::GetKeysToRemove(Environment environment) {
+std::vector<std::string> DataCacheRecords::GetKeysToRemove(Environment environment) {
     auto& state = Records();
     Session session(state.lock);
     return RemovalListOf(state, Resolve(environment), session.Errors()).keys;
@@ -161,12 +181,13 @@ std::vector<std::string> DataCache::GetKeysToRemove(Environment environment) {
 
 // ---- Store -----------------------------------------------------------------------------------
 
-void DataCache::CacheJSONArray(std::string_view key, const JSONArrayPtr& array, int32_t time, TIME_UNIT timeUnit,
-                               bool keepOnLogout, Environment environment) {
+void DataCacheRecords::CacheJSONArray(std::string_view key, const JSONArrayPtr& array, int32_t time,
+                                      TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
     const ENVIRONMENT env = Resolve(environment);
     const std::string storeKey = GetCacheKey(key, env);
     const int64_t lifetime = static_cast<int64_t>(timeUnit) * static_cast<int64_t>(time);
-    auto record = std::make_shared<CachedData>(JSONNodePtr(array), lifetime, static_cast<double>(GetTimeStamp()));
+    auto record = std::make_shared<CachedData>(JSONNodePtr(array), lifetime,
+                                               static_cast<double>(DataCacheTime::GetTimeStamp()));
     auto& state = Records();
     uint64_t generation;
     {
@@ -210,15 +231,15 @@ void DataCache::CacheJSONArray(std::string_view key, const JSONArrayPtr& array, 
     });
 }
 
-void DataCache::CacheJSONObject(std::string_view key, const JSONObjectPtr& jsonObj, int32_t time, TIME_UNIT timeUnit,
-                                bool keepOnLogout, Environment environment) {
+void DataCacheRecords::CacheJSONObject(std::string_view key, const JSONObjectPtr& jsonObj, int32_t time,
+                                       TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
     JSONArrayPtr array(std::make_shared<JSONArray>());
     array->Add(JSONNodePtr(jsonObj));
     CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
 }
 
-void DataCache::CacheValue(std::string_view key, const JSONNodePtr& value, int32_t time, TIME_UNIT timeUnit,
-                           bool keepOnLogout, Environment environment) {
+void DataCacheRecords::CacheValue(std::string_view key, const JSONNodePtr& value, int32_t time,
+                                  TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
     JSONObjectPtr object(std::make_shared<JSONObject>());
     object["value"] = value;
     CacheJSONObject(key, object, time, timeUnit, keepOnLogout, environment);
@@ -226,8 +247,8 @@ void DataCache::CacheValue(std::string_view key, const JSONNodePtr& value, int32
 
 // ---- Read ------------------------------------------------------------------------------------
 
-JSONArrayPtr DataCache::GetJSONArray(std::string_view key, std::shared_ptr<CachedData>& cachedData, bool,
-                                     Environment environment) {
+JSONArrayPtr DataCacheRecords::GetJSONArray(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                            bool, Environment environment) {
     const ENVIRONMENT env = Resolve(environment);
     const std::string storeKey = GetCacheKey(key, env);
     cachedData = nullptr;
@@ -244,7 +265,8 @@ JSONArrayPtr DataCache::GetJSONArray(std::string_view key, std::shared_ptr<Cache
             return copy != nullptr && copy->IsArray() ? copy.AsArray() : nullptr;
         }
         // A removal still waiting for the main thread: the stored text is already gone.
-        if (auto it = state.pending.find(storeKey); it != state.pending.end() && it->second.removal) return nullptr;
+        if (auto it = state.pending.find(storeKey); it != state.pending.end() && it->second.removal)
+            return nullptr;
         if (!Prefs::HasKey(storeKey)) return nullptr;
         const std::string text = Prefs::GetString(storeKey);
         if (text.empty()) return nullptr;
@@ -265,13 +287,13 @@ JSONArrayPtr DataCache::GetJSONArray(std::string_view key, std::shared_ptr<Cache
     return nullptr;
 }
 
-JSONArrayPtr DataCache::GetJSONArray(std::string_view key, bool forceReset, Environment environment) {
+JSONArrayPtr DataCacheRecords::GetJSONArray(std::string_view key, bool forceReset, Environment environment) {
     std::shared_ptr<CachedData> cachedData;
     return GetJSONArray(key, cachedData, forceReset, environment);
 }
 
-JSONObjectPtr DataCache::GetJSONObject(std::string_view key, std::shared_ptr<CachedData>& cachedData, bool forceReset,
-                                       Environment environment) {
+JSONObjectPtr DataCacheRecords::GetJSONObject(std::string_view key, std::shared_ptr<CachedData>& cachedData,
+                                              bool forceReset, Environment environment) {
     GetJSONArray(key, cachedData, forceReset, environment);
     if (!cachedData || !cachedData->IsValid()) return nullptr;
     JSONArrayPtr array = cachedData->GetJSONArray();
@@ -279,13 +301,15 @@ JSONObjectPtr DataCache::GetJSONObject(std::string_view key, std::shared_ptr<Cac
     return array[0].AsObject();
 }
 
-JSONObjectPtr DataCache::GetJSONObject(std::string_view key, bool forceReset, Environment environment) {
+JSONObjectPtr DataCacheRecords::GetJSONObject(std::string_view key, bool forceReset,
+                                              Environment environment) {
     std::shared_ptr<CachedData> cachedData;
     return GetJSONObject(key, cachedData, forceReset, environment);
 }
 
-DataCache::JSONNodePtr DataCache::GetValue(std::string_view key, const JSONNodePtr& defaultValue, bool forceReset,
-                                           Environment environment) {
+DataCacheRecords::JSONNodePtr DataCacheRecords::GetValue(std::string_view key,
+                                                         const JSONNodePtr& defaultValue, bool forceReset,
+                                                         Environment environment) {
     JSONObjectPtr object = GetJSONObject(key, forceReset, environment);
     if (object == nullptr) return defaultValue;
     return object["value"];
@@ -293,7 +317,7 @@ DataCache::JSONNodePtr DataCache::GetValue(std::string_view key, const JSONNodeP
 
 // ---- Removal ---------------------------------------------------------------------------------
 
-void DataCache::RemoveOne(std::string_view key, Environment environment) {
+void DataCacheRecords::RemoveOne(std::string_view key, Environment environment) {
     const ENVIRONMENT env = Resolve(environment);
     const std::string storeKey = GetCacheKey(key, env);
     auto& state = Records();
@@ -338,7 +362,7 @@ void DataCache::RemoveOne(std::string_view key, Environment environment) {
     });
 }
 
-void DataCache::RemoveAll(Environment environment) {
+void DataCacheRecords::RemoveAll(Environment environment) {
     const ENVIRONMENT env = Resolve(environment);
     const std::vector<std::string> keys = GetKeysToRemove(env);
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
@@ -350,81 +374,11 @@ void DataCache::RemoveAll(Environment environment) {
     }
 }
 
-void DataCache::ClearLists() {
+void DataCacheRecords::ClearLists() {
     auto& state = Records();
     Session session(state.lock);
     RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
     state.records.clear();
-}
-
-// ---- Conversions into the key-value layer ----------------------------------------------------
-
-namespace {
-
-// The record's "value", or none (logged) when the key holds no record with one.
-std::optional<JSONNodePtr> RecordValue(std::string_view key) {
-    JSONNodePtr value = DataCache::GetValue(key, nullptr, false, WorkspaceSettings::GetEnvironment());
-    if (JSONNode::IsNullLike(value.get())) {
-        KernixLog::LogWarning(KernixLog::LogSource::Kernix,
-                              "DataCache: no record value to convert under \"" + std::string(key) + "\".");
-        return std::nullopt;
-    }
-    return value;
-}
-
-}  // namespace
-
-void DataCache::ConvertIntKey(std::string_view key) {
-    if (auto value = RecordValue(key)) SetInt(key, (*value)->AsInt());
-}
-
-void DataCache::ConvertFloatKey(std::string_view key) {
-    if (auto value = RecordValue(key)) SetFloat(key, (*value)->AsFloat());
-}
-
-void DataCache::ConvertLongKey(std::string_view key) {
-    if (auto value = RecordValue(key)) SetLong(key, (*value)->AsLong());
-}
-
-void DataCache::ConvertStringKey(std::string_view key) {
-    if (auto value = RecordValue(key)) SetString(key, (*value)->AsString());
-}
-
-void DataCache::ConvertBoolKey(std::string_view key) {
-    if (auto value = RecordValue(key)) SetBool(key, (*value)->AsBool());
-}
-
-void DataCache::ConvertJSONKey(std::string_view key) {
-    auto value = RecordValue(key);
-    if (!value) return;
-    SetString(key, "{\"value\":" + (*value)->ToString() + "}");
-    cache.erase(std::string(key));
-}
-
-void DataCache::ConvertListKey(std::string_view key) { ConvertJSONKey(key); }
-void DataCache::ConvertArrayKey(std::string_view key) { ConvertJSONKey(key); }
-void DataCache::ConvertSerializableTypeKey(std::string_view key) { ConvertJSONKey(key); }
-
-void DataCache::ConvertDictionaryKey(std::string_view key) {
-    JSONObjectPtr object = GetJSONObject(key, false, WorkspaceSettings::GetEnvironment());
-    if (object == nullptr) {
-        KernixLog::LogWarning(KernixLog::LogSource::Kernix,
-                              "DataCache: no record object to convert under \"" + std::string(key) + "\".");
-        return;
-    }
-    JSONNodePtr inner = object["value"];
-    if (!JSONNode::IsNullLike(inner.get()) && inner->IsObject()) object = inner.AsObject();
-    std::string keys, values;
-    for (const auto& [name, member] : *object) {
-        if (!keys.empty()) {
-            keys += ',';
-            values += ',';
-        }
-        keys += JSONNodePtr(name)->ToString();
-        values += member->ToString();
-    }
-    SetString(key, "{\"keys\":[" + keys + "],\"values\":[" + values + "]}");
-    cache.erase(std::string(key));
 }
 
 }  // namespace Pelnor::Services::DevTools::Cache

@@ -20,7 +20,9 @@ struct Fighter {
     int32_t wins = 0;
     bool operator==(const Fighter&) const = default;
 };
-void to_json(nlohmann::json& j, const Fighter& f) { j = nlohmann::json{{"name", f.name}, {"wins", f.wins}}; }
+void to_json(nlohmann::json& j, const Fighter& f) {
+    j = nlohmann::json{{"name", f.name}, {"wins", f.wins}};
+}
 void from_json(const nlohmann::json& j, Fighter& f) {
     j.at("name").get_to(f.name);
     j.at("wins").get_to(f.wins);
@@ -33,7 +35,9 @@ void Restart() {
     DataCache::ResetForTests();
 }
 
-std::string Stored(const std::string& key) { return Prefs::GetString(key, "<absent>"); }
+std::string Stored(const std::string& key) {
+    return Prefs::GetString(key, "<absent>");
+}
 
 }  // namespace
 
@@ -89,7 +93,8 @@ TEST(DataCache, ValuesSurviveARestart) {
     // Flags and ints are one stored form.
     EXPECT_TRUE(DataCache::GetBool("five"));
     EXPECT_EQ(DataCache::GetInt("flag"), 1);
-    EXPECT_EQ(DataCache::GetSavedKeys(), (std::vector<std::string>{"n", "big", "text", "fighter", "scores", "five", "flag"}));
+    EXPECT_EQ(DataCache::GetSavedKeys(),
+              (std::vector<std::string>{"n", "big", "text", "fighter", "scores", "five", "flag"}));
 }
 
 TEST(DataCache, AbsentValuesGiveNeutralsOrDefaults) {
@@ -114,8 +119,12 @@ TEST(DataCache, UnreadableStoredValuesReadAsTheDefault) {
     TestHost host;
     LogCapture log;
     const std::vector<std::pair<std::string, std::string>> corrupt = {
-        {"long", "12x"}, {"overflow", "9223372036854775808"}, {"object", "{\"value\":"}, {"shape", "[1,2]"},
-        {"wrongType", R"({"value":"text"})"}, {"dict", R"({"keys":["a","b"],"values":[1]})"},
+        {"long", "12x"},
+        {"overflow", "9223372036854775808"},
+        {"object", "{\"value\":"},
+        {"shape", "[1,2]"},
+        {"wrongType", R"({"value":"text"})"},
+        {"dict", R"({"keys":["a","b"],"values":[1]})"},
     };
     for (const auto& [key, text] : corrupt) Prefs::SetString(key, text);
 
@@ -243,7 +252,8 @@ TEST(DataCache, DeleteDataCacheRemovesListedKeysAndTheirTwins) {
     Prefs::SetString("record", R"({"data":[],"lifetime":-1,"date":0})");  // not written through this layer
 
     DataCache::DeleteDataCache();
-    for (const char* key : {"a", "t", "t_date", "n", "DataCache_Keys"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
+    for (const char* key : {"a", "t", "t_date", "n", "DataCache_Keys"})
+        EXPECT_FALSE(Prefs::HasKey(key)) << key;
     EXPECT_TRUE(Prefs::HasKey("record"));
     EXPECT_EQ(DataCache::GetLong("n"), 0);
     EXPECT_TRUE(DataCache::GetSavedKeys().empty());
@@ -251,6 +261,49 @@ TEST(DataCache, DeleteDataCacheRemovesListedKeysAndTheirTwins) {
     Restart();
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_TRUE(DataCache::GetSavedKeys().empty());
+}
+
+TEST(DataCache, KeyListIsStoredWithEachValueThatChangesIt) {
+    TestHost host;
+    DataCache::SetInt("a", 1);
+    EXPECT_EQ(Stored("DataCache_Keys"), R"({"value":["a"]})");
+    DataCache::SetLong("n", 4, 1, TIME_UNIT::Days);
+    EXPECT_EQ(Stored("DataCache_Keys"), R"({"value":["a","n","n_date"]})");
+    DataCache::DeleteKey("a");
+    EXPECT_EQ(Stored("DataCache_Keys"), R"({"value":["n","n_date"]})");
+}
+
+TEST(DataCache, DeleteDataCacheAlsoTakesValuesTheListMissed) {
+    TestHost host;
+    DataCache::SetInt("listed", 1);
+    // What an older build could leave unlisted after a crash, beside the record layer's entries.
+    const std::vector<std::string> lost = {"flag", "f",    "long",       "object",
+                                           "dict", "text", "LOCAL_text", "empty"};
+    Prefs::SetInt("flag", 1);
+    Prefs::SetFloat("f", 0.5f);
+    Prefs::SetString("long", "-12");
+    Prefs::SetString("object", R"({"value":{"name":"Aiko"}})");
+    Prefs::SetString("dict", R"({"keys":["a"],"values":[1]})");
+    Prefs::SetString("text", "free text");
+    Prefs::SetString("LOCAL_text", "[1,2]");
+    Prefs::SetString("empty", "");
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"record", R"({"data":[{"value":3}],"lifetime":-1,"date":0})"},
+        {"LOCAL_record", R"({"data":{"value":3},"lifetime":10,"date":5})"},
+        {"partial", R"({"lifetime":-1})"},
+        {"key_for_keys", R"(["record"])"},
+        {"LOCAL_key_for_keys", R"([])"},
+    };
+    for (const auto& [key, text] : kept) Prefs::SetString(key, text);
+    Restart();
+
+    DataCache::DeleteDataCache();
+    EXPECT_FALSE(Prefs::HasKey("listed"));
+    for (const auto& key : lost) EXPECT_FALSE(Prefs::HasKey(key)) << key;
+    for (const auto& [key, text] : kept) EXPECT_EQ(Stored(key), text) << key;
+    Restart();
+    EXPECT_EQ(Prefs::Keys(), (std::vector<std::string>{"LOCAL_key_for_keys", "LOCAL_record", "key_for_keys",
+                                                       "partial", "record"}));
 }
 
 TEST(DataCache, StartHookSavesOnFocusLossAndAtQuit) {
@@ -282,7 +335,8 @@ TEST(DataCache, StartHookSavesOnFocusLossAndAtQuit) {
 TEST(DataCache, SerializableTypes) {
     static_assert(DataCache::IsEngineSerializable<std::vector<std::vector<int32_t>>>());
     static_assert(DataCache::IsEngineSerializable<std::array<std::string, 3>>());
-    static_assert(!DataCache::IsEngineSerializable<std::vector<Platform::Dictionary<std::string, int32_t>>>());
+    static_assert(
+        !DataCache::IsEngineSerializable<std::vector<Platform::Dictionary<std::string, int32_t>>>());
     static_assert(!DataCache::IsEngineSerializable<std::array<int64_t, 2>>());
     static_assert(DataCache::isSupportedType<Fighter>());
     SUCCEED();
