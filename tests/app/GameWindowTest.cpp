@@ -79,15 +79,14 @@ TEST(GameWindow, ScriptedClicksReachThePickScreen) {
         PlayToThePickScreen(shot);
         return;
     }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
+        << "xvfb-run is missing: install the xvfb package (bash scripts/install-deps.sh)";
     const fs::path shot = fs::path(DUEL_BINARY_DIR) / "game-window-pick-screen.png";
     fs::remove(shot);
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path log = fs::path(DUEL_BINARY_DIR) / "game-window-test.txt";
-    // The display libraries keep memory until exit, which a sanitizer build would call leaks.
     const std::string command =
-        "xvfb-run -a env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
-        std::string(kShotVariable) + "=" + shot.string() + " " + self.string() +
+        "xvfb-run -a env " + std::string(kShotVariable) + "=" + shot.string() + " " + self.string() +
         " --gtest_filter=GameWindow.ScriptedClicksReachThePickScreen >" + log.string() + " 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream logIn(log);

@@ -78,8 +78,9 @@ TEST(WorkspaceSettings, ShippedAssetLoadsFromTheResources) {
     WorkspaceSettings& settings = WorkspaceSettings::Get();
     EXPECT_EQ(settings.Environment, ENV::PRODUCTION);
     EXPECT_EQ(settings.RequestTimeout, 5000);
+    // Nothing contactable ships: the local machine is the user's to name, the host a placeholder.
+    EXPECT_EQ(settings.LocalIP, "");
     EXPECT_EQ(settings.GetUrl(), "https://api.kernix.example");
-    EXPECT_EQ(settings.GetUrl(ENV::LOCAL), "http://192.168.1.20:3000");
     EXPECT_EQ(&WorkspaceSettings::Get(), &settings);
 }
 
