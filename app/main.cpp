@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppStages.h"
 #include "engine/core/Host.h"
 #include "engine/core/Time.h"
 #include "engine/desktop/DesktopWindow.h"
@@ -84,7 +83,6 @@ int main(int argc, char** argv) {
 
     Engine::Host host;
     GameStages::Register();
-    Duel::RegisterAppStages();
 
     std::unique_ptr<Engine::DesktopWindow> window;
     if (!args->headless && Engine::DesktopWindow::DisplayAvailable()) {
