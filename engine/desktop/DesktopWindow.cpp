@@ -192,6 +192,7 @@ bool DesktopWindow::Open() {
         Debug::LogWarning(std::string("No font rendering, texts are not drawn: ") + TTF_GetError());
     painter = std::make_unique<DesktopRenderer>(renderer);
     if (options.audio) {
+        DesktopAudio::QuietSystemLibrary();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             audio = std::make_unique<DesktopAudio>();
             if (!audio->Open()) audio.reset();

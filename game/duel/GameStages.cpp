@@ -50,10 +50,13 @@ Engine::AudioSource* Source(const std::string& name, SceneObject* parent, bool l
     return &source;
 }
 
+// The three sources play at once (music under the drums and a voice line), and the mixer sums
+// them as they are: their volumes add up to about 1, so clips that peak at 0.85 of full scale
+// stay below it together.
 void SetUpSound(SoundController& sound, SceneObject* owner, GameAssets& assets) {
-    sound.musicSource = Source("Music", owner, true, 0.5f);
-    sound.soundSource = Source("Effects", owner, false, 0.9f);
-    sound.voiceSource = Source("Voice", owner, false, 1.0f);
+    sound.musicSource = Source("Music", owner, true, 0.22f);
+    sound.soundSource = Source("Effects", owner, false, 0.38f);
+    sound.voiceSource = Source("Voice", owner, false, 0.42f);
     sound.menu = assets.Clip("Sounds/Music/menu.wav");
     sound.characterSelection = assets.Clip("Sounds/Music/character_selection.wav");
     sound.readyDrums = assets.Clip("Sounds/Effects/ready_drums.wav");
