@@ -1,5 +1,6 @@
-// Every screen of a round, drawn by the desktop renderer as a player would see it: a whole match
-// is played headless and each screen's texts are checked in the drawn frame. A text's pixels are
+// Every screen of a round (and the intro and home before them), drawn by the desktop renderer as
+// a player would see it: a whole match is played headless and each screen's texts are checked
+// in the drawn frame. A text's pixels are
 // those that change when the text alone is switched off; they must be there, inside the text's
 // box and the window, and stand out from what is behind them (luminance contrast of at least 3:1,
 // the usual floor for large text).
@@ -135,7 +136,17 @@ TEST(RoundScreens, EveryRoundScreenIsDrawnReadablyInsideItsBox) {
     SoftwareFrame frame;
     ASSERT_TRUE(frame.ready()) << SDL_GetError();
     ASSERT_TRUE(frame.hasFont()) << "the font " << Engine::DesktopRenderer::kFontPath << " is missing";
-    g.GoToPickScreen();
+    // The way in: the intro, and home with the sound button in both states.
+    ExpectReadable(g, frame, "Screens/Intro");
+    g.Click("Screens/Intro");
+    ASSERT_TRUE(g.WaitFor([&] { return WipeDone(g); }, 1.0));
+    ExpectReadable(g, frame, "Screens/Home");
+    g.Click("Screens/Home/Sound");
+    ExpectReadable(g, frame, "Screens/Home");
+    g.Click("Screens/Home/Sound");
+    g.Click("Screens/Home/Play");
+    ASSERT_TRUE(g.WaitFor([&] { return g.Shown("Screens/CharacterSelect"); }, 1.0));
+    g.host.RunFrames(1);
     g.PickAndStart("Kenji", "Hanzo");
 
     // A drawn round: "ready", "steady", "go", then nobody taps.
