@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Stage.h"
-#include "engine/core/Time.h"
 #include "engine/desktop/DesktopDevice.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/log/Debug.h"
-#include "engine/ui/EventSystem.h"
 #include "tests/support/TestHost.h"
 
 namespace {

@@ -73,6 +73,11 @@ void PlayInAWindowOf(int w, int h, const fs::path& dir) {
     auto click = [&](float x, float y) { VirtualDisplay::Click(host, at.X(x), at.Y(y)); };
 
     UIController& ui = *UIController::Instance;
+    if (at.left >= 2) {  // a press on a bar is on nothing of the game's
+        VirtualDisplay::Click(host, 1, h / 2);
+        host.RunFrames(2);
+        EXPECT_TRUE(ui.introView->activeInHierarchy());
+    }
     click(270, 480);  // the intro
     ASSERT_TRUE(WaitFor(
         host, [&] { return ui.homeView->activeInHierarchy(); }, 1));
