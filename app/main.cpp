@@ -14,7 +14,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/AppStages.h"
 #include "app/ResourcesRoot.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Host.h"
@@ -96,7 +95,6 @@ int main(int argc, char** argv) {
 
     Engine::Host host;
     GameStages::Register();
-    Duel::RegisterAppStages();
 
     std::unique_ptr<Engine::DesktopWindow> window;
     if (!args->headless && Engine::DesktopWindow::DisplayAvailable()) {

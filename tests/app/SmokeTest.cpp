@@ -75,6 +75,8 @@ TEST(DuelExecutable, WindowedRunOpensOnTheIntroScreen) {
                               dir.path);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(fs::exists(shot)) << run.output;
+    // Without a sound card the game says so once; the sound library's own complaints stay quiet.
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
 
     std::ifstream in(shot, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
