@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "analytics/hub/AnalyticsCenter.h"
+#include "engine/assets/Resources.h"
+#include "engine/prefs/Prefs.h"
+#include "services/registry/ServicesManager.h"
+#include "services/registry/ServicesManagerEvents.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/TestHost.h"
 
@@ -118,6 +122,55 @@ struct HubFixture {
         for (const auto& [message, kind] : log.Take())
             if (kind == type && message.find(text) != std::string::npos) ++n;
         return n;
+    }
+};
+
+// The hub as the services manager makes it, restarted over the two recorders. `previousRun`, when
+// given, is the preference store of an earlier run, copied in first.
+struct RegisteredHub {
+    TestHost host;
+    LogCapture log;
+    AnalyticsCenter* hub = nullptr;
+    Recorder* a = nullptr;
+
+    explicit RegisteredHub(const std::filesystem::path& previousRun = {}) {
+        if (!previousRun.empty()) {
+            Engine::Prefs::Close();
+            std::filesystem::copy_file(previousRun, host.TempDir() / "prefs.db",
+                                       std::filesystem::copy_options::overwrite_existing);
+            Engine::Prefs::SetPath(host.TempDir() / "prefs.db");
+        }
+        WriteRecorderSettings(host);
+        auto* settings =
+            Engine::Resources::CreateInstance<Pelnor::ServicesManager::ServicesManagerSettings>();
+        settings->registeredServices = {"Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter"};
+        settings->servicesAssemblyNames = {
+            "Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter, Duel"};
+        auto& manager = Pelnor::ServicesManager::ServicesManager::CreateInStage(settings);
+        hub = manager.GetService<AnalyticsCenter>();
+        EXPECT_NE(hub, nullptr);
+        hub->Reset();
+        hub->SetProviderFactories({[] { return std::make_unique<Recorder>("RecA"); }});
+        hub->Init();
+        a = dynamic_cast<Recorder*>(hub->GetProvider("RecA"));
+        a->properties.clear();
+    }
+    ~RegisteredHub() { Pelnor::ServicesManager::ServicesManagerEvents::ResetForTests(); }
+    // The preference store as it is now, saved to `file` for a later run.
+    void SaveRun(const std::filesystem::path& file) {
+        Engine::Prefs::Save();
+        std::filesystem::copy_file(host.TempDir() / "prefs.db", file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::vector<std::string> EventKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& e : a->events) keys.push_back(e.key);
+        return keys;
+    }
+    const Recorder::Event& Last(const std::string& key) const {
+        for (auto it = a->events.rbegin(); it != a->events.rend(); ++it)
+            if (it->key == key) return *it;
+        throw std::runtime_error("no event " + key);
     }
 };
 
