@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/duel/GameAssets.h"
 #include "game/duel/GameControllerOneTap.h"
 #include "game/duel/InputManagerOneTap.h"
@@ -501,6 +502,7 @@ void BuildLoadingStage() {
 
 void BuildGameStage() {
     AddServicesToGameStage();
+    AnalyticsManager::CreateInStage();
     GameAssets assets;
 
     SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
