@@ -1,6 +1,7 @@
 #include "analytics/hub/AnalyticsCenter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <random>
 
 #include "analytics/hub/AnalyticsLinks.h"
@@ -50,17 +51,25 @@ char32_t LowerInvariant(char32_t c) {
     return c;
 }
 
-// "<unix seconds>_<32 lower-case hex digits>": a version-4 GUID in its compact form.
+// "<unix seconds>_<32 lower-case hex digits>": a version-4 GUID in its compact form. Written by
+// hand: it is made for every event.
 std::string MakeId() {
     thread_local std::mt19937_64 random{std::random_device{}()};
     uint64_t high = random(), low = random();
     high = (high & ~0xF000ull) | 0x4000ull;            // version 4
     low = (low & ~(0xC0ull << 56)) | (0x80ull << 56);  // RFC 4122 variant
     char text[64];
-    const int64_t seconds = Platform::Clock::UtcNowMs() / 1000;
-    std::snprintf(text, sizeof text, "%lld_%016llx%016llx", static_cast<long long>(seconds),
-                  static_cast<unsigned long long>(high), static_cast<unsigned long long>(low));
-    return text;
+    char* end = std::to_chars(text, text + 24, Platform::Clock::UtcNowMs() / 1000).ptr;
+    *end++ = '_';
+    static constexpr char digits[] = "0123456789abcdef";
+    for (uint64_t part : {high, low})
+        for (int shift = 60; shift >= 0; shift -= 4) *end++ = digits[(part >> shift) & 0xF];
+    return std::string(text, end);
+}
+
+// Only an underscore or an ASCII capital starts the rewrite of a key.
+bool NeedsHarmonizing(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '_' || (c >= 'A' && c <= 'Z'); });
 }
 
 bool AnalyticsLinesOn() {
@@ -158,9 +167,7 @@ void AnalyticsCenter::Reset() {
 }
 
 bool AnalyticsCenter::HarmonizeString(std::string_view text, std::string& out) {
-    const bool change =
-        std::any_of(text.begin(), text.end(), [](char c) { return c == '_' || (c >= 'A' && c <= 'Z'); });
-    if (!change) return false;
+    if (!NeedsHarmonizing(text)) return false;
     out.clear();
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
@@ -184,6 +191,15 @@ void AnalyticsCenter::Normalise(AnalyticsParameters& parameters) {
     if (parameters.empty()) return;
     if (parameters.Count() > EventParametersKeys::MaxParameters)
         throw Platform::ArgumentException("An analytics event carries at most 64 parameters.");
+    // Most events need no change: one read-only pass finds out without the lock and the scratch.
+    const auto& reserved = EventParametersKeys::eventReservedKeys;
+    bool changes = false;
+    for (const auto& [key, value] : parameters) {
+        changes = value.IsNull() || NeedsHarmonizing(key) ||
+                  std::find(reserved.begin(), reserved.end(), key) != reserved.end();
+        if (changes) break;
+    }
+    if (!changes) return;
     std::lock_guard l(parametersKeysLock);
     size_t count = 0;
     for (const auto& [key, value] : parameters) parametersKeys[count++] = key;
@@ -202,7 +218,6 @@ void AnalyticsCenter::Normalise(AnalyticsParameters& parameters) {
             parameters.Remove(*key);
             key = &harmonised;
         }
-        const auto& reserved = EventParametersKeys::eventReservedKeys;
         if (std::find(reserved.begin(), reserved.end(), *key) != reserved.end()) {
             Platform::Value moved = std::move(parameters.at(*key));
             parameters["custom " + *key] = std::move(moved);
@@ -280,7 +295,8 @@ void AnalyticsCenter::Complete(const std::string& key, float value, AnalyticsPar
                            Platform::Format::Single(value, Platform::Culture::Invariant()) + "\nParams:\n" +
                            text + "'");
     }
-    parameters[EventParametersKeys::ID] = Platform::Value::From(MakeId());
+    parameters[EventParametersKeys::ID] =
+        Platform::Value(&Platform::Reflection::TypeOf<std::string>(), Platform::Value::Storage(MakeId()));
     for (const auto& name : providers)
         if (Slot* slot = Find(name)) Dispatch(*slot, Delivery{key, value, parameters, {}});
 }
