@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "analytics/hub/AnalyticsCenter.h"
 #include "engine/prefs/Prefs.h"
@@ -232,6 +233,31 @@ TEST(AnalyticsCenter, WithoutASettingsAssetEveryKindKeepsItsDefaults) {
               (Keys{"Facebook", "GameAnalytics", "GoogleTelvantix"}));
     EXPECT_EQ(AnalyticsCenter::GetUAProviders(), (Keys{"GoogleTelvantix"}));
     EXPECT_EQ(AnalyticsCenter::GetAllProviders().size(), 8u);
+}
+
+TEST(AnalyticsCenter, TheShippedSettingsReadCleanly) {
+    TestHost host;
+    LogCapture log;
+    Engine::Resources::SetRoot(std::filesystem::path(DUEL_SOURCE_DIR) / "resources");
+    EXPECT_EQ(AnalyticsCenter::GetGamePlayProviders(),
+              (Keys{"Facebook", "GameAnalytics", "GoogleTelvantix"}));
+    EXPECT_EQ(AnalyticsCenter::GetUAProviders(), (Keys{"GoogleTelvantix"}));
+    EXPECT_EQ(AnalyticsCenter::GetAllProviders().size(), 8u);
+    EXPECT_FALSE(log.Contains("Resources:", EngineLogType::Error));
+}
+
+TEST(AnalyticsCenter, AnEventFromAWorkerIsSentOnTheMainThread) {
+    HubFixture f;
+    std::thread worker([&] {
+        AnalyticsParameters p{{"Score", Value::From(4)}};
+        f.hub.SendEvent("from worker", {"RecA"}, 1, p);
+    });
+    worker.join();
+    EXPECT_TRUE(f.a->events.empty());
+    f.host.RunFrames(1);
+    ASSERT_EQ(f.a->events.size(), 1u);
+    EXPECT_EQ(f.a->Keys(0), (Keys{"occurence", "score", "id"}));
+    EXPECT_EQ(Engine::Prefs::GetInt("event_occurence_from worker"), 1);
 }
 
 TEST(AnalyticsCenter, EntriesMatchProvidersIgnoringCaseButDispatchIsExact) {
