@@ -443,13 +443,15 @@ TEST(ServicesManager, ResetClearsTheStateAndALateCompletionRestartsNothing) {
                                            "reset SyncA @0.3333333", "reset SyncB @0.3333333"}));
 }
 
-TEST(ServicesManager, TheShippedSettingsListNoServiceAndStartInAStageBuilder) {
+TEST(ServicesManager, TheShippedSettingsListTheAnalyticsServicesAndStartInAStageBuilder) {
     Fixture f;
     Engine::Resources::SetRoot(std::filesystem::path(DUEL_SOURCE_DIR) / "resources");
     auto* shipped = Engine::Resources::Load<ServicesManagerSettings>(ServicesManager::SettingsAssetPath);
     ASSERT_NE(shipped, nullptr);
-    EXPECT_TRUE(shipped->registeredServices.empty());
-    EXPECT_TRUE(shipped->servicesAssemblyNames.empty());
+    EXPECT_EQ(shipped->registeredServices,
+              (std::vector<std::string>{"Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter",
+                                        "Pelnor.Attribution.AttributionManager"}));
+    EXPECT_EQ(shipped->servicesAssemblyNames.size(), 2u);
 
     constexpr int32_t stage = 901;
     Engine::Stages::Register(stage, "ServicesManagerTestStage", [] { ServicesManager::CreateInStage(); });
