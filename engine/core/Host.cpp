@@ -1,12 +1,12 @@
 #include "engine/core/Host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
-#include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/Device.h"
 
@@ -26,7 +26,15 @@ std::vector<StartHook>& StartHooks() {
     static std::vector<StartHook> hooks;
     return hooks;
 }
+std::vector<std::function<void(Host&)>>& HostHooks() {
+    static std::vector<std::function<void(Host&)>> hooks;
+    return hooks;
+}
 }  // namespace
+
+void RegisterHostHook(std::function<void(Host&)> hook) {
+    HostHooks().push_back(std::move(hook));
+}
 
 void RegisterStartHook(StartHookPoint point, std::string name, std::function<void()> hook) {
     StartHooks().push_back({point, std::move(name), std::move(hook)});
@@ -43,12 +51,15 @@ Host::Host(Options opts) : options(opts) {
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Screen::SetDpi(options.dpi);
     Random::InitState(options.randomSeed ? options.randomSeed
-                                         : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+                                         : static_cast<uint32_t>(
+                                               std::chrono::steady_clock::now().time_since_epoch().count()));
     kept = std::make_unique<Stage>(-1, "DontDestroyOnLoad");
+    for (auto& hook : HostHooks()) hook(*this);
 }
 
 Host::~Host() {
     Teardown();
+    DestroyLocals();
     Platform::MainThread::SetErrorHook({});
     Platform::Device::SetLogSink({});
     currentHost = nullptr;
@@ -59,7 +70,9 @@ Host& Host::Current() {
     return *currentHost;
 }
 
-Host* Host::CurrentOrNull() { return currentHost; }
+Host* Host::CurrentOrNull() {
+    return currentHost;
+}
 
 void Host::Teardown() {
     routines.StopAll();
@@ -76,6 +89,28 @@ void Host::Teardown() {
     startQueue.clear();
     stages.clear();
     kept.reset();
+}
+
+size_t Host::NewLocalIndex() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Host::AddLocal(size_t index, void* value, void (*destroy)(void*)) {
+    if (locals.size() <= index) locals.resize(index + 1, nullptr);
+    locals[index] = value;
+    localsMade.push_back({index, value, destroy});
+}
+
+void Host::DestroyLocals() {
+    // One at a time from the newest: a destructor may still read an older one (or make another).
+    while (!localsMade.empty()) {
+        Local last = localsMade.back();
+        localsMade.pop_back();
+        locals[last.index] = nullptr;
+        last.destroy(last.value);
+    }
+    locals.clear();
 }
 
 void Host::Boot(int32_t firstStage) {
@@ -103,8 +138,9 @@ void Host::AddToCreationOrder(SceneObject* o) {
 
 SceneObject* Host::CreateObject(std::string name, Transform* parent, bool rect, bool prefab) {
     Stage* stage = nullptr;
-    if (!prefab) stage = parent && parent->sceneObject() ? parent->sceneObject()->stage()
-                                                         : (buildTarget ? buildTarget : EnsureActiveStage());
+    if (!prefab)
+        stage = parent && parent->sceneObject() ? parent->sceneObject()->stage()
+                                                : (buildTarget ? buildTarget : EnsureActiveStage());
     auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), stage, prefab));
     SceneObject* o = object.get();
     if (rect)
@@ -126,7 +162,9 @@ SceneObject* Host::CreateObject(std::string name, Transform* parent, bool rect, 
     return o;
 }
 
-SceneObject& Host::Spawn(std::string name, Transform* parent) { return *CreateObject(std::move(name), parent, false, false); }
+SceneObject& Host::Spawn(std::string name, Transform* parent) {
+    return *CreateObject(std::move(name), parent, false, false);
+}
 
 Object* Host::Adopt(std::unique_ptr<Object> object) {
     adopted.push_back(std::move(object));
@@ -232,8 +270,7 @@ SceneObject* Host::InstantiateTree(const SceneObject* original, Transform* paren
         o->layerIndex = src->layerIndex;
         o->tagName = src->tagName;
         o->SetHideFlags(src->hideFlags());
-        if (rect)
-            static_cast<RectTransform*>(o->transform())->CopyLayout(*src->rectTransform());
+        if (rect) static_cast<RectTransform*>(o->transform())->CopyLayout(*src->rectTransform());
         Transform* t = o->transform();
         t->localPos = src->transform()->localPos;
         t->localRot = src->transform()->localRot;
@@ -244,7 +281,8 @@ SceneObject* Host::InstantiateTree(const SceneObject* original, Transform* paren
             const Component* c = src->components[i].get();
             auto clone = c->CloneComponent();
             if (!clone) {
-                Debug::LogWarning("Instantiate: a component of '" + src->name() + "' cannot be copied and is left out");
+                Debug::LogWarning("Instantiate: a component of '" + src->name() +
+                                  "' cannot be copied and is left out");
                 continue;
             }
             clone->SetName(o->name());
@@ -299,7 +337,8 @@ void Host::DestroyNow(Object* object) {
     }
     if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Debug::LogError("Destroying the transform component is not permitted; destroy the object instead");
+            Debug::LogError(
+                "Destroying the transform component is not permitted; destroy the object instead");
             return;
         }
         DestroyComponent(c);
@@ -419,8 +458,9 @@ int32_t Host::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Host::RemovePhaseHook(int32_t id) {
-    phaseHooks.erase(std::remove_if(phaseHooks.begin(), phaseHooks.end(), [id](const PhaseHook& h) { return h.id == id; }),
-                     phaseHooks.end());
+    phaseHooks.erase(
+        std::remove_if(phaseHooks.begin(), phaseHooks.end(), [id](const PhaseHook& h) { return h.id == id; }),
+        phaseHooks.end());
 }
 
 void Host::RunPhase(FramePhase phase) {
@@ -436,7 +476,6 @@ void Host::RunPhase(FramePhase phase) {
 }
 
 void Host::Frame(double deltaSeconds) {
-    Platform::MainThread::SetCurrentAsMain();
     double unscaled = std::clamp(deltaSeconds, 0.0, 1.0 / 3.0);
     timeState.frameCount++;
     timeState.unscaledDeltaTime = unscaled;
@@ -455,7 +494,8 @@ void Host::Frame(double deltaSeconds) {
         b->started = true;
         CallSafely(*b, &Behaviour::Start);
     }
-    startQueue.erase(startQueue.begin(), startQueue.begin() + static_cast<std::ptrdiff_t>(std::min(starting, startQueue.size())));
+    startQueue.erase(startQueue.begin(),
+                     startQueue.begin() + static_cast<std::ptrdiff_t>(std::min(starting, startQueue.size())));
 
     timeState.fixedAccumulator += timeState.deltaTime;
     for (int steps = 0; timeState.fixedAccumulator + 1e-9 >= timeState.fixedDeltaTime && steps < 8; ++steps) {
@@ -554,7 +594,11 @@ void Host::Quit() {
     } catch (...) {
         Debug::LogException(std::current_exception());
     }
-    Prefs::SaveAtQuit();
+    try {
+        savingAtQuit.Invoke();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
 }
 
 // Stages
@@ -624,7 +668,8 @@ void Host::ProcessStageOps() {
             p.op->Complete(found ? "" : "The stage was already unloaded");
         } else {
             bool ok = BuildStage(p.buildIndex, p.mode);
-            p.op->Complete(ok ? "" : "Stage with build index " + std::to_string(p.buildIndex) + " couldn't be loaded");
+            p.op->Complete(
+                ok ? "" : "Stage with build index " + std::to_string(p.buildIndex) + " couldn't be loaded");
         }
     }
 }

@@ -28,11 +28,16 @@ enum class StartHookPoint { BeforeFirstStage, AfterFirstStage };
 void RegisterStartHook(StartHookPoint point, std::string name, std::function<void()> hook);
 #define ENGINE_START_HOOK_CAT2(a, b) a##b
 #define ENGINE_START_HOOK_CAT(a, b) ENGINE_START_HOOK_CAT2(a, b)
-#define ENGINE_START_HOOK(point, function)                                                    \
-    static const bool ENGINE_START_HOOK_CAT(engineStartHook_, __LINE__) = [] {               \
-        ::Engine::RegisterStartHook(::Engine::StartHookPoint::point, #function, function);   \
-        return true;                                                                          \
+#define ENGINE_START_HOOK(point, function)                                                 \
+    static const bool ENGINE_START_HOOK_CAT(engineStartHook_, __LINE__) = [] {             \
+        ::Engine::RegisterStartHook(::Engine::StartHookPoint::point, #function, function); \
+        return true;                                                                       \
     }()
+
+class Host;
+// Called at the end of every host's construction, for engine services that attach to each host
+// (the preference store saves at quit this way). Register from a static initialiser.
+void RegisterHostHook(std::function<void(Host&)> hook);
 
 class Host {
 public:
@@ -82,6 +87,13 @@ public:
 
     Platform::Event<bool> focusChanged;  // after behaviours heard OnApplicationFocus
     Platform::Event<> quittingEvent;     // after behaviours heard OnApplicationQuit
+    Platform::Event<> savingAtQuit;      // last at quit: stores write out what the handlers changed
+
+    // The storage behind HostLocal: one object per index, destroyed in reverse order of making
+    // once the host's objects are gone.
+    static size_t NewLocalIndex();
+    void* FindLocal(size_t index) const { return index < locals.size() ? locals[index] : nullptr; }
+    void AddLocal(size_t index, void* value, void (*destroy)(void*));
 
     // Internals used by the engine's own types.
     struct TimeState {
@@ -161,6 +173,14 @@ private:
         std::function<void()> hook;
     };
     std::vector<PhaseHook> phaseHooks;
+    struct Local {
+        size_t index;
+        void* value;
+        void (*destroy)(void*);
+    };
+    std::vector<void*> locals;      // by index
+    std::vector<Local> localsMade;  // in order of making
+    void DestroyLocals();
     int32_t nextHookId = 1;
     bool focused = true;
     bool quitting = false;
