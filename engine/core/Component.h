@@ -54,7 +54,7 @@ protected:
 
 private:
     friend class SceneObject;
-    friend class Host;
+    friend class ObjectWorld;
     SceneObject* owner = nullptr;
 };
 
@@ -86,7 +86,7 @@ protected:
 
 private:
     friend class SceneObject;
-    friend class Host;
+    friend class ObjectWorld;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

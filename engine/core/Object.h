@@ -58,7 +58,7 @@ protected:
 
 private:
     friend void Destroy(Object*, float);
-    friend class Host;
+    friend class ObjectWorld;
     std::string objectName;
     int32_t instanceId;
     ObjectId id;
