@@ -133,16 +133,16 @@ void Host::Frame(double deltaSeconds) {
     for (int steps = 0; timeState.fixedAccumulator + 1e-9 >= timeState.fixedDeltaTime && steps < 8; ++steps) {
         timeState.fixedAccumulator -= timeState.fixedDeltaTime;
         timeState.fixedTime += timeState.fixedDeltaTime;
-        objects.CallStarted(&Behaviour::FixedUpdate);
+        objects.CallFixedUpdate();
         routines.Run(RoutineRunner::Phase::FixedUpdate);
     }
     if (timeState.fixedAccumulator > timeState.fixedDeltaTime) timeState.fixedAccumulator = 0;
 
-    objects.CallStarted(&Behaviour::Update);
+    objects.CallUpdate();
     Platform::MainThread::Drain();
     routines.Run(RoutineRunner::Phase::Frame);
     RunPhase(FramePhase::PostUpdate);
-    objects.CallStarted(&Behaviour::LateUpdate);
+    objects.CallLateUpdate();
     RunPhase(FramePhase::LateFrame);
     routines.Run(RoutineRunner::Phase::EndOfFrame);
     RunPhase(FramePhase::EndOfFrame);

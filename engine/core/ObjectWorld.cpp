@@ -340,13 +340,30 @@ void ObjectWorld::RunStarts() {
                      startQueue.begin() + static_cast<std::ptrdiff_t>(std::min(starting, startQueue.size())));
 }
 
-void ObjectWorld::CallStarted(void (Behaviour::*call)()) {
+// The call is a template argument, so each pass calls through the vtable directly.
+template <void (Behaviour::*Call)()>
+void ObjectWorld::CallStarted() {
     // Behaviours woken during the pass wait for the next one.
     const size_t n = behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->enabledCalled && b->started) CallSafely(*b, call);
+        if (!b || !b->enabledCalled || !b->started) continue;
+        try {
+            (b->*Call)();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
     }
+}
+
+void ObjectWorld::CallUpdate() {
+    CallStarted<&Behaviour::Update>();
+}
+void ObjectWorld::CallLateUpdate() {
+    CallStarted<&Behaviour::LateUpdate>();
+}
+void ObjectWorld::CallFixedUpdate() {
+    CallStarted<&Behaviour::FixedUpdate>();
 }
 
 void ObjectWorld::BroadcastFocus(bool hasFocus) {

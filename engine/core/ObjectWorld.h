@@ -51,8 +51,10 @@ public:
 
     // The frame's passes.
     void RunStarts();
-    // Calls `call` on every enabled behaviour that has started.
-    void CallStarted(void (Behaviour::*call)());
+    // Update, LateUpdate or FixedUpdate of every enabled behaviour that has started.
+    void CallUpdate();
+    void CallLateUpdate();
+    void CallFixedUpdate();
     void BroadcastFocus(bool hasFocus);
     void BroadcastQuit();
     void EndFrame();  // due destruction, then compaction of the lists
@@ -64,6 +66,8 @@ private:
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
     static void CallSafely(Behaviour& b, void (Behaviour::*call)());
+    template <void (Behaviour::*Call)()>
+    void CallStarted();
     void ProcessDestroyQueue();
     void DestroyComponent(Component* component);
     void Compact();
