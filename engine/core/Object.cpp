@@ -68,13 +68,14 @@ private:
     std::atomic<std::atomic<uint32_t>*> pages[MaxPages] = {};
 };
 
+// Never destroyed: objects held by other statics may go during exit, after this would have.
 IdTable& Ids() {
-    static IdTable table;
+    static IdTable& table = *new IdTable;
     return table;
 }
 
 std::unordered_set<const Object*>& LiveAddresses() {
-    static std::unordered_set<const Object*> live;
+    static auto& live = *new std::unordered_set<const Object*>;
     return live;
 }
 }  // namespace
