@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 #include "engine/core/Behaviour.h"
 #include "engine/ui/UIBehaviour.h"
 #include "tests/support/TestHost.h"
@@ -13,29 +16,43 @@ public:
 
 class Widget : public Engine::UI::UIBehaviour {};
 
+// Made in one fixed slot, so a new one lands where the last one was, under any allocator
+// (a checking allocator would otherwise hold freed addresses back).
+class Recycled : public Engine::Behaviour {
+public:
+    static void* operator new(size_t size) {
+        if (size > sizeof(slot) || inUse) throw std::bad_alloc();
+        inUse = true;
+        return slot;
+    }
+    static void operator delete(void*) { inUse = false; }
+
+private:
+    alignas(std::max_align_t) static inline unsigned char slot[512];
+    static inline bool inUse = false;
+};
+
 TEST(Object, StaleRefReadsNullWhenTheAddressIsReused) {
     TestHost host;
-    Engine::SceneObject* first = &host.Spawn("first");
-    Engine::Ref<Engine::SceneObject> old(first);
+    auto& holder = host.Spawn("holder");
+    Recycled* first = &holder.AddComponent<Recycled>();
+    Engine::Ref<Recycled> old(first);
     const Engine::ObjectId oldId = first->objectId();
     const void* address = first;
     Engine::DestroyImmediate(first);
     ASSERT_FALSE(old);
 
-    Engine::SceneObject* reused = nullptr;
-    for (int i = 0; i < 10000 && !reused; ++i) {
-        Engine::SceneObject* made = &host.Spawn("made");
-        if (static_cast<const void*>(made) == address) reused = made;
-    }
-    ASSERT_NE(reused, nullptr) << "the allocator never handed the freed address out again";
-
+    Recycled* reused = &holder.AddComponent<Recycled>();
+    ASSERT_EQ(static_cast<const void*>(reused), address) << "the new component sits where the old one was";
     EXPECT_EQ(old.get(), nullptr);
     EXPECT_FALSE(Engine::IsAlive(old));
     EXPECT_FALSE(Engine::IsAlive(oldId));
     EXPECT_NE(reused->objectId(), oldId);
-    Engine::Ref<Engine::SceneObject> fresh(reused);
+    Engine::Ref<Recycled> fresh(reused);
     EXPECT_EQ(fresh.get(), reused);
     EXPECT_TRUE(Engine::IsAlive(reused->objectId()));
+    Engine::Ref<Engine::Behaviour> staleBase(old);
+    EXPECT_EQ(staleBase.get(), nullptr) << "a stale reference converts to a stale one";
 }
 
 TEST(Object, RefsFollowDestructionOfObjectsComponentsAndCopies) {
