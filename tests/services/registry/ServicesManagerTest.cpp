@@ -482,3 +482,26 @@ TEST(ServicesManager, AComponentServiceThatOutlivesTheManagerNoLongerCallsIt) {
     service.OnInitialized.Invoke(&service, ServiceStatus::SUCCESS);
     EXPECT_EQ(f.initialized, 0);
 }
+
+TEST(ServicesManager, ANewHostStartsWithoutTheManagerItsProgressOrSubscriptions) {
+    int heard = 0;
+    {
+        TestHost host;
+        ServicesManagerEvents::OnServicesInstantiated.Subscribe([&] { ++heard; });
+        ServicesManagerEvents::OnServicesInitialized.Subscribe([&] { ++heard; });
+        ServicesManager::OnServicesReset.Subscribe([&] { ++heard; });
+        ServicesManager::SetInitProgress(0.5f);
+        ServicesManager::CreateInStage(nullptr);
+        ASSERT_NE(ServicesManager::Instance(), nullptr);
+    }
+    Engine::Host plain;  // not a TestHost: nothing is reset by hand
+    EXPECT_EQ(ServicesManager::Instance(), nullptr);
+    EXPECT_EQ(ServicesManager::InitProgress(), 0.0f);
+    EXPECT_TRUE(ServicesManagerEvents::OnServicesInstantiated.Empty());
+    EXPECT_TRUE(ServicesManagerEvents::OnServicesInitialized.Empty());
+    EXPECT_TRUE(ServicesManager::OnServicesReset.Empty());
+    ServicesManagerEvents::InvokeOnServicesInstantiated();
+    ServicesManagerEvents::InvokeOnServicesInitialized();
+    ServicesManager::OnServicesReset.Invoke();
+    EXPECT_EQ(heard, 0);
+}
