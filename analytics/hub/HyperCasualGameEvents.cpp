@@ -3,7 +3,7 @@
 #include "analytics/hub/AnalyticsCenter.h"
 #include "analytics/hub/CatalogueSupport.h"
 #include "analytics/hub/ProvidersNaming.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/dispatch/GameTimer.h"
 #include "foundation/json/JSONObject.h"
 #include "services/cache/DataCache.h"

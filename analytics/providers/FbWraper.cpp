@@ -4,7 +4,7 @@
 
 #include "analytics/providers/FBDelegate.h"
 #include "engine/core/Time.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/json/JSONObject.h"
 #include "foundation/logging/KernixLog.h"
 #include "platform/sdks/SocialSdk.h"

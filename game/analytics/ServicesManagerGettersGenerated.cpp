@@ -1,6 +1,6 @@
 #include "game/analytics/ServicesManagerGettersGenerated.h"
 
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 
 namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated {
 
