@@ -1,0 +1,62 @@
+// The SDK's login facade: which promise each Init hands out, the service start and the ping.
+#include <gtest/gtest.h>
+
+#include "backend/cloud/ApplicationController.h"
+#include "backend/cloud/SDK.h"
+#include "tests/foundation/logging/LogCapture.h"
+#include "tests/services/requests/BackendFixture.h"
+
+using Pelnor::SDK;
+using namespace Pelnor::Libs::JSON;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+TEST(SDK, InitHandsOutTheLoginPromiseOnlyToCallsThatCreateAnAccount) {
+    auto host = std::make_unique<TestHost>();
+    auto sdkInit = SDK::Init(true, false, true);
+    EXPECT_TRUE(sdkInit.IsResolved());
+    EXPECT_EQ(SDK::InitPromise(), nullptr) << "a call from the SDK's own start touches nothing";
+
+    auto first = SDK::Init(false, false, false);
+    ASSERT_NE(SDK::InitPromise(), nullptr);
+    EXPECT_TRUE(first == *SDK::InitPromise());
+    auto second = SDK::Init(false, false, false);
+    EXPECT_TRUE(second.IsResolved());
+    EXPECT_FALSE(second == first) << "a new resolved promise";
+    EXPECT_TRUE(SDK::Init(true, false, false) == first) << "the login promise itself";
+    EXPECT_FALSE(SDK::HasFailed());
+
+    host.reset();
+    TestHost next;
+    EXPECT_EQ(SDK::InitPromise(), nullptr) << "a new host starts without a login";
+    auto creating = SDK::Init(true, false, false);
+    EXPECT_TRUE(SDK::Init(true, false, false) == creating);
+    EXPECT_FALSE(SDK::Init(false, false, false) == creating);
+}
+
+TEST(SDK, InitServicesReportsThatBothLoginsSucceeded) {
+    BackendFixture f;
+    f.SelectApplication("o", "a");
+    LogCapture log;
+    auto started = SDK::InitServices();
+    ASSERT_TRUE(f.Settle(started));
+    ASSERT_TRUE(started.IsResolved()) << MessageOf(RejectionOf(started));
+    bool result = false;
+    started.Then([&](bool ok) { result = ok; });
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(log.Contains("Failed to init the SDK", Engine::EngineLogType::Log));
+}
+
+TEST(SDK, PingPostsAnEmptyFormToTheBackendsAddress) {
+    BackendFixture f;
+    f.backend.Answer("/", BackendAnswer::Success());
+    auto ping = SDK::Ping();
+    ASSERT_TRUE(f.Settle(ping));
+    ASSERT_TRUE(ping.IsResolved()) << MessageOf(RejectionOf(ping));
+    ASSERT_EQ(f.backend.Requests().size(), 1u);
+    EXPECT_EQ(f.backend.Requests()[0].raw.form, (Fields{{"Fill", "Empty"}}));
+
+    Pelnor::Services::DevTools::Request::RequestHandler::SetServerURLForTests(std::nullopt);
+    auto unset = SDK::Ping();
+    ASSERT_TRUE(unset.IsRejected());
+    EXPECT_NE(MessageOf(RejectionOf(unset)).find("AdminApiHost"), std::string::npos);
+}
