@@ -65,13 +65,18 @@ SDK::LoginPromise SDK::Init(bool autoCreateAccount, bool isAdmin, bool isSDKInit
         return *state.initPromise;
     }
     state.hasFailed = false;
-    ApplicationController::Init(isAdmin);
 
     // The promise is handed out before its chain runs, so a call made while the pool is being
     // replayed finds it (and does not start a second login).
     LoginPromise login;
     state.initPromise = std::make_shared<LoginPromise>(login);
-    LoginPromise chain = LoginPromise::Resolved(LoginResponse::ValidResponse());  // no login steps
+    LoginPromise chain;
+    try {
+        ApplicationController::Init(isAdmin);
+        chain = LoginPromise::Resolved(LoginResponse::ValidResponse());  // no login steps
+    } catch (...) {
+        chain = LoginPromise::Rejected(std::current_exception());
+    }
     if (autoCreateAccount) {
         chain = chain.Then([](const LoginPtr&) {
             return RequestsPool::Shared()

@@ -9,8 +9,10 @@
 #include "backend/cloud/SDK.h"
 #include "engine/core/Object.h"
 #include "engine/media/HostLocal.h"
+#include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/logging/KernixLog.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/MainThread.h"
 #include "services/cache/DataCache.h"
 #include "services/http/WebRequest.h"
 #include "services/localization/LanguageConverter.h"
@@ -99,6 +101,21 @@ void Send(const Platform::Promise<RequestHandler::Settings>& settings,
         })
         .Then([=](const JSONNodePtr& answer) { settle(*url, answer, *logOut); })
         .Catch([promise](std::exception_ptr error) { promise.TryReject(error); });
+}
+
+// The session, the settings and the host's state are main-thread data: a request started on
+// another thread starts at the main thread's next frame (with a copy of the caller's parameters,
+// taken now), and its promise follows the one made there.
+template <class Start>
+RequestHandler::ResponsePromise OnMainThread(const JSONObjectPtr& parameters, Start start) {
+    RequestHandler::ResponsePromise promise;
+    JSONObjectPtr copy = JSONNode::IsNullLike(parameters.get()) ? nullptr : CopyObject(parameters);
+    Tools::Runtime::MainThreadExecutor::ExecuteInFrame([promise, copy, start]() mutable {
+        start(copy)
+            .Then([promise](const std::shared_ptr<APIResponse>& answer) { promise.TryResolve(answer); })
+            .Catch([promise](std::exception_ptr error) { promise.TryReject(error); });
+    });
+    return promise;
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // member checks, and what each kind of answer settles to.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "backend/cloud/WorkspaceSettings.h"
+#include "platform/core/MainThread.h"
 #include "services/requests/PelnorError.h"
 #include "services/requests/RequestHandler.h"
 #include "tests/foundation/logging/LogCapture.h"
@@ -99,8 +103,8 @@ TEST(RequestHandler, AdminRequestsCarryTheMembersDeviceAndToken) {
     f.OpenSession("tok-1");
     f.backend.Answer("/admin/member/get", BackendAnswer::Success());
     auto withSlugs = RequestHandler::PostAsAdmin("/admin/member/get", std::nullopt, Object(R"({"x":"1"})"));
-    auto noSlugs = RequestHandler::PostAsAdmin("/admin/member/get", std::nullopt, nullptr, false, false);
     ASSERT_TRUE(f.Settle(withSlugs));
+    auto noSlugs = RequestHandler::PostAsAdmin("/admin/member/get", std::nullopt, nullptr, false, false);
     ASSERT_TRUE(f.Settle(noSlugs));
     auto sent = f.backend.Requests("/admin/member/get");
     ASSERT_EQ(sent.size(), 2u);
@@ -223,4 +227,27 @@ TEST(RequestHandler, TheRequestTimeOutIsTheWorkspaceSettingInSeconds) {
     auto p = RequestHandler::Post("/public/stall");
     ASSERT_TRUE(f.Settle(p, 20000));
     EXPECT_EQ(MessageOf(RejectionOf(p)), "Request timeout");
+}
+
+TEST(RequestHandler, ARequestStartedOnAWorkerIsSentAndSettledOnTheMainThread) {
+    BackendFixture f;
+    f.OpenSession("tok-1");
+    f.backend.Answer("/public/x", BackendAnswer::Success());
+    f.backend.Answer("/admin/x", BackendAnswer::Success());
+    RequestHandler::ResponsePromise user, admin;
+    std::thread([&] {
+        user = RequestHandler::Post("/public/x", Object(R"({"a":"1"})"));
+        admin = RequestHandler::PostAsAdmin("/admin/x");
+    }).join();
+    std::atomic<int> onMain{0};
+    auto seen =
+        user.Then([&](const std::shared_ptr<APIResponse>&) { onMain += Platform::MainThread::IsMain(); });
+    auto seenAdmin =
+        admin.Then([&](const std::shared_ptr<APIResponse>&) { onMain += Platform::MainThread::IsMain(); });
+    ASSERT_TRUE(f.Settle(seen));
+    ASSERT_TRUE(f.Settle(seenAdmin));
+    EXPECT_TRUE(seen.IsResolved()) << MessageOf(RejectionOf(seen));
+    EXPECT_EQ(onMain, 2);
+    EXPECT_EQ(f.backend.Requests("/public/x").at(0).FieldNames(), (Names{"a", "language", "device"}));
+    EXPECT_EQ(f.backend.Requests("/admin/x").at(0).Field("token"), "tok-1");
 }
