@@ -3,6 +3,7 @@
 
 #include "backend/cloud/ApplicationController.h"
 #include "backend/cloud/SDK.h"
+#include "services/requests/RequestsPool.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/services/requests/BackendFixture.h"
 
@@ -59,4 +60,27 @@ TEST(SDK, PingPostsAnEmptyFormToTheBackendsAddress) {
     auto unset = SDK::Ping();
     ASSERT_TRUE(unset.IsRejected());
     EXPECT_NE(MessageOf(RejectionOf(unset)).find("AdminApiHost"), std::string::npos);
+}
+
+TEST(SDK, AUserRequestWaitsForTheLoginThatReplaysThePoolButAPublicOneDoesNot) {
+    using namespace Pelnor::Services::DevTools::Request;
+    {
+        BackendFixture f;
+        f.backend.Answer("/custom_user_data/send", BackendAnswer::Success());
+        f.backend.Answer("/custom_user_data/get", BackendAnswer::Success());
+        RequestsPool::Shared().AddRequest(std::make_shared<APIRequest>("/custom_user_data/send"));
+        auto get = RequestHandler::Post("/custom_user_data/get");
+        ASSERT_TRUE(f.Settle(get));
+        auto sent = f.backend.Requests();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0].route, "/custom_user_data/send") << "the parked request goes first";
+        EXPECT_EQ(sent[1].route, "/custom_user_data/get");
+    }
+    BackendFixture f;
+    f.backend.Answer("/public/news", BackendAnswer::Success());
+    RequestsPool::Shared().AddRequest(std::make_shared<APIRequest>("/custom_user_data/send"));
+    auto news = RequestHandler::Post("/public/news");
+    ASSERT_TRUE(f.Settle(news));
+    ASSERT_EQ(f.backend.Requests().size(), 1u) << "a public route asks the login not to create an account";
+    EXPECT_EQ(RequestsPool::Shared().PooledRequests().size(), 1u);
 }
