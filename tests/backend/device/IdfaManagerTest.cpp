@@ -172,14 +172,16 @@ TEST_F(Consent, AskUserConsentIfNeededAsksOnlyWhenForced) {
 
 TEST(IdfaEditorBridge, TheDevelopmentAnswers) {
     TestHost host;
-    struct Editor : IdfaEditorBridge {};
-    auto& bridge = host.Spawn("editor bridge").AddComponent<Editor>();
+    // The development answers are the base of every bridge; call them past the phone's overrides.
+    IdfaInternalManager& bridge = *IdfaInternalManager::Instance();
     LogCapture log;
     std::vector<USER_CONSENT> answers;
-    bridge.AskUserConsent([&](USER_CONSENT c) { answers.push_back(c); });
+    bridge.IdfaEditorBridge::AskUserConsent([&](USER_CONSENT c) { answers.push_back(c); });
     EXPECT_EQ(answers, std::vector<USER_CONSENT>{USER_CONSENT::NotSubmitted});
     EXPECT_TRUE(log.Contains("[IDFA] Asking developer... He said YES!", Engine::EngineLogType::Log));
-    EXPECT_EQ(bridge.GetIdfa(), "EDITOR-IDFA");
+    EXPECT_EQ(bridge.IdfaEditorBridge::GetIdfa(), "EDITOR-IDFA");
+    EXPECT_EQ(bridge.GetUserConsent(), USER_CONSENT::NotSubmitted);
     EXPECT_EQ(ToString(USER_CONSENT::Authorized), "Authorized");
     EXPECT_EQ(static_cast<int32_t>(USER_CONSENT::NotSubmitted), -1);
+    SceneSingleton<IdfaInternalManager>::ResetForTests();
 }
