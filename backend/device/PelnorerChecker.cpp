@@ -108,6 +108,7 @@ void PelnorerChecker::OnGameStartStatic() {
     shade.SetRaycastTarget(true);
     auto* text = Engine::SceneObject::CreateUI("Text", panel->transform());
     text->rectTransform()->StretchToParent();
+    text->rectTransform()->SetSizeDelta({-80, -80});  // a margin on every side
     auto& label = text->AddComponent<Text>();
     label.SetText(warning->Title.empty() ? warning->Message : warning->Title + "\n\n" + warning->Message);
     label.SetFontSize(36);
