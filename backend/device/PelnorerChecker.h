@@ -53,6 +53,7 @@ public:
     static bool IsPelnorer(const std::string& GameAccountId);
     // Tests: the answer IsPelnorer gives while the current host lives; none goes back to the build's.
     static void SetAnswerForTests(std::optional<bool> answer);
+    static void SetAnswerForTests(const char*) = delete;  // a text would pass as "true"
 
     // Debug when the check is enforced, else the platform's install mode.
     static InstallSource GetInstallSource();
