@@ -4,7 +4,7 @@
 #include "backend/cloud/BackendService.h"
 #include "backend/cloud/WorkspaceSettings.h"
 #include "engine/core/Object.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "platform/core/Exceptions.h"
 #include "services/requests/RequestHandler.h"
 

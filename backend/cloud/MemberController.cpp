@@ -4,7 +4,7 @@
 #include "backend/cloud/ApplicationSettings.h"
 #include "backend/cloud/BackendService.h"
 #include "engine/core/Object.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "services/requests/RequestHandler.h"
 
 namespace Pelnor::Services::Cirrane {

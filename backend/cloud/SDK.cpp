@@ -2,7 +2,7 @@
 
 #include "backend/cloud/ApplicationController.h"
 #include "engine/core/Object.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/logging/KernixLog.h"
 #include "services/http/WebRequest.h"
 #include "services/requests/RequestHandler.h"

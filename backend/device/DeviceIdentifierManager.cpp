@@ -1,7 +1,7 @@
 #include "backend/device/DeviceIdentifierManager.h"
 
 #include "backend/device/SharedData.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 
 namespace Pelnor::Services::ExternalServices {
 

@@ -1,7 +1,7 @@
 #include "backend/device/IdfaManager.h"
 
 #include "backend/device/IdfaAnalytics.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/json/JSONNumber.h"
 #include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"

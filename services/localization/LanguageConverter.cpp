@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Object.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 
 namespace Pelnor::Services::DevTools::Language {
 

@@ -8,7 +8,7 @@
 #include "backend/cloud/MemberController.h"
 #include "backend/cloud/SDK.h"
 #include "engine/core/Object.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/logging/KernixLog.h"
 #include "platform/core/Exceptions.h"

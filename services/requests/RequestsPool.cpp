@@ -4,7 +4,7 @@
 
 #include "backend/cloud/MemberController.h"
 #include "engine/core/Object.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/logging/KernixLog.h"
 #include "services/cache/DataCache.h"
 #include "services/requests/PelnorError.h"

@@ -37,5 +37,4 @@ TEST(DeviceServices, StartInOrderAndReportOnceEachWithNothingConfigured) {
     EXPECT_EQ(manager.GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
     EXPECT_EQ(manager.GetService<IdfaManager>()->GetIdfa(), "");
     ServicesManagerEvents::ResetForTests();
-    SceneSingleton<IdfaInternalManager>::ResetForTests();
 }

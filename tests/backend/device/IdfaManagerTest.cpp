@@ -41,7 +41,6 @@ struct Consent : ::testing::Test {
     }
     void TearDown() override {
         idfa.reset();
-        SceneSingleton<IdfaInternalManager>::ResetForTests();
     }
     // A new launch on a new device: nothing stored, nothing in memory.
     void Relaunch() {
@@ -183,5 +182,4 @@ TEST(IdfaEditorBridge, TheDevelopmentAnswers) {
     EXPECT_EQ(bridge.GetUserConsent(), USER_CONSENT::NotSubmitted);
     EXPECT_EQ(ToString(USER_CONSENT::Authorized), "Authorized");
     EXPECT_EQ(static_cast<int32_t>(USER_CONSENT::NotSubmitted), -1);
-    SceneSingleton<IdfaInternalManager>::ResetForTests();
 }
