@@ -4,6 +4,7 @@
 
 #include "foundation/json/JSONLazyCreator.h"
 #include "foundation/json/JSONNumber.h"
+#include "foundation/json/JSONString.h"
 
 namespace Pelnor::Libs::JSON {
 
@@ -60,16 +61,27 @@ JSONNodePtr JSONArray::Remove(int32_t aIndex) {
 }
 
 bool JSONArray::Contains(const JSONNodePtr& node) const {
+    // An in-place item stands for a node that is not `node` itself, and is compared by its kind's
+    // `Equals`: a number with a number node, a text with a string node; a bool equals no node.
     const detail::Slot* data = Data();
     for (uint32_t i = 0; i < size; ++i) {
         const detail::Slot& s = data[i];
-        if (s.IsInlineNumber()) {
-            // An inline number stands for a number node that is not `node` itself.
-            if (auto* number = dynamic_cast<const JSONNumber*>(node.get());
-                number && number->Data() == s.InlineNumber())
-                return true;
-        } else if (!s.IsInline() && s.Node()->EqualsNode(node.get())) {
-            return true;
+        switch (s.GetTag()) {
+            case detail::Slot::Tag::Node:
+                if (s.Node()->EqualsNode(node.get())) return true;
+                break;
+            case detail::Slot::Tag::Number:
+                if (auto* number = dynamic_cast<const JSONNumber*>(node.get());
+                    number && number->Data() == s.InlineNumber())
+                    return true;
+                break;
+            case detail::Slot::Tag::Text:
+                if (auto* text = dynamic_cast<const JSONString*>(node.get());
+                    text && text->Text() == s.InlineText())
+                    return true;
+                break;
+            default:
+                break;
         }
     }
     return false;

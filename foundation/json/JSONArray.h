@@ -7,6 +7,7 @@
 //   for (JSONNodePtr item : *a) { ... }
 #pragma once
 #include "foundation/json/JSONNode.h"
+#include "foundation/json/JSONSlot.h"
 
 namespace Pelnor::Libs::JSON {
 

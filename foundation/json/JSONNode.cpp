@@ -7,6 +7,7 @@
 #include "foundation/json/JSONBool.h"
 #include "foundation/json/JSONNumber.h"
 #include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONSlot.h"
 #include "foundation/json/JSONString.h"
 #include "foundation/json/JSONText.h"
 #include "platform/core/Exceptions.h"
@@ -28,18 +29,36 @@ std::string ToString(JSON_TEXTMODE mode) {
 namespace detail {
 
 Kind Slot::KindOf() const noexcept {
-    if (IsInline()) return IsInlineBool() ? Kind::Bool : Kind::Number;
-    return ptr->kind;
+    switch (tag) {
+        case Tag::Number:
+            return Kind::Number;
+        case Tag::Bool:
+            return Kind::Bool;
+        case Tag::Text:
+            return Kind::String;
+        default:
+            return Node()->kind;
+    }
 }
 
 const std::shared_ptr<JSONNode>& Slot::Box() {
-    if (IsInline()) {
-        if (IsInlineBool())
-            ptr = std::make_shared<JSONBool>(InlineBool());
-        else
-            ptr = std::make_shared<JSONNumber>(InlineNumber());
+    static const std::shared_ptr<JSONNode> none;
+    switch (tag) {
+        case Tag::Empty:
+            return none;
+        case Tag::Node:
+            return NodePtr();
+        case Tag::Number:
+            *this = Slot(std::make_shared<JSONNumber>(InlineNumber()));
+            break;
+        case Tag::Bool:
+            *this = Slot(std::make_shared<JSONBool>(InlineBool()));
+            break;
+        case Tag::Text:
+            *this = Slot(std::make_shared<JSONString>(std::string(InlineText())));
+            break;
     }
-    return ptr;
+    return NodePtr();
 }
 
 namespace {
@@ -73,9 +92,9 @@ bool HoldsChildren(const JSONNode* node, Kind kind) {
 void ReleaseDeferred(Slot* begin, Slot* end) noexcept {
     bool queued = false;
     for (Slot* s = begin; s != end; ++s) {
-        if (s->Empty() || s->IsInline()) continue;
+        if (!s->IsNode()) continue;
         if (HoldsChildren(s->Node(), s->KindOf())) {
-            releaser.pending.push_back(std::move(s->ptr));
+            releaser.pending.push_back(s->TakeNode());
             queued = true;
         }
     }

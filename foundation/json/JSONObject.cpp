@@ -1,5 +1,6 @@
 #include "foundation/json/JSONObject.h"
 
+#include <bit>
 #include <functional>
 
 #include "foundation/json/JSONLazyCreator.h"
@@ -34,8 +35,7 @@ int64_t JSONObject::Find(std::string_view key) const {
         for (size_t b = HashKey(key) & mask;; b = (b + 1) & mask) {
             uint32_t entry = extra->table[b];
             if (entry == 0) return -1;
-            const Member& m = members[entry - 1];
-            if (m.key == key) return entry - 1;
+            if (members[entry - 1].key == key) return entry - 1;
         }
     }
     for (size_t i = 0; i < members.size(); ++i)
@@ -52,7 +52,7 @@ void JSONObject::Rehash(size_t tableSize) {
 void JSONObject::IndexInsert(size_t position) {
     auto& table = extra->table;
     size_t mask = table.size() - 1;
-    size_t b = HashKey(members[position].key) & mask;
+    size_t b = HashKey(members[position].key.View()) & mask;
     while (table[b] != 0) b = (b + 1) & mask;
     table[b] = static_cast<uint32_t>(position + 1);
 }
@@ -60,11 +60,11 @@ void JSONObject::IndexInsert(size_t position) {
 void JSONObject::IndexErase(size_t position) {
     auto& table = extra->table;
     size_t mask = table.size() - 1;
-    size_t b = HashKey(members[position].key) & mask;
+    size_t b = HashKey(members[position].key.View()) & mask;
     while (table[b] != position + 1) b = (b + 1) & mask;
     // Backward-shift deletion keeps every probe chain unbroken without tombstones.
     for (size_t next = (b + 1) & mask; table[next] != 0; next = (next + 1) & mask) {
-        size_t home = HashKey(members[table[next] - 1].key) & mask;
+        size_t home = HashKey(members[table[next] - 1].key.View()) & mask;
         bool movable = (next > b) ? (home <= b || home > next) : (home <= b && home > next);
         if (movable) {
             table[b] = table[next];
@@ -74,16 +74,16 @@ void JSONObject::IndexErase(size_t position) {
     table[b] = 0;
 }
 
-void JSONObject::Append(std::string&& key, detail::Slot value) {
+void JSONObject::Append(std::string_view key, detail::Slot value) {
     size_t position;
     if (extra && !extra->freePlaces.empty()) {
         position = extra->freePlaces.back();
         extra->freePlaces.pop_back();
-        members[position].key = std::move(key);
+        members[position].key = detail::Key(key);
         members[position].value = std::move(value);
     } else {
         position = members.size();
-        members.push_back(Member{std::move(key), std::move(value)});
+        members.push_back(Member{detail::Key(key), std::move(value)});
     }
     ++count;
     ++version;
@@ -107,13 +107,33 @@ bool JSONObject::Overwrite(int64_t found, detail::Slot& value) {
     return true;
 }
 
-void JSONObject::Put(std::string&& key, detail::Slot value) {
-    if (!Overwrite(Find(key), value)) Append(std::move(key), std::move(value));
+void JSONObject::Put(std::string_view key, detail::Slot value) {
+    if (!Overwrite(Find(key), value)) Append(key, std::move(value));
 }
 
-// The view form builds a string only when the key is new.
-void JSONObject::Put(std::string_view key, detail::Slot value) {
-    if (!Overwrite(Find(key), value)) Append(std::string(key), std::move(value));
+void JSONObject::Adopt(Member* from, size_t n) {
+    members.reserve(n);
+    if (n > kIndexFrom) {
+        extra = std::make_unique<Extra>();
+        extra->table.assign(std::bit_ceil(2 * n), 0);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int64_t found = -1;
+        if (extra) {
+            found = Find(from[i].key.View());
+        } else {
+            for (size_t j = 0; j < members.size(); ++j)
+                if (members[j].key == from[i].key) {
+                    found = static_cast<int64_t>(j);
+                    break;
+                }
+        }
+        if (Overwrite(found, from[i].value)) continue;
+        members.push_back(std::move(from[i]));
+        if (extra) IndexInsert(members.size() - 1);
+    }
+    count = static_cast<uint32_t>(members.size());
+    ++version;
 }
 
 int64_t JSONObject::Position(int32_t index) const {
@@ -142,7 +162,7 @@ JSONNodePtr JSONObject::Remove(std::string_view aKey) {
     if (extra && !extra->table.empty()) IndexErase(position);
     JSONNodePtr value(std::move(members[position].value.Box()));
     members[position].value = detail::Slot();
-    members[position].key.clear();
+    members[position].key = detail::Key();
     if (!extra) extra = std::make_unique<Extra>();
     extra->freePlaces.push_back(static_cast<uint32_t>(position));
     --count;
@@ -153,7 +173,7 @@ JSONNodePtr JSONObject::Remove(std::string_view aKey) {
 JSONNodePtr JSONObject::Remove(int32_t aIndex) {
     int64_t position = Position(aIndex);
     if (position < 0) return nullptr;
-    std::string key = members[static_cast<size_t>(position)].key;
+    std::string key(members[static_cast<size_t>(position)].key.View());
     return Remove(std::string_view(key));
 }
 
@@ -200,25 +220,27 @@ void JSONObject::iterator::SkipFree() {
     while (position < object->members.size() && object->members[position].value.Empty()) ++position;
 }
 
-JSONObject::iterator::value_type JSONObject::iterator::operator*() const {
+void JSONObject::iterator::Check() const {
     if (object->version != version)
         throw Platform::InvalidOperationException(
             "Collection was modified; enumeration operation may not execute.");
+}
+
+JSONObject::iterator::value_type JSONObject::iterator::operator*() const {
+    Check();
     auto& member = const_cast<JSONObject*>(object)->members[position];
-    return value_type(member.key, JSONNodePtr(member.value.Box()));
+    key.assign(member.key.View());
+    return value_type(key, JSONNodePtr(member.value.Box()));
 }
 
 const std::string& JSONObject::iterator::Key() const {
-    if (object->version != version)
-        throw Platform::InvalidOperationException(
-            "Collection was modified; enumeration operation may not execute.");
-    return object->members[position].key;
+    Check();
+    key.assign(object->members[position].key.View());
+    return key;
 }
 
 JSONObject::iterator& JSONObject::iterator::operator++() {
-    if (object->version != version)
-        throw Platform::InvalidOperationException(
-            "Collection was modified; enumeration operation may not execute.");
+    Check();
     ++position;
     SkipFree();
     return *this;

@@ -73,7 +73,7 @@ Slot TokenValue(const std::string& token, bool quoted) {
         double number = 0;
         if (JSONNumber::TryParse(token, number)) return Slot::Number(number);
     }
-    return Slot(std::make_shared<JSONString>(token));
+    return Slot::Text(token);
 }
 
 class Parser {
@@ -89,8 +89,7 @@ public:
         }
         if (quoted) throw Platform::Exception("JSON Parse: Quotation marks seems to be messed up.");
         // Containers left open are returned as they are.
-        for (size_t i = stack.size(); i-- > 0;)
-            if (stack[i].isArray) Flush(stack[i]);
+        for (size_t i = stack.size(); i-- > 0;) Flush(stack[i]);
         if (!stack.empty()) return JSONNodePtr(std::move(stack.back().node));
         return JSONNodePtr(std::move(lastClosed));
     }
@@ -98,7 +97,7 @@ public:
 private:
     struct Frame {
         std::shared_ptr<JSONNode> node;
-        size_t base;  // an array's items wait on `scratch` from here until it closes
+        size_t base;  // the children wait on `items` or `members` from here until it closes
         bool isArray;
     };
 
@@ -224,7 +223,7 @@ private:
         else
             node = std::make_shared<JSONObject>();
         if (!stack.empty() || lastClosed) Attach(Slot(node));
-        stack.push_back(Frame{std::move(node), scratch.size(), isArray});
+        stack.push_back(Frame{std::move(node), isArray ? items.size() : members.size(), isArray});
         tokenName.clear();
         token.clear();
     }
@@ -233,10 +232,7 @@ private:
         if (stack.empty()) throw Platform::Exception("JSON Parse: Too many closing brackets");
         if (!token.empty() || quotedToken) AddValue(TokenValue(token, quotedToken));
         Frame& top = stack.back();
-        if (top.isArray)
-            Flush(top);
-        else
-            NodeAccess::Compact(static_cast<JSONObject&>(*top.node));
+        Flush(top);
         tokenName.clear();
         token.clear();
         quotedToken = false;
@@ -244,10 +240,17 @@ private:
         stack.pop_back();
     }
 
+    // Gives a container its children, in one block sized once.
     void Flush(Frame& frame) {
-        NodeAccess::Adopt(static_cast<JSONArray&>(*frame.node), scratch.data() + frame.base,
-                          scratch.size() - frame.base);
-        scratch.resize(frame.base);
+        if (frame.isArray) {
+            NodeAccess::Adopt(static_cast<JSONArray&>(*frame.node), items.data() + frame.base,
+                              items.size() - frame.base);
+            items.resize(frame.base);
+        } else {
+            NodeAccess::Adopt(static_cast<JSONObject&>(*frame.node), members.data() + frame.base,
+                              members.size() - frame.base);
+            members.resize(frame.base);
+        }
     }
 
     void AddValue(Slot value) {
@@ -261,23 +264,25 @@ private:
         JSONNode* ctx = stack.empty() ? lastClosed.get() : stack.back().node.get();
         if (NodeAccess::KindOf(*ctx) == Kind::Array) {
             if (!stack.empty())
-                scratch.push_back(std::move(value));
+                items.push_back(std::move(value));
             else
                 NodeAccess::Push(static_cast<JSONArray&>(*ctx), std::move(value));
             return;
         }
         if (tokenName.empty()) return;
-        if (!value.IsInline() && NodeAccess::KindOf(*value.Node()) == Kind::String &&
-            static_cast<const JSONString*>(value.Node())->Text().empty())
-            return;
-        NodeAccess::Put(static_cast<JSONObject&>(*ctx), std::move(tokenName), std::move(value));
+        if (value.IsInlineText() && value.InlineText().empty()) return;
+        if (!stack.empty())
+            members.push_back(detail::Member{detail::Key(tokenName), std::move(value)});
+        else
+            NodeAccess::Put(static_cast<JSONObject&>(*ctx), tokenName, std::move(value));
         tokenName.clear();
     }
 
     const char* p;
     const char* end;
     std::vector<Frame> stack;
-    std::vector<Slot> scratch;
+    std::vector<Slot> items;
+    std::vector<detail::Member> members;
     std::shared_ptr<JSONNode> lastClosed;  // the current container once the stack is empty
     std::string token;
     std::string tokenName;
