@@ -9,19 +9,29 @@
 namespace Pelnor::Libs::JSON {
 
 JSONArray::~JSONArray() {
-    detail::Slot* data = Data();
-    detail::ReleaseDeferred(data, data + size);
-    std::destroy_n(data, size);
+    detail::ReleaseDeferred(Values(), Tags(), size);
+    for (uint32_t i = 0; i < size; ++i) Item(i).Clear();
     if (capacity > kLocal) ::operator delete(storage.heap);
 }
+
+namespace {
+detail::ValueBits* NewBlock(uint32_t n) {
+    return static_cast<detail::ValueBits*>(
+        ::operator new((sizeof(detail::ValueBits) + sizeof(detail::SlotTag)) * n));
+}
+}  // namespace
 
 void JSONArray::Grow(uint32_t minimum) {
     uint32_t next = capacity * 2;
     if (next < minimum) next = minimum;
-    auto* fresh = static_cast<detail::Slot*>(::operator new(sizeof(detail::Slot) * next));
-    detail::Slot* old = Data();
-    std::uninitialized_move_n(old, size, fresh);
-    std::destroy_n(old, size);
+    detail::ValueBits* fresh = NewBlock(next);
+    auto* freshTags = reinterpret_cast<detail::SlotTag*>(fresh + next);
+    detail::ValueBits* old = Values();
+    detail::SlotTag* oldTags = Tags();
+    for (uint32_t i = 0; i < size; ++i) {
+        fresh[i].MoveFrom(old[i], oldTags[i]);
+        freshTags[i] = oldTags[i];
+    }
     if (capacity > kLocal) ::operator delete(storage.heap);
     storage.heap = fresh;
     capacity = next;
@@ -29,17 +39,22 @@ void JSONArray::Grow(uint32_t minimum) {
 
 void JSONArray::Push(detail::Slot value) {
     if (size == capacity) Grow(size + 1);
-    new (Data() + size) detail::Slot(std::move(value));
+    Tags()[size] = detail::SlotTag::Empty;
+    Item(size).Assign(value);
     ++size;
     ++version;
 }
 
 void JSONArray::Adopt(detail::Slot* slots, size_t n) {
     if (n > kLocal) {
-        storage.heap = static_cast<detail::Slot*>(::operator new(sizeof(detail::Slot) * n));
+        storage.heap = NewBlock(static_cast<uint32_t>(n));
         capacity = static_cast<uint32_t>(n);
     }
-    std::uninitialized_move_n(slots, n, Data());
+    detail::SlotTag* tags = Tags();
+    for (size_t i = 0; i < n; ++i) {
+        tags[i] = detail::SlotTag::Empty;
+        Item(static_cast<uint32_t>(i)).Assign(slots[i]);
+    }
     size = static_cast<uint32_t>(n);
     ++version;
 }
@@ -51,10 +66,12 @@ void JSONArray::Add(std::string_view, const JSONNodePtr& aItem) {
 
 JSONNodePtr JSONArray::Remove(int32_t aIndex) {
     if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= size) return nullptr;
-    detail::Slot* data = Data();
-    JSONNodePtr item(std::move(data[aIndex].Box()));
-    std::move(data + aIndex + 1, data + size, data + aIndex);
-    std::destroy_at(data + size - 1);
+    JSONNodePtr item(Item(static_cast<uint32_t>(aIndex)).Box());
+    for (uint32_t i = static_cast<uint32_t>(aIndex); i + 1 < size; ++i) {
+        detail::SlotRef next = Item(i + 1);
+        Item(i).Assign(next);
+    }
+    Item(size - 1).Clear();
     --size;
     ++version;
     return item;
@@ -63,19 +80,18 @@ JSONNodePtr JSONArray::Remove(int32_t aIndex) {
 bool JSONArray::Contains(const JSONNodePtr& node) const {
     // An in-place item stands for a node that is not `node` itself, and is compared by its kind's
     // `Equals`: a number with a number node, a text with a string node; a bool equals no node.
-    const detail::Slot* data = Data();
     for (uint32_t i = 0; i < size; ++i) {
-        const detail::Slot& s = data[i];
+        detail::SlotRef s = Item(i);
         switch (s.GetTag()) {
-            case detail::Slot::Tag::Node:
+            case detail::SlotTag::Node:
                 if (s.Node()->EqualsNode(node.get())) return true;
                 break;
-            case detail::Slot::Tag::Number:
+            case detail::SlotTag::Number:
                 if (auto* number = dynamic_cast<const JSONNumber*>(node.get());
                     number && number->Data() == s.InlineNumber())
                     return true;
                 break;
-            case detail::Slot::Tag::Text:
+            case detail::SlotTag::Text:
                 if (auto* text = dynamic_cast<const JSONString*>(node.get());
                     text && text->Text() == s.InlineText())
                     return true;
@@ -97,7 +113,7 @@ JSONChildren::iterator JSONArray::end() {
 JSONNodePtr JSONArray::GetAt(const JSONNodePtr& self, int32_t aIndex) {
     if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= size)
         return JSONNodePtr(std::make_shared<JSONLazyCreator>(self));
-    return JSONNodePtr(Data()[aIndex].Box());
+    return JSONNodePtr(Item(static_cast<uint32_t>(aIndex)).Box());
 }
 
 void JSONArray::SetAt(int32_t aIndex, const JSONNodePtr& value) {
@@ -106,8 +122,10 @@ void JSONArray::SetAt(int32_t aIndex, const JSONNodePtr& value) {
         Push(detail::Slot(value));
         return;
     }
-    detail::Slot old = std::move(Data()[aIndex]);
-    Data()[aIndex] = detail::Slot(value);
+    detail::Slot fresh(value), old;
+    detail::SlotRef item = Item(static_cast<uint32_t>(aIndex));
+    old.Assign(item);
+    item.Assign(fresh);
     ++version;
     detail::ReleaseDeferred(&old, &old + 1);
 }

@@ -43,8 +43,15 @@ protected:
 private:
     static constexpr uint32_t kLocal = 2;  // pairs, the commonest small arrays, need no second block
 
-    detail::Slot* Data() noexcept { return capacity <= kLocal ? storage.local : storage.heap; }
-    const detail::Slot* Data() const noexcept { return capacity <= kLocal ? storage.local : storage.heap; }
+    // The items' bits, then (in a heap block, after the bits) their tags.
+    detail::ValueBits* Values() const noexcept {
+        return capacity <= kLocal ? const_cast<detail::ValueBits*>(storage.local) : storage.heap;
+    }
+    detail::SlotTag* Tags() const noexcept {
+        return capacity <= kLocal ? const_cast<detail::SlotTag*>(localTags)
+                                  : reinterpret_cast<detail::SlotTag*>(storage.heap + capacity);
+    }
+    detail::SlotRef Item(uint32_t i) const noexcept { return detail::SlotRef(Values() + i, Tags() + i); }
     void Push(detail::Slot value);
     void Grow(uint32_t minimum);
     // Takes `n` slots (moved from) as the whole content; the array must be empty.
@@ -53,10 +60,8 @@ private:
     uint32_t size = 0;
     uint32_t capacity = kLocal;
     union Storage {
-        Storage() noexcept {}
-        ~Storage() {}
-        detail::Slot* heap;
-        detail::Slot local[kLocal];
+        detail::ValueBits* heap;
+        detail::ValueBits local[kLocal];
     } storage;
 
     friend class JSONChildren;

@@ -28,8 +28,9 @@ std::string ToString(JSON_TEXTMODE mode) {
 
 namespace detail {
 
-Kind Slot::KindOf() const noexcept {
-    switch (tag) {
+template <class D>
+Kind SlotAccess<D>::KindOf() const noexcept {
+    switch (GetTag()) {
         case Tag::Number:
             return Kind::Number;
         case Tag::Bool:
@@ -41,25 +42,33 @@ Kind Slot::KindOf() const noexcept {
     }
 }
 
-const std::shared_ptr<JSONNode>& Slot::Box() {
+template <class D>
+const std::shared_ptr<JSONNode>& SlotAccess<D>::Box() {
     static const std::shared_ptr<JSONNode> none;
-    switch (tag) {
+    std::shared_ptr<JSONNode> node;
+    switch (GetTag()) {
         case Tag::Empty:
             return none;
         case Tag::Node:
-            return NodePtr();
+            return Self().Bits().NodePtr();
         case Tag::Number:
-            *this = Slot(std::make_shared<JSONNumber>(InlineNumber()));
+            node = std::make_shared<JSONNumber>(InlineNumber());
             break;
         case Tag::Bool:
-            *this = Slot(std::make_shared<JSONBool>(InlineBool()));
+            node = std::make_shared<JSONBool>(InlineBool());
             break;
         case Tag::Text:
-            *this = Slot(std::make_shared<JSONString>(std::string(InlineText())));
+            node = std::make_shared<JSONString>(std::string(InlineText()));
             break;
     }
-    return NodePtr();
+    Slot boxed(std::move(node));
+    Assign(boxed);
+    return Self().Bits().NodePtr();
 }
+
+template class SlotAccess<Slot>;
+template class SlotAccess<Member>;
+template class SlotAccess<SlotRef>;
 
 namespace {
 
@@ -87,14 +96,33 @@ bool HoldsChildren(const JSONNode* node, Kind kind) {
            kind != Kind::Null;
 }
 
-}  // namespace
-
-void ReleaseDeferred(Slot* begin, Slot* end) noexcept {
+template <class S>
+void ReleaseRange(S* begin, S* end) noexcept {
     bool queued = false;
-    for (Slot* s = begin; s != end; ++s) {
+    for (S* s = begin; s != end; ++s) {
         if (!s->IsNode()) continue;
         if (HoldsChildren(s->Node(), s->KindOf())) {
             releaser.pending.push_back(s->TakeNode());
+            queued = true;
+        }
+    }
+    if (queued) releaser.Drain();
+}
+
+}  // namespace
+
+void ReleaseDeferred(Slot* begin, Slot* end) noexcept {
+    ReleaseRange(begin, end);
+}
+void ReleaseDeferred(Member* begin, Member* end) noexcept {
+    ReleaseRange(begin, end);
+}
+void ReleaseDeferred(ValueBits* bits, SlotTag* tags, size_t n) noexcept {
+    bool queued = false;
+    for (size_t i = 0; i < n; ++i) {
+        SlotRef item(bits + i, tags + i);
+        if (item.IsNode() && HoldsChildren(item.Node(), item.KindOf())) {
+            releaser.pending.push_back(item.TakeNode());
             queued = true;
         }
     }
@@ -202,7 +230,7 @@ JSONChildren::iterator::iterator(JSONNode* container, size_t position, uint32_t 
 void JSONChildren::iterator::SkipFree() {
     if (container == nullptr || container->kind != detail::Kind::Object) return;
     auto& members = static_cast<JSONObject*>(container)->members;
-    while (position < members.size() && members[position].value.Empty()) ++position;
+    while (position < members.size() && members[position].Empty()) ++position;
 }
 
 void JSONChildren::iterator::Check() const {
@@ -212,8 +240,8 @@ void JSONChildren::iterator::Check() const {
 JSONNodePtr JSONChildren::iterator::operator*() const {
     Check();
     if (container->kind == detail::Kind::Object)
-        return JSONNodePtr(static_cast<JSONObject*>(container)->members[position].value.Box());
-    return JSONNodePtr(static_cast<JSONArray*>(container)->Data()[position].Box());
+        return JSONNodePtr(static_cast<JSONObject*>(container)->members[position].Box());
+    return JSONNodePtr(static_cast<JSONArray*>(container)->Item(static_cast<uint32_t>(position)).Box());
 }
 
 JSONChildren::iterator& JSONChildren::iterator::operator++() {

@@ -41,6 +41,8 @@ using JSONArrayPtr = JSONPtr<JSONArray>;
 namespace detail {
 
 enum class Kind : uint8_t { Object, Array, String, Number, Bool, Null, Lazy, Record };
+// What a container's child holds (JSONSlot.h).
+enum class SlotTag : uint8_t { Empty, Node, Number, Bool, Text };
 
 // Numbers compared with `==` / `Equals`: every arithmetic type except bool and the character types.
 template <class T>
@@ -48,7 +50,8 @@ concept Numeric = std::is_arithmetic_v<T> && !std::same_as<T, bool> && !std::sam
                   !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
                   !std::same_as<T, char32_t>;
 
-class Slot;  // a container's child (JSONSlot.h)
+template <class D>
+class SlotAccess;  // a container's child (JSONSlot.h)
 
 // A node that may hold a deep tree is released by a loop rather than by nested destructors.
 void ReleaseDeferred(std::shared_ptr<JSONNode>& node) noexcept;
@@ -302,9 +305,12 @@ protected:
 
     detail::Kind kind;
     bool inlineText = false;  // containers: written compactly even in mode Indent
-    uint32_t version = 0;     // containers: bumped by every change, checked by enumerations
+    // Arrays: the tags of the items they keep in the node itself (room otherwise lost to padding).
+    detail::SlotTag localTags[2] = {detail::SlotTag::Empty, detail::SlotTag::Empty};
+    uint32_t version = 0;  // containers: bumped by every change, checked by enumerations
 
-    friend class detail::Slot;
+    template <class D>
+    friend class detail::SlotAccess;
     friend class JSONObject;
     friend class JSONArray;
     friend class JSONLazyCreator;

@@ -26,7 +26,7 @@ struct JSONObject::Extra {
 JSONObject::JSONObject() noexcept : JSONNode(detail::Kind::Object) {}
 
 JSONObject::~JSONObject() {
-    for (Member& m : members) detail::ReleaseDeferred(&m.value, &m.value + 1);
+    detail::ReleaseDeferred(members.data(), members.data() + members.size());
 }
 
 int64_t JSONObject::Find(std::string_view key) const {
@@ -39,14 +39,14 @@ int64_t JSONObject::Find(std::string_view key) const {
         }
     }
     for (size_t i = 0; i < members.size(); ++i)
-        if (members[i].key == key && !members[i].value.Empty()) return static_cast<int64_t>(i);
+        if (members[i].key == key && !members[i].Empty()) return static_cast<int64_t>(i);
     return -1;
 }
 
 void JSONObject::Rehash(size_t tableSize) {
     extra->table.assign(tableSize, 0);
     for (size_t i = 0; i < members.size(); ++i)
-        if (!members[i].value.Empty()) IndexInsert(i);
+        if (!members[i].Empty()) IndexInsert(i);
 }
 
 void JSONObject::IndexInsert(size_t position) {
@@ -79,11 +79,10 @@ void JSONObject::Append(std::string_view key, detail::Slot value) {
     if (extra && !extra->freePlaces.empty()) {
         position = extra->freePlaces.back();
         extra->freePlaces.pop_back();
-        members[position].key = detail::Key(key);
-        members[position].value = std::move(value);
+        members[position] = Member(key, std::move(value));
     } else {
         position = members.size();
-        members.push_back(Member{detail::Key(key), std::move(value)});
+        members.emplace_back(key, std::move(value));
     }
     ++count;
     ++version;
@@ -100,8 +99,7 @@ void JSONObject::Append(std::string_view key, detail::Slot value) {
 
 bool JSONObject::Overwrite(int64_t found, detail::Slot& value) {
     if (found < 0) return false;
-    detail::Slot old = std::move(members[static_cast<size_t>(found)].value);
-    members[static_cast<size_t>(found)].value = std::move(value);
+    detail::Slot old = members[static_cast<size_t>(found)].Exchange(value);
     ++version;
     detail::ReleaseDeferred(&old, &old + 1);
     return true;
@@ -128,7 +126,12 @@ void JSONObject::Adopt(Member* from, size_t n) {
                     break;
                 }
         }
-        if (Overwrite(found, from[i].value)) continue;
+        if (found >= 0) {
+            detail::Slot value;
+            value.Assign(from[i]);
+            Overwrite(found, value);
+            continue;
+        }
         members.push_back(std::move(from[i]));
         if (extra) IndexInsert(members.size() - 1);
     }
@@ -141,7 +144,7 @@ int64_t JSONObject::Position(int32_t index) const {
     if (count == members.size()) return index;
     int32_t seen = 0;
     for (size_t i = 0; i < members.size(); ++i) {
-        if (members[i].value.Empty()) continue;
+        if (members[i].Empty()) continue;
         if (seen++ == index) return static_cast<int64_t>(i);
     }
     return -1;
@@ -160,9 +163,9 @@ JSONNodePtr JSONObject::Remove(std::string_view aKey) {
     if (found < 0) return nullptr;
     size_t position = static_cast<size_t>(found);
     if (extra && !extra->table.empty()) IndexErase(position);
-    JSONNodePtr value(std::move(members[position].value.Box()));
-    members[position].value = detail::Slot();
-    members[position].key = detail::Key();
+    JSONNodePtr value(members[position].Box());
+    members[position].Clear();
+    members[position].key = detail::SmallText<14>();
     if (!extra) extra = std::make_unique<Extra>();
     extra->freePlaces.push_back(static_cast<uint32_t>(position));
     --count;
@@ -180,22 +183,22 @@ JSONNodePtr JSONObject::Remove(int32_t aIndex) {
 JSONNodePtr JSONObject::GetAt(const JSONNodePtr&, int32_t aIndex) {
     int64_t position = Position(aIndex);
     if (position < 0) return nullptr;
-    return JSONNodePtr(members[static_cast<size_t>(position)].value.Box());
+    return JSONNodePtr(members[static_cast<size_t>(position)].Box());
 }
 
 void JSONObject::SetAt(int32_t aIndex, const JSONNodePtr& value) {
     if (IsNullLike(value.get())) return;
     int64_t position = Position(aIndex);
     if (position < 0) return;
-    detail::Slot old = std::move(members[static_cast<size_t>(position)].value);
-    members[static_cast<size_t>(position)].value = detail::Slot(value);
+    detail::Slot fresh(value);
+    detail::Slot old = members[static_cast<size_t>(position)].Exchange(fresh);
     ++version;
     detail::ReleaseDeferred(&old, &old + 1);
 }
 
 JSONNodePtr JSONObject::GetKey(const JSONNodePtr& self, std::string_view aKey) {
     int64_t found = Find(aKey);
-    if (found >= 0) return JSONNodePtr(members[static_cast<size_t>(found)].value.Box());
+    if (found >= 0) return JSONNodePtr(members[static_cast<size_t>(found)].Box());
     return JSONNodePtr(std::make_shared<JSONLazyCreator>(self, std::string(aKey)));
 }
 
@@ -217,7 +220,7 @@ JSONObject::iterator::iterator(const JSONObject* object, size_t position)
 }
 
 void JSONObject::iterator::SkipFree() {
-    while (position < object->members.size() && object->members[position].value.Empty()) ++position;
+    while (position < object->members.size() && object->members[position].Empty()) ++position;
 }
 
 void JSONObject::iterator::Check() const {
@@ -230,7 +233,7 @@ JSONObject::iterator::value_type JSONObject::iterator::operator*() const {
     Check();
     auto& member = const_cast<JSONObject*>(object)->members[position];
     key.assign(member.key.View());
-    return value_type(key, JSONNodePtr(member.value.Box()));
+    return value_type(key, JSONNodePtr(member.Box()));
 }
 
 const std::string& JSONObject::iterator::Key() const {

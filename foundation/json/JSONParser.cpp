@@ -249,7 +249,7 @@ private:
         } else {
             NodeAccess::Adopt(static_cast<JSONObject&>(*frame.node), members.data() + frame.base,
                               members.size() - frame.base);
-            members.resize(frame.base);
+            members.erase(members.begin() + static_cast<std::ptrdiff_t>(frame.base), members.end());
         }
     }
 
@@ -272,7 +272,7 @@ private:
         if (tokenName.empty()) return;
         if (value.IsInlineText() && value.InlineText().empty()) return;
         if (!stack.empty())
-            members.push_back(detail::Member{detail::Key(tokenName), std::move(value)});
+            members.emplace_back(tokenName, std::move(value));
         else
             NodeAccess::Put(static_cast<JSONObject&>(*ctx), tokenName, std::move(value));
         tokenName.clear();

@@ -90,106 +90,30 @@ private:
     unsigned char info;  // the in-place size, or kHeap
 };
 
-// An object member's key: short keys (most of them) need no heap block.
-using Key = SmallText<15>;
-static_assert(sizeof(Key) == 16);
-
-// A container's child with an explicit kind: empty (a freed place), a node, or an in-place number,
-// bool or text. The in-place forms become a node on first request as one (`Box`), which is then
-// kept, so the same child reads as the same node every time.
-class Slot {
+// The bits of a child without its kind: a node, a number, a bool or a text (up to 15 bytes in
+// place, longer ones in a heap block of their own). Whoever holds the bits keeps their tag beside
+// them (a slot, or an object member between its key and its value) and passes it to every operation.
+class ValueBits {
 public:
-    enum class Tag : uint8_t { Empty, Node, Number, Bool, Text };
-
-    Slot() noexcept = default;
-    Slot(std::shared_ptr<JSONNode> node) noexcept {
-        if (node) {
-            new (bytes) std::shared_ptr<JSONNode>(std::move(node));
-            tag = Tag::Node;
-        }
-    }
-    static Slot Number(double value) noexcept {
-        Slot s;
-        std::memcpy(s.bytes, &value, sizeof(value));
-        s.tag = Tag::Number;
-        return s;
-    }
-    static Slot Bool(bool value) noexcept {
-        Slot s;
-        s.bytes[0] = value ? 1 : 0;
-        s.tag = Tag::Bool;
-        return s;
-    }
-    static Slot Text(std::string_view text) {
-        Slot s;
-        new (s.bytes) InlineString(text);
-        s.tag = Tag::Text;
-        return s;
-    }
-
-    Slot(Slot&& other) noexcept { Take(other); }
-    Slot& operator=(Slot&& other) noexcept {
-        if (this != &other) {
-            Destroy();
-            Take(other);
-        }
-        return *this;
-    }
-    Slot(const Slot&) = delete;
-    Slot& operator=(const Slot&) = delete;
-    ~Slot() { Destroy(); }
-
-    Tag GetTag() const noexcept { return tag; }
-    bool Empty() const noexcept { return tag == Tag::Empty; }
-    bool IsNode() const noexcept { return tag == Tag::Node; }
-    bool IsInline() const noexcept { return tag > Tag::Node; }
-    bool IsInlineNumber() const noexcept { return tag == Tag::Number; }
-    bool IsInlineBool() const noexcept { return tag == Tag::Bool; }
-    bool IsInlineText() const noexcept { return tag == Tag::Text; }
-    double InlineNumber() const noexcept {
-        double value;
-        std::memcpy(&value, bytes, sizeof(value));
-        return value;
-    }
-    bool InlineBool() const noexcept { return bytes[0] != 0; }
-    std::string_view InlineText() const noexcept { return String().View(); }
-
-    // The node; only for a node slot.
-    JSONNode* Node() const noexcept { return NodePtr().get(); }
-    // The kind this slot presents, in place or not (not for an empty slot).
-    Kind KindOf() const noexcept;
-    // The child as a node, made once from an in-place value and kept (no node for an empty slot).
-    const std::shared_ptr<JSONNode>& Box();
-    // Moves the node out of a node slot, leaving it empty.
-    std::shared_ptr<JSONNode> TakeNode() noexcept {
-        std::shared_ptr<JSONNode> node = std::move(NodePtr());
-        Destroy();
-        return node;
-    }
-
-private:
-    using InlineString = SmallText<22>;
+    using InlineString = SmallText<15>;
     static_assert(sizeof(std::shared_ptr<JSONNode>) <= sizeof(InlineString));
     static_assert(alignof(InlineString) == 1);
 
-    std::shared_ptr<JSONNode>& NodePtr() noexcept {
-        return *std::launder(reinterpret_cast<std::shared_ptr<JSONNode>*>(bytes));
+    void SetNode(std::shared_ptr<JSONNode>&& node) noexcept {
+        new (bytes) std::shared_ptr<JSONNode>(std::move(node));
     }
-    const std::shared_ptr<JSONNode>& NodePtr() const noexcept {
-        return *std::launder(reinterpret_cast<const std::shared_ptr<JSONNode>*>(bytes));
-    }
-    InlineString& String() noexcept { return *std::launder(reinterpret_cast<InlineString*>(bytes)); }
-    const InlineString& String() const noexcept {
-        return *std::launder(reinterpret_cast<const InlineString*>(bytes));
-    }
+    void SetNumber(double value) noexcept { std::memcpy(bytes, &value, sizeof(value)); }
+    void SetBool(bool value) noexcept { bytes[0] = value ? 1 : 0; }
+    void SetText(std::string_view text) { new (bytes) InlineString(text); }
 
-    void Take(Slot& other) noexcept {
-        switch (other.tag) {
-            case Tag::Node:
+    // Takes the bits of `other` (of kind `tag`) into these, which hold nothing.
+    void MoveFrom(ValueBits& other, SlotTag tag) noexcept {
+        switch (tag) {
+            case SlotTag::Node:
                 new (bytes) std::shared_ptr<JSONNode>(std::move(other.NodePtr()));
                 other.NodePtr().~shared_ptr();
                 break;
-            case Tag::Text:
+            case SlotTag::Text:
                 new (bytes) InlineString(std::move(other.String()));
                 other.String().~InlineString();
                 break;
@@ -197,30 +121,187 @@ private:
                 std::memcpy(bytes, other.bytes, sizeof(double));
                 break;
         }
-        tag = other.tag;
-        other.tag = Tag::Empty;
     }
-    void Destroy() noexcept {
-        if (tag == Tag::Node)
+    void Destroy(SlotTag tag) noexcept {
+        if (tag == SlotTag::Node)
             NodePtr().~shared_ptr();
-        else if (tag == Tag::Text)
+        else if (tag == SlotTag::Text)
             String().~InlineString();
-        tag = Tag::Empty;
+    }
+
+    double Number() const noexcept {
+        double value;
+        std::memcpy(&value, bytes, sizeof(value));
+        return value;
+    }
+    bool Bool() const noexcept { return bytes[0] != 0; }
+    std::string_view Text() const noexcept { return String().View(); }
+    std::shared_ptr<JSONNode>& NodePtr() noexcept {
+        return *std::launder(reinterpret_cast<std::shared_ptr<JSONNode>*>(bytes));
+    }
+    const std::shared_ptr<JSONNode>& NodePtr() const noexcept {
+        return *std::launder(reinterpret_cast<const std::shared_ptr<JSONNode>*>(bytes));
+    }
+
+private:
+    InlineString& String() noexcept { return *std::launder(reinterpret_cast<InlineString*>(bytes)); }
+    const InlineString& String() const noexcept {
+        return *std::launder(reinterpret_cast<const InlineString*>(bytes));
     }
 
     alignas(std::shared_ptr<JSONNode>) unsigned char bytes[sizeof(InlineString)];
+};
+
+// The reads and changes of a child, over its bits and its tag wherever the holder keeps them.
+// `D` gives `Bits()` and `TagRef()`.
+template <class D>
+class SlotAccess {
+public:
+    using Tag = SlotTag;
+
+    Tag GetTag() const noexcept { return Self().TagRef(); }
+    bool Empty() const noexcept { return GetTag() == Tag::Empty; }
+    bool IsNode() const noexcept { return GetTag() == Tag::Node; }
+    bool IsInline() const noexcept { return GetTag() > Tag::Node; }
+    bool IsInlineNumber() const noexcept { return GetTag() == Tag::Number; }
+    bool IsInlineBool() const noexcept { return GetTag() == Tag::Bool; }
+    bool IsInlineText() const noexcept { return GetTag() == Tag::Text; }
+    double InlineNumber() const noexcept { return Self().Bits().Number(); }
+    bool InlineBool() const noexcept { return Self().Bits().Bool(); }
+    std::string_view InlineText() const noexcept { return Self().Bits().Text(); }
+    // The node; only for a node slot.
+    JSONNode* Node() const noexcept { return Self().Bits().NodePtr().get(); }
+    // The kind this child presents, in place or not (not for an empty slot).
+    Kind KindOf() const noexcept;
+    // The child as a node, made once from an in-place value and kept (no node for an empty slot).
+    const std::shared_ptr<JSONNode>& Box();
+    // Moves the node out of a node slot, leaving it empty.
+    std::shared_ptr<JSONNode> TakeNode() noexcept {
+        std::shared_ptr<JSONNode> node = std::move(Self().Bits().NodePtr());
+        Clear();
+        return node;
+    }
+    // Replaces the child with `other`'s, leaving `other` empty.
+    template <class E>
+    void Assign(SlotAccess<E>& other) noexcept {
+        auto& from = static_cast<E&>(other);
+        if (static_cast<const void*>(&Self().Bits()) == static_cast<const void*>(&from.Bits())) return;
+        Clear();
+        Self().Bits().MoveFrom(from.Bits(), from.TagRef());
+        Self().TagRef() = from.TagRef();
+        from.TagRef() = Tag::Empty;
+    }
+    void Clear() noexcept {
+        Self().Bits().Destroy(GetTag());
+        Self().TagRef() = Tag::Empty;
+    }
+
+private:
+    D& Self() noexcept { return static_cast<D&>(*this); }
+    const D& Self() const noexcept { return static_cast<const D&>(*this); }
+};
+
+// A child on its own (array items, values on their way into a container): its bits and its tag.
+class Slot : public SlotAccess<Slot> {
+public:
+    Slot() noexcept = default;
+    Slot(std::shared_ptr<JSONNode> node) noexcept {
+        if (node) {
+            bits.SetNode(std::move(node));
+            tag = Tag::Node;
+        }
+    }
+    static Slot Number(double value) noexcept {
+        Slot s;
+        s.bits.SetNumber(value);
+        s.tag = Tag::Number;
+        return s;
+    }
+    static Slot Bool(bool value) noexcept {
+        Slot s;
+        s.bits.SetBool(value);
+        s.tag = Tag::Bool;
+        return s;
+    }
+    static Slot Text(std::string_view text) {
+        Slot s;
+        s.bits.SetText(text);
+        s.tag = Tag::Text;
+        return s;
+    }
+
+    Slot(Slot&& other) noexcept { Assign(other); }
+    Slot& operator=(Slot&& other) noexcept {
+        Assign(other);
+        return *this;
+    }
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() { Clear(); }
+
+    ValueBits& Bits() noexcept { return bits; }
+    const ValueBits& Bits() const noexcept { return bits; }
+    Tag& TagRef() noexcept { return tag; }
+    const Tag& TagRef() const noexcept { return tag; }
+
+private:
+    ValueBits bits;
     Tag tag = Tag::Empty;
 };
-static_assert(sizeof(Slot) == 24);
+static_assert(sizeof(Slot) <= 24);
 
-// An object member; an empty value marks a freed place.
-struct Member {
-    Key key;
-    Slot value;
+// An object member: its key (up to 14 bytes in place), the value's tag, then the value's bits, so a
+// member takes 32 bytes. An empty value marks a freed place.
+class Member : public SlotAccess<Member> {
+public:
+    Member(std::string_view key, Slot&& value) : key(key) { Assign(value); }
+    Member(Member&& other) noexcept : key(std::move(other.key)) { Assign(other); }
+    Member& operator=(Member&& other) noexcept {
+        key = std::move(other.key);
+        Assign(other);
+        return *this;
+    }
+    ~Member() { Clear(); }
+
+    // Sets the value from `value` (left empty) and gives back the old one.
+    Slot Exchange(Slot& value) noexcept {
+        Slot old;
+        old.Assign(*this);
+        Assign(value);
+        return old;
+    }
+
+    SmallText<14> key;
+    ValueBits& Bits() noexcept { return bits; }
+    const ValueBits& Bits() const noexcept { return bits; }
+    Tag& TagRef() noexcept { return tag; }
+    const Tag& TagRef() const noexcept { return tag; }
+
+private:
+    Tag tag = Tag::Empty;
+    ValueBits bits;
+};
+static_assert(sizeof(Member) == 32 || sizeof(void*) != 8);
+
+// A child whose bits and tag are kept apart: an array keeps its items' bits in one run and their
+// tags in another, so an item takes 17 bytes.
+class SlotRef : public SlotAccess<SlotRef> {
+public:
+    SlotRef(ValueBits* bits, SlotTag* tag) noexcept : bits(bits), tag(tag) {}
+    ValueBits& Bits() noexcept { return *bits; }
+    const ValueBits& Bits() const noexcept { return *bits; }
+    Tag& TagRef() noexcept { return *tag; }
+    const Tag& TagRef() const noexcept { return *tag; }
+
+private:
+    ValueBits* bits;
+    SlotTag* tag;
 };
 
 // Container children that are containers themselves are released by a loop rather than by nested
 // destructors, so a tree of any depth is freed without deep recursion.
 void ReleaseDeferred(Slot* begin, Slot* end) noexcept;
+void ReleaseDeferred(Member* begin, Member* end) noexcept;
+void ReleaseDeferred(ValueBits* bits, SlotTag* tags, size_t n) noexcept;
 
 }  // namespace Pelnor::Libs::JSON::detail

@@ -28,9 +28,10 @@ struct NodeAccess {
     static void Adopt(JSONArray& array, detail::Slot* slots, size_t n);
     static void Put(JSONObject& object, std::string_view key, detail::Slot value);
     static void Adopt(JSONObject& object, detail::Member* members, size_t n);
-    static const detail::Slot* Items(const JSONArray& array, size_t& size);
+    static size_t ItemCount(const JSONArray& array);
+    static detail::SlotRef Item(const JSONArray& array, size_t i);
     static size_t MemberCount(const JSONObject& object);  // including freed places
-    static const detail::Slot& MemberValue(const JSONObject& object, size_t position, std::string_view& key);
+    static const detail::Member& MemberAt(const JSONObject& object, size_t position);
 };
 
 }  // namespace Pelnor::Libs::JSON

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "foundation/json/JSONArray.h"
@@ -25,17 +26,17 @@ void NodeAccess::Put(JSONObject& object, std::string_view key, detail::Slot valu
 void NodeAccess::Adopt(JSONObject& object, detail::Member* members, size_t n) {
     object.Adopt(members, n);
 }
-const detail::Slot* NodeAccess::Items(const JSONArray& array, size_t& size) {
-    size = array.size;
-    return array.Data();
+size_t NodeAccess::ItemCount(const JSONArray& array) {
+    return array.size;
+}
+detail::SlotRef NodeAccess::Item(const JSONArray& array, size_t i) {
+    return array.Item(static_cast<uint32_t>(i));
 }
 size_t NodeAccess::MemberCount(const JSONObject& object) {
     return object.members.size();
 }
-const detail::Slot& NodeAccess::MemberValue(const JSONObject& object, size_t position,
-                                            std::string_view& key) {
-    key = object.members[position].key.View();
-    return object.members[position].value;
+const detail::Member& NodeAccess::MemberAt(const JSONObject& object, size_t position) {
+    return object.members[position];
 }
 
 namespace detail {
@@ -150,7 +151,8 @@ private:
             return QuotedRoom(static_cast<const JSONString*>(node)->Text().size());
         return JSONNumber::kMaxText;
     }
-    static size_t SlotRoom(const Slot& slot) {
+    template <class S>
+    static size_t SlotRoom(const S& slot) {
         switch (slot.GetTag()) {
             case Slot::Tag::Node:
                 return ScalarRoom(slot.Node());
@@ -214,15 +216,15 @@ private:
     // A compact array of in-place values only (the many small ones of a numeric document) is
     // written whole, after its opening bracket, without a frame of its own.
     bool FlatArray(const JSONArray& array) {
-        size_t size = 0;
-        const Slot* items = NodeAccess::Items(array, size);
+        size_t size = NodeAccess::ItemCount(array);
         for (size_t i = 0; i < size; ++i)
-            if (!items[i].IsInline()) return false;
+            if (!NodeAccess::Item(array, i).IsInline()) return false;
         for (size_t i = 0; i < size; ++i) {
-            char* p = Room(1 + SlotRoom(items[i]));
+            detail::SlotRef item = NodeAccess::Item(array, i);
+            char* p = Room(1 + SlotRoom(item));
             *p = ',';
             p += i != 0;
-            Done(Inline(p, items[i]));
+            Done(Inline(p, item));
         }
         char* p = Room(1);
         *p++ = ']';
@@ -242,7 +244,8 @@ private:
         return p;
     }
 
-    static char* Inline(char* p, const Slot& slot) {
+    template <class S>
+    static char* Inline(char* p, const S& slot) {
         switch (slot.GetTag()) {
             case Slot::Tag::Bool:
                 return Bool(p, slot.InlineBool());
@@ -257,31 +260,32 @@ private:
         Frame& frame = stack.back();
         int32_t childIndent = frame.indent + indentInc;
         size_t spaces = frame.indentMode ? static_cast<size_t>(std::max(childIndent, 0)) : 0;
-        const Slot* next = nullptr;
-        std::string_view key;
-        bool keyed = false;
         if (frame.isObject) {
             auto& object = static_cast<const JSONObject&>(*frame.node);
             size_t total = NodeAccess::MemberCount(object);
             while (frame.position < total) {
-                const Slot& value = NodeAccess::MemberValue(object, frame.position++, key);
-                if (!value.Empty()) {
-                    next = &value;
-                    keyed = true;
-                    break;
-                }
+                const detail::Member& member = NodeAccess::MemberAt(object, frame.position++);
+                if (!member.Empty()) return Child(frame, spaces, childIndent, &member, member.key.View());
             }
-        } else {
-            size_t size = 0;
-            const Slot* items = NodeAccess::Items(static_cast<const JSONArray&>(*frame.node), size);
-            // Runs of in-place values (most of a numeric document) are written in one go.
-            while (frame.position < size && items[frame.position].IsInline()) {
-                char* p = Separator(Room(2 + spaces + SlotRoom(items[frame.position])), frame, spaces);
-                Done(Inline(p, items[frame.position++]));
-            }
-            if (frame.position < size) next = &items[frame.position++];
+            return Close(frame);
         }
-        if (next == nullptr) {
+        auto& array = static_cast<const JSONArray&>(*frame.node);
+        size_t size = NodeAccess::ItemCount(array);
+        // Runs of in-place values (most of a numeric document) are written in one go.
+        for (; frame.position < size; ++frame.position) {
+            detail::SlotRef item = NodeAccess::Item(array, frame.position);
+            if (!item.IsInline()) {
+                ++frame.position;
+                return Child(frame, spaces, childIndent, &item, {});
+            }
+            char* p = Separator(Room(2 + spaces + SlotRoom(item)), frame, spaces);
+            Done(Inline(p, item));
+        }
+        Close(frame);
+    }
+
+    void Close(Frame& frame) {
+        {
             size_t closing = frame.indentMode ? static_cast<size_t>(std::max(frame.indent, 0)) : 0;
             char* p = Room(closing + 2);
             if (frame.indentMode) {
@@ -292,13 +296,18 @@ private:
             *p++ = frame.isObject ? '}' : ']';
             Done(p);
             stack.pop_back();
-            return;
         }
+    }
+
+    // Writes one member (with its key) or item.
+    template <class S>
+    void Child(Frame& frame, size_t spaces, int32_t childIndent, const S* next,
+               std::optional<std::string_view> key) {
         bool indentMode = frame.indentMode;
-        char* p = Separator(Room(2 + spaces + (keyed ? QuotedRoom(key.size()) + 3 : 0) + SlotRoom(*next)),
+        char* p = Separator(Room(2 + spaces + (key ? QuotedRoom(key->size()) + 3 : 0) + SlotRoom(*next)),
                             frame, spaces);
-        if (keyed) {
-            p = WriteQuoted(p, key);
+        if (key) {
+            p = WriteQuoted(p, *key);
             if (indentMode)
                 p = Word(p, " : ", 3);
             else
