@@ -5,25 +5,82 @@
 #include "foundation/json/JSONLazyCreator.h"
 #include "foundation/json/JSONNumber.h"
 #include "foundation/json/JSONString.h"
+#include "foundation/json/JSONText.h"
 
 namespace Pelnor::Libs::JSON {
 
-JSONArray::~JSONArray() {
-    detail::ReleaseDeferred(Values(), Tags(), size);
-    for (uint32_t i = 0; i < size; ++i) Item(i).Clear();
-    if (capacity > kLocal) ::operator delete(storage.heap);
-}
-
 namespace {
-detail::ValueBits* NewBlock(uint32_t n) {
+
+detail::ValueBits* NewBlock(size_t n) {
     return static_cast<detail::ValueBits*>(
         ::operator new((sizeof(detail::ValueBits) + sizeof(detail::SlotTag)) * n));
 }
+
+// A parsed array is made with room for its items, so a small one takes one block.
+template <uint32_t N>
+class SizedArray final : public JSONArray {
+public:
+    SizedArray() noexcept : JSONArray(room, N) {}
+    ~SizedArray() override { ReleaseItems(); }
+
+private:
+    alignas(detail::ValueBits) unsigned char room[N * (sizeof(detail::ValueBits) + sizeof(detail::SlotTag))];
+};
+
 }  // namespace
+
+JSONArray::JSONArray(void* room, uint32_t n) noexcept
+    : JSONNode(detail::Kind::Array), values(static_cast<detail::ValueBits*>(room)), capacity(n), onHeap(0) {}
+
+JSONArray::~JSONArray() {
+    ReleaseItems();
+}
+
+void JSONArray::ReleaseItems() noexcept {
+    detail::ReleaseDeferred(Values(), Tags(), size);
+    for (uint32_t i = 0; i < size; ++i) Item(i).Clear();
+    size = 0;
+    if (onHeap) ::operator delete(values);
+    values = nullptr;
+    capacity = 0;
+    onHeap = 0;
+}
+
+std::shared_ptr<JSONNode> NodeAccess::NewArray(size_t n) {
+    switch (n) {
+        case 1:
+            return std::make_shared<SizedArray<1>>();
+        case 2:
+            return std::make_shared<SizedArray<2>>();
+        case 3:
+            return std::make_shared<SizedArray<3>>();
+        case 4:
+            return std::make_shared<SizedArray<4>>();
+        case 5:
+        case 6:
+            return std::make_shared<SizedArray<6>>();
+        case 7:
+        case 8:
+            return std::make_shared<SizedArray<8>>();
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return std::make_shared<SizedArray<12>>();
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            return std::make_shared<SizedArray<16>>();
+        default:
+            return std::make_shared<JSONArray>();  // sized once, in a heap block, by Adopt
+    }
+}
 
 void JSONArray::Grow(uint32_t minimum) {
     uint32_t next = capacity * 2;
     if (next < minimum) next = minimum;
+    if (next < 4) next = 4;
     detail::ValueBits* fresh = NewBlock(next);
     auto* freshTags = reinterpret_cast<detail::SlotTag*>(fresh + next);
     detail::ValueBits* old = Values();
@@ -32,9 +89,10 @@ void JSONArray::Grow(uint32_t minimum) {
         fresh[i].MoveFrom(old[i], oldTags[i]);
         freshTags[i] = oldTags[i];
     }
-    if (capacity > kLocal) ::operator delete(storage.heap);
-    storage.heap = fresh;
+    if (onHeap) ::operator delete(values);
+    values = fresh;
     capacity = next;
+    onHeap = 1;
 }
 
 void JSONArray::Push(detail::Slot value) {
@@ -46,9 +104,11 @@ void JSONArray::Push(detail::Slot value) {
 }
 
 void JSONArray::Adopt(detail::Slot* slots, size_t n) {
-    if (n > kLocal) {
-        storage.heap = NewBlock(static_cast<uint32_t>(n));
+    if (n > capacity) {
+        if (onHeap) ::operator delete(values);
+        values = NewBlock(n);
         capacity = static_cast<uint32_t>(n);
+        onHeap = 1;
     }
     detail::SlotTag* tags = Tags();
     for (size_t i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 
 #include "foundation/json/JSONLazyCreator.h"
 #include "foundation/json/JSONString.h"
+#include "foundation/json/JSONText.h"
 #include "platform/core/Exceptions.h"
 
 namespace Pelnor::Libs::JSON {
@@ -23,10 +24,69 @@ struct JSONObject::Extra {
     std::vector<uint32_t> freePlaces;
 };
 
+// A parsed object is made with room for exactly its members, so it takes one block.
+template <uint32_t N>
+class SizedObject final : public JSONObject {
+public:
+    SizedObject() noexcept : JSONObject(room, N) {}
+    ~SizedObject() override { ReleaseMembers(); }
+
+private:
+    alignas(detail::Member) unsigned char room[N * sizeof(detail::Member)];
+};
+
 JSONObject::JSONObject() noexcept : JSONNode(detail::Kind::Object) {}
+JSONObject::JSONObject(void* room, uint32_t n) noexcept : JSONNode(detail::Kind::Object) {
+    members.UseRoom(room, n);
+}
 
 JSONObject::~JSONObject() {
+    ReleaseMembers();
+}
+
+void JSONObject::ReleaseMembers() noexcept {
     detail::ReleaseDeferred(members.data(), members.data() + members.size());
+    members.Reset();
+}
+
+size_t JSONObject::Live() const noexcept {
+    return members.size() - (extra ? extra->freePlaces.size() : 0);
+}
+
+std::shared_ptr<JSONNode> NodeAccess::NewObject(size_t n) {
+    switch (n) {
+        case 0:
+            return std::make_shared<JSONObject>();
+        case 1:
+            return std::make_shared<SizedObject<1>>();
+        case 2:
+            return std::make_shared<SizedObject<2>>();
+        case 3:
+            return std::make_shared<SizedObject<3>>();
+        case 4:
+            return std::make_shared<SizedObject<4>>();
+        case 5:
+            return std::make_shared<SizedObject<5>>();
+        case 6:
+            return std::make_shared<SizedObject<6>>();
+        case 7:
+            return std::make_shared<SizedObject<7>>();
+        case 8:
+            return std::make_shared<SizedObject<8>>();
+        case 9:
+        case 10:
+            return std::make_shared<SizedObject<10>>();
+        case 11:
+        case 12:
+            return std::make_shared<SizedObject<12>>();
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            return std::make_shared<SizedObject<16>>();
+        default:
+            return std::make_shared<JSONObject>();  // sized once, in a heap block, by Adopt
+    }
 }
 
 int64_t JSONObject::Find(std::string_view key) const {
@@ -84,12 +144,12 @@ void JSONObject::Append(std::string_view key, detail::Slot value) {
         position = members.size();
         members.emplace_back(key, std::move(value));
     }
-    ++count;
     ++version;
+    size_t count = Live();
     if (count > kIndexFrom) {
         if (!extra) extra = std::make_unique<Extra>();
-        if (extra->table.size() < 2 * static_cast<size_t>(count))
-            Rehash(std::bit_ceil(2 * static_cast<size_t>(count)));
+        if (extra->table.size() < 2 * count)
+            Rehash(std::bit_ceil(2 * count));
         else
             IndexInsert(position);
     } else if (extra && !extra->table.empty()) {
@@ -135,13 +195,12 @@ void JSONObject::Adopt(Member* from, size_t n) {
         members.push_back(std::move(from[i]));
         if (extra) IndexInsert(members.size() - 1);
     }
-    count = static_cast<uint32_t>(members.size());
     ++version;
 }
 
 int64_t JSONObject::Position(int32_t index) const {
-    if (index < 0 || static_cast<uint32_t>(index) >= count) return -1;
-    if (count == members.size()) return index;
+    if (index < 0 || static_cast<size_t>(index) >= Live()) return -1;
+    if (Live() == members.size()) return index;
     int32_t seen = 0;
     for (size_t i = 0; i < members.size(); ++i) {
         if (members[i].Empty()) continue;
@@ -168,7 +227,6 @@ JSONNodePtr JSONObject::Remove(std::string_view aKey) {
     members[position].key = detail::SmallText<14>();
     if (!extra) extra = std::make_unique<Extra>();
     extra->freePlaces.push_back(static_cast<uint32_t>(position));
-    --count;
     ++version;
     return value;
 }

@@ -20,9 +20,10 @@ class JSONObject : public JSONNode {
 public:
     JSONObject() noexcept;
     ~JSONObject() override;
+    JSONObject(const JSONObject&) = delete;
 
     std::string Value() const override { return ToString(); }
-    int32_t Count() const override { return static_cast<int32_t>(count); }
+    int32_t Count() const override { return static_cast<int32_t>(Live()); }
     bool IsObject() const override { return true; }
     using JSONNode::Add;
     void Add(std::string_view aKey, const JSONNodePtr& aItem) override;
@@ -64,6 +65,11 @@ public:
     iterator end() const { return iterator(this, members.size()); }
 
 protected:
+    // An object with room for `n` members in the node itself (`room`, in a derived node).
+    JSONObject(void* room, uint32_t n) noexcept;
+    // Releases the members (before a derived node's room goes).
+    void ReleaseMembers() noexcept;
+
     JSONNodePtr GetAt(const JSONNodePtr& self, int32_t aIndex) override;
     void SetAt(int32_t aIndex, const JSONNodePtr& value) override;
     JSONNodePtr GetKey(const JSONNodePtr& self, std::string_view aKey) override;
@@ -88,9 +94,10 @@ private:
     void IndexErase(size_t position);
     void Rehash(size_t tableSize);
 
-    std::vector<Member> members;
+    size_t Live() const noexcept;  // members, not counting freed places
+
+    detail::MemberList members;
     std::unique_ptr<Extra> extra;
-    uint32_t count = 0;
 
     friend class JSONChildren;
     friend struct NodeAccess;

@@ -88,17 +88,20 @@ public:
                 Outside();
         }
         if (quoted) throw Platform::Exception("JSON Parse: Quotation marks seems to be messed up.");
-        // Containers left open are returned as they are.
-        for (size_t i = stack.size(); i-- > 0;) Flush(stack[i]);
-        if (!stack.empty()) return JSONNodePtr(std::move(stack.back().node));
+        // The innermost container left open is the result, as it is (nothing outside it is
+        // reachable from it).
+        if (!stack.empty()) return JSONNodePtr(Build(stack.back()));
         return JSONNodePtr(std::move(lastClosed));
     }
 
 private:
+    // An open container. Its children wait on `items` or `members` from `base` until it closes;
+    // then it is made with room for exactly them and added to the container around it.
     struct Frame {
-        std::shared_ptr<JSONNode> node;
-        size_t base;  // the children wait on `items` or `members` from here until it closes
+        size_t base;
         bool isArray;
+        bool attach;       // there was a container around it when it opened
+        std::string name;  // the member name it goes under
     };
 
     void Outside() {
@@ -217,13 +220,8 @@ private:
     }
 
     void Open(bool isArray) {
-        std::shared_ptr<JSONNode> node;
-        if (isArray)
-            node = std::make_shared<JSONArray>();
-        else
-            node = std::make_shared<JSONObject>();
-        if (!stack.empty() || lastClosed) Attach(Slot(node));
-        stack.push_back(Frame{std::move(node), isArray ? items.size() : members.size(), isArray});
+        stack.push_back(Frame{isArray ? items.size() : members.size(), isArray, !stack.empty() || lastClosed,
+                              std::move(tokenName)});
         tokenName.clear();
         token.clear();
     }
@@ -231,51 +229,57 @@ private:
     void Close() {
         if (stack.empty()) throw Platform::Exception("JSON Parse: Too many closing brackets");
         if (!token.empty() || quotedToken) AddValue(TokenValue(token, quotedToken));
-        Frame& top = stack.back();
-        Flush(top);
+        std::shared_ptr<JSONNode> node = Build(stack.back());
+        bool attach = stack.back().attach;
+        std::string name = std::move(stack.back().name);
+        stack.pop_back();
         tokenName.clear();
         token.clear();
         quotedToken = false;
-        if (stack.size() == 1) lastClosed = std::move(top.node);
-        stack.pop_back();
+        // A container is added where it opened: to the one around it, or (at the top level) to
+        // the container closed last.
+        if (attach) Attach(Slot(node), name);
+        if (stack.empty()) lastClosed = std::move(node);
     }
 
-    // Gives a container its children, in one block sized once.
-    void Flush(Frame& frame) {
+    // Makes a frame's container with its children, in room sized once.
+    std::shared_ptr<JSONNode> Build(Frame& frame) {
         if (frame.isArray) {
-            NodeAccess::Adopt(static_cast<JSONArray&>(*frame.node), items.data() + frame.base,
-                              items.size() - frame.base);
+            size_t n = items.size() - frame.base;
+            std::shared_ptr<JSONNode> node = NodeAccess::NewArray(n);
+            NodeAccess::Adopt(static_cast<JSONArray&>(*node), items.data() + frame.base, n);
             items.resize(frame.base);
-        } else {
-            NodeAccess::Adopt(static_cast<JSONObject&>(*frame.node), members.data() + frame.base,
-                              members.size() - frame.base);
-            members.erase(members.begin() + static_cast<std::ptrdiff_t>(frame.base), members.end());
+            return node;
         }
+        size_t n = members.size() - frame.base;
+        std::shared_ptr<JSONNode> node = NodeAccess::NewObject(n);
+        NodeAccess::Adopt(static_cast<JSONObject&>(*node), members.data() + frame.base, n);
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(frame.base), members.end());
+        return node;
     }
 
     void AddValue(Slot value) {
         if (stack.empty() && !lastClosed) throw Platform::NullReferenceException();
-        Attach(std::move(value));
+        Attach(std::move(value), tokenName);
     }
 
-    // Adds to the current container: `ctx.Add(tokenName, value)` with each kind's rules.
-    void Attach(Slot value) {
+    // Adds to the current container: `ctx.Add(name, value)` with each kind's rules.
+    void Attach(Slot value, const std::string& name) {
         if (value.Empty()) return;
-        JSONNode* ctx = stack.empty() ? lastClosed.get() : stack.back().node.get();
-        if (NodeAccess::KindOf(*ctx) == Kind::Array) {
+        bool toArray = stack.empty() ? NodeAccess::KindOf(*lastClosed) == Kind::Array : stack.back().isArray;
+        if (toArray) {
             if (!stack.empty())
                 items.push_back(std::move(value));
             else
-                NodeAccess::Push(static_cast<JSONArray&>(*ctx), std::move(value));
+                NodeAccess::Push(static_cast<JSONArray&>(*lastClosed), std::move(value));
             return;
         }
-        if (tokenName.empty()) return;
+        if (name.empty()) return;
         if (value.IsInlineText() && value.InlineText().empty()) return;
         if (!stack.empty())
-            members.emplace_back(tokenName, std::move(value));
+            members.emplace_back(name, std::move(value));
         else
-            NodeAccess::Put(static_cast<JSONObject&>(*ctx), tokenName, std::move(value));
-        tokenName.clear();
+            NodeAccess::Put(static_cast<JSONObject&>(*lastClosed), name, std::move(value));
     }
 
     const char* p;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "foundation/json/JSONNode.h"
 
@@ -282,6 +283,69 @@ private:
     ValueBits bits;
 };
 static_assert(sizeof(Member) == 32 || sizeof(void*) != 8);
+
+// An object's members in order: in room the object was made with (parsed objects are made with
+// room for exactly their members) or, once that is outgrown, in a heap block.
+class MemberList {
+public:
+    MemberList() noexcept : capacity(0), onHeap(0) {}
+    MemberList(const MemberList&) = delete;
+    MemberList& operator=(const MemberList&) = delete;
+    ~MemberList() { Reset(); }
+
+    // Gives the list the room for `n` members it starts with; the list must be empty.
+    void UseRoom(void* room, uint32_t n) noexcept {
+        items = static_cast<Member*>(room);
+        capacity = n;
+    }
+    // Destroys every member and gives back the heap block.
+    void Reset() noexcept {
+        for (uint32_t i = 0; i < count; ++i) items[i].~Member();
+        count = 0;
+        if (onHeap) ::operator delete(items);
+        onHeap = 0;
+        items = nullptr;
+        capacity = 0;
+    }
+
+    size_t size() const noexcept { return count; }
+    Member* data() noexcept { return items; }
+    const Member* data() const noexcept { return items; }
+    Member& operator[](size_t i) noexcept { return items[i]; }
+    const Member& operator[](size_t i) const noexcept { return items[i]; }
+    Member* begin() noexcept { return items; }
+    Member* end() noexcept { return items + count; }
+
+    void reserve(size_t n) {
+        if (n > capacity) Regrow(n);
+    }
+    template <class... A>
+    Member& emplace_back(A&&... args) {
+        if (count == capacity) Regrow(capacity < 4 ? 4 : 2 * static_cast<size_t>(capacity));
+        new (items + count) Member(std::forward<A>(args)...);
+        return items[count++];
+    }
+    void push_back(Member&& member) { emplace_back(std::move(member)); }
+
+private:
+    void Regrow(size_t n) {
+        auto* fresh = static_cast<Member*>(::operator new(sizeof(Member) * n));
+        for (uint32_t i = 0; i < count; ++i) {
+            new (fresh + i) Member(std::move(items[i]));
+            items[i].~Member();
+        }
+        if (onHeap) ::operator delete(items);
+        items = fresh;
+        capacity = static_cast<uint32_t>(n);
+        onHeap = 1;
+    }
+
+    Member* items = nullptr;
+    uint32_t count = 0;
+    uint32_t capacity : 31;
+    uint32_t onHeap : 1;
+};
+static_assert(sizeof(MemberList) <= 2 * sizeof(void*) || sizeof(void*) != 8);
 
 // A child whose bits and tag are kept apart: an array keeps its items' bits in one run and their
 // tags in another, so an item takes 17 bytes.

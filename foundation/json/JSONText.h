@@ -24,6 +24,9 @@ namespace Pelnor::Libs::JSON {
 struct NodeAccess {
     static detail::Kind KindOf(const JSONNode& node) { return node.kind; }
     static bool IsInlineText(const JSONNode& node) { return node.inlineText; }
+    // Containers as the parser makes them, with room for `n` children in the node itself.
+    static std::shared_ptr<JSONNode> NewObject(size_t n);
+    static std::shared_ptr<JSONNode> NewArray(size_t n);
     static void Push(JSONArray& array, detail::Slot value);
     static void Adopt(JSONArray& array, detail::Slot* slots, size_t n);
     static void Put(JSONObject& object, std::string_view key, detail::Slot value);
