@@ -37,8 +37,7 @@ JSONArray::~JSONArray() {
 }
 
 void JSONArray::ReleaseItems() noexcept {
-    detail::ReleaseDeferred(Values(), Tags(), size);
-    for (uint32_t i = 0; i < size; ++i) Item(i).Clear();
+    detail::ReleaseDeferred(Values(), Tags(), size);  // also clears the items
     size = 0;
     if (onHeap) ::operator delete(values);
     values = nullptr;
@@ -47,34 +46,7 @@ void JSONArray::ReleaseItems() noexcept {
 }
 
 std::shared_ptr<JSONNode> NodeAccess::NewArray(size_t n) {
-    switch (n) {
-        case 1:
-            return std::make_shared<SizedArray<1>>();
-        case 2:
-            return std::make_shared<SizedArray<2>>();
-        case 3:
-            return std::make_shared<SizedArray<3>>();
-        case 4:
-            return std::make_shared<SizedArray<4>>();
-        case 5:
-        case 6:
-            return std::make_shared<SizedArray<6>>();
-        case 7:
-        case 8:
-            return std::make_shared<SizedArray<8>>();
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-            return std::make_shared<SizedArray<12>>();
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-            return std::make_shared<SizedArray<16>>();
-        default:
-            return std::make_shared<JSONArray>();  // sized once, in a heap block, by Adopt
-    }
+    return detail::MakeWithRoom<SizedArray, JSONArray>(n);
 }
 
 void JSONArray::Grow(uint32_t minimum) {
@@ -110,10 +82,13 @@ void JSONArray::Adopt(detail::Slot* slots, size_t n) {
         capacity = static_cast<uint32_t>(n);
         onHeap = 1;
     }
+    detail::ValueBits* bits = Values();
     detail::SlotTag* tags = Tags();
     for (size_t i = 0; i < n; ++i) {
-        tags[i] = detail::SlotTag::Empty;
-        Item(static_cast<uint32_t>(i)).Assign(slots[i]);
+        detail::SlotTag tag = slots[i].TagRef();
+        bits[i].MoveFrom(slots[i].Bits(), tag);
+        tags[i] = tag;
+        slots[i].TagRef() = detail::SlotTag::Empty;
     }
     size = static_cast<uint32_t>(n);
     ++version;

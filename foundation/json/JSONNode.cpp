@@ -72,9 +72,14 @@ template class SlotAccess<SlotRef>;
 
 namespace {
 
+// Children that hold children are released directly while the nesting is shallow (most trees),
+// and beyond that queued and released by a loop.
+constexpr int kDirectDepth = 64;
+
 struct Releaser {
     std::vector<std::shared_ptr<JSONNode>> pending;
     bool draining = false;
+    int depth = 0;
 
     void Drain() noexcept {
         if (draining) return;
@@ -96,16 +101,24 @@ bool HoldsChildren(const JSONNode* node, Kind kind) {
            kind != Kind::Null;
 }
 
+// Releases one child; true when it was queued.
+template <class S>
+bool Release(S& child) noexcept {
+    if (!child.IsNode() || !HoldsChildren(child.Node(), child.KindOf())) return false;
+    if (releaser.depth < kDirectDepth) {
+        ++releaser.depth;
+        child.Clear();  // may release that node's own children, one level deeper
+        --releaser.depth;
+        return false;
+    }
+    releaser.pending.push_back(child.TakeNode());
+    return true;
+}
+
 template <class S>
 void ReleaseRange(S* begin, S* end) noexcept {
     bool queued = false;
-    for (S* s = begin; s != end; ++s) {
-        if (!s->IsNode()) continue;
-        if (HoldsChildren(s->Node(), s->KindOf())) {
-            releaser.pending.push_back(s->TakeNode());
-            queued = true;
-        }
-    }
+    for (S* s = begin; s != end; ++s) queued |= Release(*s);
     if (queued) releaser.Drain();
 }
 
@@ -120,11 +133,12 @@ void ReleaseDeferred(Member* begin, Member* end) noexcept {
 void ReleaseDeferred(ValueBits* bits, SlotTag* tags, size_t n) noexcept {
     bool queued = false;
     for (size_t i = 0; i < n; ++i) {
-        SlotRef item(bits + i, tags + i);
-        if (item.IsNode() && HoldsChildren(item.Node(), item.KindOf())) {
-            releaser.pending.push_back(item.TakeNode());
-            queued = true;
+        if (tags[i] == SlotTag::Node) {
+            SlotRef item(bits + i, tags + i);
+            queued |= Release(item);
         }
+        bits[i].Destroy(tags[i]);
+        tags[i] = SlotTag::Empty;
     }
     if (queued) releaser.Drain();
 }

@@ -54,39 +54,7 @@ size_t JSONObject::Live() const noexcept {
 }
 
 std::shared_ptr<JSONNode> NodeAccess::NewObject(size_t n) {
-    switch (n) {
-        case 0:
-            return std::make_shared<JSONObject>();
-        case 1:
-            return std::make_shared<SizedObject<1>>();
-        case 2:
-            return std::make_shared<SizedObject<2>>();
-        case 3:
-            return std::make_shared<SizedObject<3>>();
-        case 4:
-            return std::make_shared<SizedObject<4>>();
-        case 5:
-            return std::make_shared<SizedObject<5>>();
-        case 6:
-            return std::make_shared<SizedObject<6>>();
-        case 7:
-            return std::make_shared<SizedObject<7>>();
-        case 8:
-            return std::make_shared<SizedObject<8>>();
-        case 9:
-        case 10:
-            return std::make_shared<SizedObject<10>>();
-        case 11:
-        case 12:
-            return std::make_shared<SizedObject<12>>();
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-            return std::make_shared<SizedObject<16>>();
-        default:
-            return std::make_shared<JSONObject>();  // sized once, in a heap block, by Adopt
-    }
+    return detail::MakeWithRoom<SizedObject, JSONObject>(n);
 }
 
 int64_t JSONObject::Find(std::string_view key) const {

@@ -32,7 +32,7 @@ constexpr auto kInside = [] {
     return table;
 }();
 
-bool IsWord(const std::string& token, const char* lower) {
+bool IsWord(std::string_view token, const char* lower) {
     for (size_t i = 0; i < token.size(); ++i)
         if ((token[i] | 0x20) != lower[i]) return false;
     return lower[token.size()] == '\0';
@@ -65,7 +65,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 
 // A token as a value: quoted runs give text; otherwise true/false (any case), null (no value),
 // a number, or the word itself as text.
-Slot TokenValue(const std::string& token, bool quoted) {
+Slot TokenValue(std::string_view token, bool quoted) {
     if (!quoted) {
         if (token.size() == 4 && IsWord(token, "true")) return Slot::Bool(true);
         if (token.size() == 5 && IsWord(token, "false")) return Slot::Bool(false);
@@ -110,7 +110,7 @@ private:
             case Plain: {
                 const char* run = p;
                 while (p < end && kOutside[static_cast<unsigned char>(*p)] == Plain) ++p;
-                token.append(run, p);
+                Append(run, p);
                 return;
             }
             case Skip:
@@ -130,14 +130,19 @@ private:
                 Close();
                 break;
             case ':':
-                tokenName.swap(token);
-                token.clear();
+                if (inView) {
+                    tokenName = view;
+                } else {
+                    nameBuffer.swap(token);
+                    tokenName = nameBuffer;
+                }
+                ClearToken();
                 quotedToken = false;
                 break;
             case ',':
-                if (!token.empty() || quotedToken) AddValue(TokenValue(token, quotedToken));
-                tokenName.clear();
-                token.clear();
+                if (!TokenEmpty() || quotedToken) AddValue(TokenValue(Token(), quotedToken));
+                tokenName = {};
+                ClearToken();
                 quotedToken = false;
                 break;
             case '"':
@@ -153,7 +158,7 @@ private:
     void Quoted() {
         const char* run = p;
         while (p < end && !kInside[static_cast<unsigned char>(*p)]) ++p;
-        token.append(run, p);
+        Append(run, p);
         if (p == end) return;
         char c = *p++;
         if (c == '"') {
@@ -165,6 +170,7 @@ private:
 
     void Escape() {
         if (p >= end) throw Platform::IndexOutOfRangeException();
+        Materialize();
         char c = *p++;
         switch (c) {
             case 't':
@@ -221,20 +227,20 @@ private:
 
     void Open(bool isArray) {
         stack.push_back(Frame{isArray ? items.size() : members.size(), isArray, !stack.empty() || lastClosed,
-                              std::move(tokenName)});
-        tokenName.clear();
-        token.clear();
+                              std::string(tokenName)});
+        tokenName = {};
+        ClearToken();
     }
 
     void Close() {
         if (stack.empty()) throw Platform::Exception("JSON Parse: Too many closing brackets");
-        if (!token.empty() || quotedToken) AddValue(TokenValue(token, quotedToken));
+        if (!TokenEmpty() || quotedToken) AddValue(TokenValue(Token(), quotedToken));
         std::shared_ptr<JSONNode> node = Build(stack.back());
         bool attach = stack.back().attach;
         std::string name = std::move(stack.back().name);
         stack.pop_back();
-        tokenName.clear();
-        token.clear();
+        tokenName = {};
+        ClearToken();
         quotedToken = false;
         // A container is added where it opened: to the one around it, or (at the top level) to
         // the container closed last.
@@ -264,7 +270,7 @@ private:
     }
 
     // Adds to the current container: `ctx.Add(name, value)` with each kind's rules.
-    void Attach(Slot value, const std::string& name) {
+    void Attach(Slot value, std::string_view name) {
         if (value.Empty()) return;
         bool toArray = stack.empty() ? NodeAccess::KindOf(*lastClosed) == Kind::Array : stack.back().isArray;
         if (toArray) {
@@ -288,8 +294,33 @@ private:
     std::vector<Slot> items;
     std::vector<detail::Member> members;
     std::shared_ptr<JSONNode> lastClosed;  // the current container once the stack is empty
+    // The token: a stretch of the text itself while it is one (most are), else built in `token`.
+    void Append(const char* from, const char* to) {
+        if (!inView && token.empty()) {
+            view = std::string_view(from, static_cast<size_t>(to - from));
+            inView = true;
+            return;
+        }
+        Materialize();
+        token.append(from, to);
+    }
+    void Materialize() {
+        if (!inView) return;
+        token.assign(view);
+        inView = false;
+    }
+    bool TokenEmpty() const { return inView ? view.empty() : token.empty(); }
+    std::string_view Token() const { return inView ? view : std::string_view(token); }
+    void ClearToken() {
+        token.clear();
+        inView = false;
+    }
+
     std::string token;
-    std::string tokenName;
+    std::string_view view;
+    bool inView = false;
+    std::string_view tokenName;  // the text itself or `nameBuffer`
+    std::string nameBuffer;
     bool quoted = false;
     bool quotedToken = false;
 };

@@ -231,7 +231,10 @@ public:
         return s;
     }
 
-    Slot(Slot&& other) noexcept { Assign(other); }
+    Slot(Slot&& other) noexcept : tag(other.tag) {
+        bits.MoveFrom(other.bits, tag);
+        other.tag = Tag::Empty;
+    }
     Slot& operator=(Slot&& other) noexcept {
         Assign(other);
         return *this;
@@ -255,8 +258,14 @@ static_assert(sizeof(Slot) <= 24);
 // member takes 32 bytes. An empty value marks a freed place.
 class Member : public SlotAccess<Member> {
 public:
-    Member(std::string_view key, Slot&& value) : key(key) { Assign(value); }
-    Member(Member&& other) noexcept : key(std::move(other.key)) { Assign(other); }
+    Member(std::string_view key, Slot&& value) : key(key), tag(value.TagRef()) {
+        bits.MoveFrom(value.Bits(), tag);
+        value.TagRef() = Tag::Empty;
+    }
+    Member(Member&& other) noexcept : key(std::move(other.key)), tag(other.tag) {
+        bits.MoveFrom(other.bits, tag);
+        other.tag = Tag::Empty;
+    }
     Member& operator=(Member&& other) noexcept {
         key = std::move(other.key);
         Assign(other);
@@ -347,6 +356,40 @@ private:
 };
 static_assert(sizeof(MemberList) <= 2 * sizeof(void*) || sizeof(void*) != 8);
 
+// A container the parser makes for `n` children: `Sized<N>` with room for N >= n children in the
+// node itself, or `Plain` (which sizes its heap block once) for none or more than 16.
+template <template <uint32_t> class Sized, class Plain>
+std::shared_ptr<JSONNode> MakeWithRoom(size_t n) {
+    switch (n) {
+        case 1:
+            return std::make_shared<Sized<1>>();
+        case 2:
+            return std::make_shared<Sized<2>>();
+        case 3:
+            return std::make_shared<Sized<3>>();
+        case 4:
+            return std::make_shared<Sized<4>>();
+        case 5:
+        case 6:
+            return std::make_shared<Sized<6>>();
+        case 7:
+        case 8:
+            return std::make_shared<Sized<8>>();
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return std::make_shared<Sized<12>>();
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            return std::make_shared<Sized<16>>();
+        default:
+            return std::make_shared<Plain>();
+    }
+}
+
 // A child whose bits and tag are kept apart: an array keeps its items' bits in one run and their
 // tags in another, so an item takes 17 bytes.
 class SlotRef : public SlotAccess<SlotRef> {
@@ -366,6 +409,7 @@ private:
 // destructors, so a tree of any depth is freed without deep recursion.
 void ReleaseDeferred(Slot* begin, Slot* end) noexcept;
 void ReleaseDeferred(Member* begin, Member* end) noexcept;
+// Releases and clears `n` items kept as bits and tags.
 void ReleaseDeferred(ValueBits* bits, SlotTag* tags, size_t n) noexcept;
 
 }  // namespace Pelnor::Libs::JSON::detail
