@@ -113,8 +113,9 @@ private:
                 Append(run, p);
                 return;
             }
-            case Skip:
+            case Skip:  // a run of blanks (the indentation of a formatted document) at once
                 ++p;
+                while (p < end && kOutside[static_cast<unsigned char>(*p)] == Skip) ++p;
                 return;
             default:
                 break;
