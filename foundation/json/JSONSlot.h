@@ -370,9 +370,11 @@ std::shared_ptr<JSONNode> MakeWithRoom(size_t n) {
         case 4:
             return std::make_shared<Sized<4>>();
         case 5:
+            return std::make_shared<Sized<5>>();
         case 6:
             return std::make_shared<Sized<6>>();
         case 7:
+            return std::make_shared<Sized<7>>();
         case 8:
             return std::make_shared<Sized<8>>();
         case 9:
