@@ -407,8 +407,8 @@ private:
     SlotTag* tag;
 };
 
-// Container children that are containers themselves are released by a loop rather than by nested
-// destructors, so a tree of any depth is freed without deep recursion.
+// Container children that are containers themselves are released directly down to a few dozen
+// levels and by a loop below that, so a tree of any depth is freed without deep recursion.
 void ReleaseDeferred(Slot* begin, Slot* end) noexcept;
 void ReleaseDeferred(Member* begin, Member* end) noexcept;
 // Releases and clears `n` items kept as bits and tags.
