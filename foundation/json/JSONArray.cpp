@@ -30,7 +30,9 @@ private:
 }  // namespace
 
 JSONArray::JSONArray(void* room, uint32_t n) noexcept
-    : JSONNode(detail::Kind::Array), values(static_cast<detail::ValueBits*>(room)), capacity(n), onHeap(0) {}
+    : JSONNode(detail::Kind::Array), capacity(n), onHeap(0) {
+    storage.heap = static_cast<detail::ValueBits*>(room);  // with n <= kLocal the fields serve instead
+}
 
 JSONArray::~JSONArray() {
     ReleaseItems();
@@ -39,13 +41,13 @@ JSONArray::~JSONArray() {
 void JSONArray::ReleaseItems() noexcept {
     detail::ReleaseDeferred(Values(), Tags(), size);  // also clears the items
     size = 0;
-    if (onHeap) ::operator delete(values);
-    values = nullptr;
-    capacity = 0;
+    if (onHeap) ::operator delete(storage.heap);
+    capacity = kLocal;
     onHeap = 0;
 }
 
 std::shared_ptr<JSONNode> NodeAccess::NewArray(size_t n) {
+    if (n <= JSONArray::kLocal) return std::make_shared<JSONArray>();  // room in its own fields
     return detail::MakeWithRoom<SizedArray, JSONArray>(n);
 }
 
@@ -61,8 +63,8 @@ void JSONArray::Grow(uint32_t minimum) {
         fresh[i].MoveFrom(old[i], oldTags[i]);
         freshTags[i] = oldTags[i];
     }
-    if (onHeap) ::operator delete(values);
-    values = fresh;
+    if (onHeap) ::operator delete(storage.heap);
+    storage.heap = fresh;
     capacity = next;
     onHeap = 1;
 }
@@ -77,8 +79,8 @@ void JSONArray::Push(detail::Slot value) {
 
 void JSONArray::Adopt(detail::Slot* slots, size_t n) {
     if (n > capacity) {
-        if (onHeap) ::operator delete(values);
-        values = NewBlock(n);
+        if (onHeap) ::operator delete(storage.heap);
+        storage.heap = NewBlock(n);
         capacity = static_cast<uint32_t>(n);
         onHeap = 1;
     }

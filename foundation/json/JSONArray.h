@@ -13,7 +13,7 @@ namespace Pelnor::Libs::JSON {
 
 class JSONArray : public JSONNode {
 public:
-    JSONArray() noexcept : JSONNode(detail::Kind::Array), capacity(0), onHeap(0) {}
+    JSONArray() noexcept : JSONNode(detail::Kind::Array), capacity(kLocal), onHeap(0) {}
     ~JSONArray() override;
 
     std::string Value() const override { return ToString(); }
@@ -40,25 +40,36 @@ protected:
     void SetKey(std::string_view aKey, const JSONNodePtr& value) override;
     JSONArrayPtr AsArray(const JSONNodePtr& self) override;
 
-    // An array with room for `n` items in the node itself (`room`, in a derived node).
+    // An array with room for `n` (more than two) items in the node itself (`room`, in a derived node).
     JSONArray(void* room, uint32_t n) noexcept;
     // Releases the items (before a derived node's room goes).
     void ReleaseItems() noexcept;
 
 private:
-    // The items' bits, then their tags, in the node's own room or in a heap block.
-    detail::ValueBits* Values() const noexcept { return values; }
-    detail::SlotTag* Tags() const noexcept { return reinterpret_cast<detail::SlotTag*>(values + capacity); }
+    static constexpr uint32_t kLocal = 2;  // pairs, the commonest small arrays, need no room of their own
+
+    // The items' bits and their tags: up to two in the node's own fields, else in a derived node's
+    // room or a heap block (the bits, then the tags).
+    detail::ValueBits* Values() const noexcept {
+        return capacity <= kLocal ? const_cast<detail::ValueBits*>(storage.local) : storage.heap;
+    }
+    detail::SlotTag* Tags() const noexcept {
+        return capacity <= kLocal ? const_cast<detail::SlotTag*>(localTags)
+                                  : reinterpret_cast<detail::SlotTag*>(storage.heap + capacity);
+    }
     detail::SlotRef Item(uint32_t i) const noexcept { return detail::SlotRef(Values() + i, Tags() + i); }
     void Push(detail::Slot value);
     void Grow(uint32_t minimum);
     // Takes `n` slots (moved from) as the whole content; the array must be empty.
     void Adopt(detail::Slot* slots, size_t n);
 
-    detail::ValueBits* values = nullptr;
     uint32_t size = 0;
     uint32_t capacity : 31;
-    uint32_t onHeap : 1;
+    uint32_t onHeap : 1;  // `storage.heap` is a block of our own (not a derived node's room)
+    union Storage {
+        detail::ValueBits* heap;
+        detail::ValueBits local[kLocal];
+    } storage;
 
     friend class JSONChildren;
     friend struct NodeAccess;

@@ -305,7 +305,9 @@ protected:
 
     detail::Kind kind;
     bool inlineText = false;  // containers: written compactly even in mode Indent
-    uint32_t version = 0;     // containers: bumped by every change, checked by enumerations
+    // Arrays: the tags of the items they keep in the node itself (room otherwise lost to padding).
+    detail::SlotTag localTags[2] = {detail::SlotTag::Empty, detail::SlotTag::Empty};
+    uint32_t version = 0;  // containers: bumped by every change, checked by enumerations
 
     template <class D>
     friend class detail::SlotAccess;
