@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "engine/assets/Texture2D.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/singletons/KernixStaticData.h"
 #include "platform/core/Dictionary.h"
