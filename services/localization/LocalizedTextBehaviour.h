@@ -22,7 +22,7 @@ namespace Pelnor::Services::DevTools::Language {
 enum class TEXTCASE_TYPE : int32_t { ORIGINAL_CASE = 0, UPPER_CASE = 1, LOWER_CASE = 2 };
 std::string ToString(TEXTCASE_TYPE type);
 
-// `format` with every {0} (also {0,width} and {0:spec}) replaced by `value`, "{{" and "}}" as
+// `format` with every {0} (also {0,width} and {0:format}) replaced by `value`, "{{" and "}}" as
 // braces. Another index raises FormatException, as does a lone brace.
 std::string FormatWithValue(const std::string& format, const std::string& value);
 
