@@ -1,5 +1,5 @@
 // The settings shipped under resources/ hold no address that could be contacted: hosts, links and
-// machine addresses are empty or `.example` placeholders until a user configures them.
+// machine addresses ship empty until a user configures them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 // The host a text names: the host of a link, the text itself for a bare address or host name.
 std::string HostOf(const std::string& text) {
@@ -78,14 +73,13 @@ TEST(ShippedSettings, HoldNoContactableAddress) {
         ++files;
     }
     EXPECT_GT(files, 3u);
-    for (const auto& [where, text] : addresses) {
-        const std::string host = Lower(HostOf(text));
-        const bool placeholder = host.size() > 8 && host.compare(host.size() - 8, 8, ".example") == 0;
-        EXPECT_TRUE(placeholder) << where << " ships '" << text << "'";
-    }
-    // The check itself: it sees the workspace's placeholder host.
-    EXPECT_TRUE(std::any_of(addresses.begin(), addresses.end(),
-                            [](const auto& a) { return a.second == "api.kernix.example"; }));
+    for (const auto& [where, text] : addresses) ADD_FAILURE() << where << " ships '" << text << "'";
+    // The check itself: it sees a host under an address-named key and a link under any key.
+    std::vector<std::pair<std::string, std::string>> seen;
+    Collect(nlohmann::json::parse(R"({"AdminApiHost": "api.kernix.example", "empty": "",
+                                      "links": ["https://shop.test/x"], "Description": "a text"})"),
+            "sample", "", seen);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(ShippedSettings, AddressCheckTellsPlaceholdersFromRealHosts) {

@@ -12,46 +12,11 @@
 
 #include "engine/assets/Png.h"
 #include "engine/core/Types.h"
+#include "tests/app/ExecutableRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-// Runs `command` with its output captured in `dir`; the exit status, -1 when it did not exit.
-Outcome Shell(const std::string& command, const fs::path& dir) {
-    const fs::path log = dir / "output.txt";
-    const int raw = std::system((command + " >" + log.string() + " 2>&1").c_str());
-    Outcome run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
-
-// A folder of the test's own, which also serves as the run's user folders: the executable writes
-// its store under <folder>/data and reads its secrets under <folder>/config, never the user's.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("duel-smoke-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    // The command that runs `program` (the built executable unless named) with these user folders.
-    std::string Duel(const fs::path& program = DUEL_BINARY_DIR "/duel") const {
-        return "XDG_DATA_HOME=" + (path / "data").string() +
-               " XDG_CONFIG_HOME=" + (path / "config").string() + " " + program.string();
-    }
-};
 
 // xvfb-run comes with the xvfb package, which scripts/install-deps.sh installs.
 void ExpectVirtualDisplay() {

@@ -83,9 +83,9 @@ TEST(WorkspaceSettings, ShippedAssetLoadsFromTheResources) {
     WorkspaceSettings& settings = WorkspaceSettings::Get();
     EXPECT_EQ(settings.Environment, ENV::PRODUCTION);
     EXPECT_EQ(settings.RequestTimeout, 5000);
-    // Nothing contactable ships: the local machine is the user's to name, the host a placeholder.
+    // Nothing contactable ships: the local machine and the production host are the user's to name.
     EXPECT_EQ(settings.LocalIP, "");
-    EXPECT_EQ(settings.GetUrl(), "https://api.kernix.example");
+    EXPECT_EQ(settings.AdminApiHost, "");
     EXPECT_EQ(&WorkspaceSettings::Get(), &settings);
 }
 

@@ -450,8 +450,10 @@ TEST(ServicesManager, TheShippedSettingsListTheAnalyticsServicesAndStartInAStage
     ASSERT_NE(shipped, nullptr);
     EXPECT_EQ(shipped->registeredServices,
               (std::vector<std::string>{"Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter",
-                                        "Pelnor.Attribution.AttributionManager"}));
-    EXPECT_EQ(shipped->servicesAssemblyNames.size(), 2u);
+                                        "Pelnor.Attribution.AttributionManager",
+                                        "Pelnor.Services.ExternalServices.Location.DeviceLocationManager",
+                                        "Pelnor.IDFA.IdfaManager"}));
+    EXPECT_EQ(shipped->servicesAssemblyNames.size(), 4u);
 
     constexpr int32_t stage = 901;
     Engine::Stages::Register(stage, "ServicesManagerTestStage", [] { ServicesManager::CreateInStage(); });
@@ -460,6 +462,9 @@ TEST(ServicesManager, TheShippedSettingsListTheAnalyticsServicesAndStartInAStage
     ASSERT_NE(ServicesManager::Instance(), nullptr);
     EXPECT_EQ(ServicesManager::Instance()->Settings(), shipped);
     EXPECT_EQ(ServicesManager::Instance()->sceneObject()->stage()->buildIndex(), stage);
+    // Offline the asynchronous services answer within a few frames.
+    for (int frame = 0; frame < 10 && !ServicesManager::Instance()->IsInitialized(); ++frame)
+        f.host.RunFrames(1);
     EXPECT_TRUE(ServicesManager::Instance()->IsInitialized());
     EXPECT_EQ(f.initialized, 1);
 }

@@ -1,0 +1,149 @@
+// The shipped game with the services of its settings list: the chain of start-up services ends in
+// bounded time offline and against a peer that never answers, and the game is playable while a
+// service still waits on the network.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "analytics/attribution/AttributionManager.h"
+#include "analytics/hub/AnalyticsCenter.h"
+#include "backend/device/DeviceLocationManager.h"
+#include "backend/device/IdfaManager.h"
+#include "services/registry/ServicesManager.h"
+#include "tests/game/GameTestStage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Pelnor::Attribution::AttributionManager;
+using Pelnor::IDFA::IdfaManager;
+using Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter;
+using Pelnor::Services::ExternalServices::Location::DeviceLocationManager;
+using Pelnor::ServicesManager::ServicesManager;
+using Pelnor::ServicesManager::ServiceStatus;
+
+// A port on 127.0.0.1 that takes connections (the kernel completes them from the backlog) and
+// never sends a byte back.
+class SilentPort {
+public:
+    SilentPort() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd, 64) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "could not open a listening socket on 127.0.0.1";
+        port = ntohs(address.sin_port);
+    }
+    ~SilentPort() {
+        if (fd >= 0) ::close(fd);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string HostAndPort() const { return "127.0.0.1:" + std::to_string(port); }
+
+private:
+    int fd = -1;
+    uint16_t port = 0;
+};
+
+// The shipped resources copied to `dir`, with every outside address of their settings set to
+// `url` (`host` where a setting takes a bare host).
+fs::path ResourcesPointingAt(const fs::path& dir, const std::string& url, const std::string& host) {
+    const fs::path root = dir / "resources";
+    fs::copy(DUEL_SOURCE_DIR "/resources", root, fs::copy_options::recursive);
+    auto edit = [&](const std::string& asset, auto change) {
+        const fs::path file = root / asset;
+        if (!fs::exists(file)) return;  // an asset that this build does not ship
+        nlohmann::json doc;
+        std::ifstream(file) >> doc;
+        change(doc);
+        std::ofstream(file) << doc.dump(2);
+    };
+    edit("Location/DeviceLocationSettings.json", [&](nlohmann::json& d) {
+        d["IpAddressUrl"] = url + "/ip";
+        d["LocationServiceUrl"] = url;
+    });
+    edit("WorkspaceSettings.json", [&](nlohmann::json& d) { d["AdminApiHost"] = host; });
+    edit("SmurfSettings.json", [&](nlohmann::json& d) { d["BaseUrl"] = url; });
+    edit("RemoteSettingsAsset.json", [&](nlohmann::json& d) { d["serverRoot"] = url; });
+    return root;
+}
+
+ServicesManager& Registry() {
+    ServicesManager* manager = ServicesManager::Instance();
+    if (!manager) throw std::runtime_error("the game stage has no services manager");
+    return *manager;
+}
+
+// Steps frames on the game clock, letting real time pass for answers from other threads, until
+// the chain has ended; false after `realSeconds` without it.
+bool WaitForServices(GameTestStage& g, double realSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!Registry().IsInitialized()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        g.host.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// One match of three rounds won by the left player, each by a tap after "go"; the tap that
+// dismisses the last result ends on the rematch screen.
+void PlayMatch(GameTestStage& g) {
+    g.GoToPickScreen();
+    g.PickAndStart("Kenji", "Hanzo");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(g.WaitForState(GameState::PLAYING, 6.0)) << "round " << round;
+        g.host.RunFrames(10);
+        g.Tap(true);
+        ASSERT_TRUE(g.WaitForState(GameState::GAME_OVER, 3.0)) << "round " << round;
+        EXPECT_TRUE(g.Shown("Screens/WinnerLeft")) << "round " << round;
+        g.host.Advance(0.6);
+        g.Tap(false);
+    }
+    EXPECT_EQ(g.game().LeftPlayerScore(), 3);
+    EXPECT_TRUE(g.Shown("Screens/Rematch"));
+}
+
+TEST(WholeGameServices, OfflineChainEndsWithEachServicesResult) {
+    GameTestStage g;
+    // The game never waits for a service: the intro is up as soon as the stage is.
+    EXPECT_TRUE(g.Shown("Screens/Intro"));
+    ASSERT_TRUE(WaitForServices(g, 5.0)) << "the services chain did not end offline";
+    const ServicesManager& registry = Registry();
+    EXPECT_EQ(registry.GetServiceStatus<AnalyticsCenter>(), ServiceStatus::SUCCESS);
+    EXPECT_EQ(registry.GetServiceStatus<AttributionManager>(), ServiceStatus::SUCCESS);
+    // No address: the location service reports its failure at once, without a request.
+    EXPECT_EQ(registry.GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
+    EXPECT_EQ(registry.GetServiceStatus<IdfaManager>(), ServiceStatus::SUCCESS);
+    EXPECT_EQ(ServicesManager::InitProgress(), 1.0f);
+}
+
+TEST(WholeGameServices, SilentPeerHoldsNoGameAndTheChainStillEnds) {
+    SilentPort port;
+    GameTestStage g([&](TestHost& host) {
+        Engine::Resources::SetRoot(ResourcesPointingAt(host.TempDir(), port.Url(), port.HostAndPort()));
+    });
+    EXPECT_TRUE(g.Shown("Screens/Intro"));
+    // The location service's request hangs on the silent port; a whole match is played meanwhile.
+    EXPECT_FALSE(Registry().IsInitialized());
+    ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
+    EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::IN_PROGRESS);
+    // Its time-out (the settings' RequestTimeoutSeconds, 10 as shipped) ends the wait.
+    ASSERT_TRUE(WaitForServices(g, 40.0)) << "the services chain did not end against a silent peer";
+    EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
+    EXPECT_EQ(Registry().GetServiceStatus<IdfaManager>(), ServiceStatus::SUCCESS);
+}
+
+}  // namespace
