@@ -1,0 +1,105 @@
+// A booted host with the staff gate open (or closed), the shipped resources and an empty first
+// stage, on which the in-game editor starts as it does in the game; plus a marked component and
+// a marked settings asset with one member of each kind the editor shows.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "devtools/editor/InGameEditor.h"
+#include "devtools/editor/InGameEditorCell.h"
+#include "devtools/editor/InGameEditorUI.h"
+#include "devtools/editor/StaffGate.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Stage.h"
+#include "tests/support/TestHost.h"
+#include "tests/support/UiDriver.h"
+
+namespace EditorTest {
+
+enum class Mode : int32_t { A = 0, B = 2 };
+
+// A marked scene component: one member of every kind.
+class Probe : public Engine::Behaviour {
+public:
+    int32_t count = 5;
+    float speed = 1.5f;
+    bool flag = false;
+    Mode mode = Mode::B;
+    std::string label = "hi";
+    Engine::Vector2 offset{1, 2};
+    Engine::Vector3 place{1, 2, 3};
+    std::vector<int32_t> list{1, 2};
+    int32_t locked = 7;  // read-only
+    static inline int32_t shared = 3;
+    int32_t Doubled() const { return count * 2; }  // a property without a setter
+    int32_t calls = 0;
+    void Poke() { ++calls; }
+    void Add(int32_t n) { count += n; }  // has a parameter: no row
+};
+
+// A marked settings asset.
+class ProbeSettings : public Engine::Asset {
+public:
+    int32_t level = 1;
+};
+
+// A marked class that is neither a component nor an asset.
+class Plain {
+public:
+    int32_t value = 0;
+};
+
+class Editor {
+public:
+    explicit Editor(bool staff = true);
+    Pelnor::InGame::Editor::InGameEditor& settings() const {
+        return *Pelnor::InGame::Editor::InGameEditor::Instance();
+    }
+    Pelnor::InGame::Editor::InGameEditorUI* panel() const { return settings().EditorCanvas(); }
+    // Opens the panel on the parameters tab and unfolds every group and instance.
+    void OpenParameters();
+    // The row of a member under its group and instance (paths from the panel's root), or null.
+    Pelnor::InGame::Editor::InGameEditorCell* Row(const std::string& group, const std::string& instance,
+                                                  const std::string& member) const;
+    std::string RowPath(const std::string& group, const std::string& instance,
+                        const std::string& member) const;
+
+    TestHost host;
+    std::optional<UiDriver> ui;
+};
+
+namespace Ed = Pelnor::InGame::Editor;
+
+inline Editor::Editor(bool staff) {
+    Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
+    Ed::StaffGate::SetAnswerForTests(staff);
+    Engine::Stages::Register(0, "Empty", [] {});
+    host.Boot(0);
+    host.RunFrames(3);
+    ui.emplace();
+}
+
+inline void Editor::OpenParameters() {
+    settings().Show();
+    if (settings().displayConsoleByDefault) settings().Switch();
+    panel()->SetAllGroupsVisibility(true);
+    panel()->SetAllInstancesVisibility(true);
+    host.RunFrames(3);
+}
+
+inline std::string Editor::RowPath(const std::string& group, const std::string& instance,
+                                   const std::string& member) const {
+    return "InGameEditorCanvas/Scaler/SafeArea/MainView/Editor/Content/" + group + "/SubContent/" + instance +
+           "/SubContent/" + member;
+}
+
+inline Ed::InGameEditorCell* Editor::Row(const std::string& group, const std::string& instance,
+                                         const std::string& member) const {
+    return ui->Get<Ed::InGameEditorCell>(RowPath(group, instance, member));
+}
+
+}  // namespace EditorTest
