@@ -41,6 +41,12 @@ public:
     void Add(int32_t n) { count += n; }  // has a parameter: no row
 };
 
+// A subclass: marked through its base.
+class DerivedProbe : public Probe {
+public:
+    int32_t extra = 0;
+};
+
 // A marked settings asset.
 class ProbeSettings : public Engine::Asset {
 public:

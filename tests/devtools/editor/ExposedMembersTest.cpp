@@ -31,6 +31,92 @@ TEST(ExposedMembers, ClassListHoldsTheGameSettingsAndTheUtilitySwitches) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "EditorTest.Unmarked"), names.end());
 }
 
+TEST(ExposedMembers, RecordsFollowDeclarationOrderAndKeyOnClassAndMember) {
+    const auto fields = InGameEditor::FindExposedFields(TypeOf<RoundsSettings>());
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0]->GetFavoriteKey(), "favorite-RoundsSettings.rounds");
+    EXPECT_EQ(fields[0]->type, &TypeOf<RoundsSettings>());
+    EXPECT_FALSE(fields[0]->isStatic);
+    ASSERT_NE(fields[0]->editableExposeAttribute(), nullptr);
+
+    std::vector<std::string> names;
+    for (const auto& r : InGameEditor::FindExposedFields(TypeOf<GameTimeSettings>()))
+        names.push_back(r->field->Name());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"readyTime", "steadyMinTime", "steadyMaxTime", "attackSpanTime",
+                                        "attackExtraTime", "winnerDelayTime", "winnerCanvasDelay"}));
+    // Unmarked members (the properties of the same values) are left out.
+    EXPECT_TRUE(InGameEditor::FindExposedProperties(TypeOf<GameTimeSettings>()).empty());
+}
+
+TEST(ExposedMembers, StaticMembersPropertiesAndMethodsOfAMarkedComponent) {
+    const auto& probe = TypeOf<EditorTest::Probe>();
+    const auto fields = InGameEditor::FindExposedFields(probe);
+    auto shared = std::find_if(fields.begin(), fields.end(),
+                               [](const auto& r) { return r->field->Name() == "shared"; });
+    ASSERT_NE(shared, fields.end());
+    EXPECT_TRUE((*shared)->isStatic);
+    EXPECT_EQ(std::count_if(fields.begin(), fields.end(), [](const auto& r) { return r->isStatic; }), 1);
+    // `calls` carries no marker.
+    EXPECT_EQ(
+        std::find_if(fields.begin(), fields.end(), [](const auto& r) { return r->field->Name() == "calls"; }),
+        fields.end());
+
+    const auto properties = InGameEditor::FindExposedProperties(probe);
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_EQ(properties[0]->GetFavoriteKey(), "favorite-EditorTest.Probe.Doubled");
+    // Methods with parameters stay in the scan; the tree refuses their rows.
+    const auto methods = InGameEditor::FindExposedMethods(probe);
+    ASSERT_EQ(methods.size(), 2u);
+    EXPECT_EQ(methods[0]->method->Name(), "Poke");
+    EXPECT_EQ(methods[1]->method->Name(), "Add");
+    EXPECT_EQ(methods[0]->editableExposeAttribute(), nullptr);
+}
+
+TEST(ExposedMembers, ASubclassOfAMarkedClassIsMarkedAndKeepsTheInheritedMembers) {
+    const auto names = Names(InGameEditor::FindExposedClasses());
+    EXPECT_NE(std::find(names.begin(), names.end(), "EditorTest.DerivedProbe"), names.end());
+    const auto fields = InGameEditor::FindExposedFields(TypeOf<EditorTest::DerivedProbe>());
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields.front()->field->Name(), "extra");  // own members first
+    auto count =
+        std::find_if(fields.begin(), fields.end(), [](const auto& r) { return r->field->Name() == "count"; });
+    ASSERT_NE(count, fields.end());
+    // The record names the scanned class, not the declaring one.
+    EXPECT_EQ((*count)->type, &TypeOf<EditorTest::DerivedProbe>());
+    EXPECT_EQ((*count)->GetFavoriteKey(), "favorite-EditorTest.DerivedProbe.count");
+}
+
+TEST(ExposedMembers, InstancesAreSceneComponentsOrLoadedAssetsAndOtherClassesAreNotSupported) {
+    EditorTest::Editor e;
+    auto& active = e.host.Spawn("Active").AddComponent<EditorTest::Probe>();
+    auto& off = e.host.Spawn("Off");
+    auto& inactive = off.AddComponent<EditorTest::DerivedProbe>();
+    off.SetActive(false);
+    auto* asset = Engine::Resources::CreateInstance<EditorTest::ProbeSettings>();
+    InGameEditorUI& panel = *e.panel();
+
+    const auto probes = panel.GetInstancesOfType(TypeOf<EditorTest::Probe>());
+    EXPECT_EQ(probes,
+              (std::vector<Engine::Object*>{&active, &inactive}));  // subclasses and inactive objects too
+    EXPECT_EQ(panel.GetInstancesOfType(TypeOf<EditorTest::ProbeSettings>()),
+              (std::vector<Engine::Object*>{asset}));
+
+    std::vector<std::string> lines;
+    auto listener = Engine::LogCallbacks::Listener(
+        [&](const std::string& m, const std::string&, Engine::EngineLogType) { lines.push_back(m); });
+    Engine::LogCallbacks::AddListener(listener);
+    EXPECT_TRUE(panel.GetInstancesOfType(TypeOf<EditorTest::Plain>()).empty());
+    Engine::LogCallbacks::RemoveListener(listener);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Could not find instances of 'Plain': This type is not supported yet!"),
+              lines.end());
+    // The caches keep one record per member for the life of the panel.
+    EXPECT_EQ(panel.GetExposedFields(TypeOf<EditorTest::Probe>()).data(),
+              panel.GetExposedFields(TypeOf<EditorTest::Probe>()).data());
+    EXPECT_EQ(&panel.GetExposedTypes(), &panel.GetExposedTypes());
+}
+
 }  // namespace
 namespace {
 using Pelnor::InGame::Editor::ExposeClassAttribute;
@@ -65,6 +151,10 @@ REFLECT_TYPE(EditorTest::Probe, "EditorTest.Probe", Engine::Behaviour) {
     method("Poke", &Self::Poke).attribute(ExposeMethodAttribute{});
     method("Add", &Self::Add).attribute(ExposeMethodAttribute{});
     field("calls", &Self::calls);
+}
+
+REFLECT_TYPE(EditorTest::DerivedProbe, "EditorTest.DerivedProbe", EditorTest::Probe) {
+    field("extra", &Self::extra).attribute(ExposeFieldAttribute{});
 }
 
 REFLECT_TYPE(EditorTest::ProbeSettings, "EditorTest.ProbeSettings", Engine::Asset) {
