@@ -15,6 +15,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Stage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/UiDriver.h"
 
@@ -47,6 +49,16 @@ public:
     int32_t extra = 0;
 };
 
+// A member that is always a favourite, and one re-read every 10 frames.
+class ForcedProbe : public Engine::Behaviour {
+public:
+    int32_t pinned = 1;
+};
+class AutoProbe : public Engine::Behaviour {
+public:
+    int32_t ticks = 0;
+};
+
 // A marked settings asset.
 class ProbeSettings : public Engine::Asset {
 public:
@@ -71,6 +83,8 @@ public:
     // The row of a member under its group and instance (paths from the panel's root), or null.
     Pelnor::InGame::Editor::InGameEditorCell* Row(const std::string& group, const std::string& instance,
                                                   const std::string& member) const;
+    // Scrolls the parameters tab so that the object is in the middle of its view, as a drag would.
+    void ScrollTo(const Engine::SceneObject* object);
     std::string RowPath(const std::string& group, const std::string& instance,
                         const std::string& member) const;
 
@@ -95,6 +109,18 @@ inline void Editor::OpenParameters() {
     panel()->SetAllGroupsVisibility(true);
     panel()->SetAllInstancesVisibility(true);
     host.RunFrames(3);
+}
+
+inline void Editor::ScrollTo(const Engine::SceneObject* object) {
+    Engine::UI::Canvas::ForceUpdateCanvases();
+    auto* scroll = panel()->editor->GetComponent<Engine::UI::ScrollRect>();
+    Engine::RectTransform* content = scroll->content();
+    const float viewCenter = scroll->viewportRect()->ScreenRect().center().y;
+    const float dy = viewCenter - object->rectTransform()->ScreenRect().center().y;
+    const float scale = content->lossyScale().y;
+    content->SetAnchoredPosition(content->anchoredPosition() +
+                                 Engine::Vector2{0, dy / (scale > 0 ? scale : 1)});
+    Engine::UI::Canvas::ForceUpdateCanvases();
 }
 
 inline std::string Editor::RowPath(const std::string& group, const std::string& instance,

@@ -157,6 +157,20 @@ REFLECT_TYPE(EditorTest::DerivedProbe, "EditorTest.DerivedProbe", EditorTest::Pr
     field("extra", &Self::extra).attribute(ExposeFieldAttribute{});
 }
 
+REFLECT_TYPE(EditorTest::ForcedProbe, "EditorTest.ForcedProbe", Engine::Behaviour) {
+    attribute(ExposeClassAttribute{});
+    ExposeFieldAttribute forced;
+    forced.ForceFavorite = true;
+    field("pinned", &Self::pinned).attribute(forced);
+}
+
+REFLECT_TYPE(EditorTest::AutoProbe, "EditorTest.AutoProbe", Engine::Behaviour) {
+    attribute(ExposeClassAttribute{});
+    ExposeFieldAttribute everyTenFrames;
+    everyTenFrames.AutoUpdateFrames = 10;
+    field("ticks", &Self::ticks).attribute(everyTenFrames);
+}
+
 REFLECT_TYPE(EditorTest::ProbeSettings, "EditorTest.ProbeSettings", Engine::Asset) {
     attribute(ExposeClassAttribute{});
     field("level", &Self::level).attribute(ExposeFieldAttribute{});
