@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -39,6 +40,13 @@ void ReferenceScaler::Fit() {
     rect->SetAnchoredPosition({0, 0});
     rect->SetSizeDelta({referenceWidth, parent.y / scale});
     rect->SetLocalScale({scale, scale, 1});
+}
+
+void FitHeightToContent::Fit() {
+    auto* rect = sceneObject()->rectTransform();
+    if (!rect) return;
+    const float height = Engine::UI::LayoutUtility::GetPreferredHeight(rect);
+    if (height != rect->rect().height) rect->SetSizeWithCurrentAnchors(1, height);
 }
 
 namespace InGameEditorTemplates {
@@ -356,6 +364,7 @@ InGameEditorUI* PanelTemplate() {
     auto& favRows = favContent->AddComponent<Engine::UI::VerticalLayoutGroup>();
     favRows.SetChildControlHeight(true);
     favRows.SetChildForceExpandHeight(false);
+    favContent->AddComponent<FitHeightToContent>();
     favScrollRect.SetContent(favContent->rectTransform());
     panel.favCellsHolder = favContent->transform();
     favorites->SetActive(false);
@@ -374,6 +383,7 @@ InGameEditorUI* PanelTemplate() {
     auto& rows = content->AddComponent<Engine::UI::VerticalLayoutGroup>();
     rows.SetChildControlHeight(true);
     rows.SetChildForceExpandHeight(false);
+    content->AddComponent<FitHeightToContent>();
     scroll.SetContent(content->rectTransform());
     panel.editor = editorView;
     panel.cellsHolder = content->transform();

@@ -30,4 +30,16 @@ protected:
     void LateUpdate() override { Fit(); }
 };
 
+// Keeps a scroll view's content as tall as the rows it holds, so folding and tab changes scroll
+// right.
+class FitHeightToContent : public Engine::Behaviour {
+    ENGINE_CLONEABLE(FitHeightToContent)
+public:
+    FitHeightToContent() = default;
+    void Fit();
+
+protected:
+    void LateUpdate() override { Fit(); }
+};
+
 }  // namespace Pelnor::InGame::Editor
