@@ -172,7 +172,7 @@ InGameEditorCell* RowTemplate(const std::string& name, RowKind kind) {
         refs.arrowImage = arrow->rectTransform();
     }
     auto* label =
-        Area("Label", indented, {0, 0}, {header ? 1.0f : 0.42f, 1}, {header ? 84.0f : 24.0f, 0}, {-8, 0});
+        Area("Label", indented, {0, 0}, {header ? 1.0f : 0.42f, 1}, {header ? 84.0f : 60.0f, 0}, {-8, 0});
     refs.text = &AddText(label, name, kWhite, TextAnchor::MiddleLeft);
     if (!header) {
         auto* star = Area("Star", indented, {1, 0.5f}, {1, 0.5f}, {-120, -45}, {-30, 45});
@@ -315,7 +315,8 @@ InGameEditorUI* PanelTemplate() {
     AddImage(background, {0, 0, 0, 0.6f}, true);
     panel.background = background;
 
-    auto* main = Area("MainView", safe, {0, 0}, {1, 1}, {30, 30}, {-30, -30});
+    // Below a strip at the top that keeps the frame-rate counter in view.
+    auto* main = Area("MainView", safe, {0, 0}, {1, 1}, {30, 30}, {-30, -110});
     AddImage(main, kPanel, true);
     auto& column = main->AddComponent<Engine::UI::VerticalLayoutGroup>();
     column.SetChildControlHeight(true);
@@ -422,7 +423,7 @@ InGameEditorUI* PanelTemplate() {
     panel.openButtonRefs.squareSprite = square;
     panel.openButtonRefs.rectSprite = wide;
 
-    auto* counter = Area("FPSCounter", safe, {0, 1}, {0, 1}, {20, -100}, {220, -20});
+    auto* counter = Area("FPSCounter", safe, {0, 1}, {0, 1}, {30, -105}, {230, -5});
     auto& fps = counter->AddComponent<Utility::FPSCounter>();
     fps._text = &AddText(counter, "0", {0, 1, 0, 1}, TextAnchor::MiddleLeft, 64);
     panel.fpsCounterRef.fpsCounter = counter;
