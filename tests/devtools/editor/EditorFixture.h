@@ -59,6 +59,11 @@ public:
     int32_t ticks = 0;
 };
 
+class RealTimeProbe : public Engine::Behaviour {
+public:
+    int32_t seconds = 0;
+};
+
 // A marked settings asset.
 class ProbeSettings : public Engine::Asset {
 public:

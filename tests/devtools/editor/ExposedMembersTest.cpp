@@ -171,6 +171,13 @@ REFLECT_TYPE(EditorTest::AutoProbe, "EditorTest.AutoProbe", Engine::Behaviour) {
     field("ticks", &Self::ticks).attribute(everyTenFrames);
 }
 
+REFLECT_TYPE(EditorTest::RealTimeProbe, "EditorTest.RealTimeProbe", Engine::Behaviour) {
+    attribute(ExposeClassAttribute{});
+    ExposeFieldAttribute twiceASecond;
+    twiceASecond.AutoUpdateRealTime = 0.5f;
+    field("seconds", &Self::seconds).attribute(twiceASecond);
+}
+
 REFLECT_TYPE(EditorTest::ProbeSettings, "EditorTest.ProbeSettings", Engine::Asset) {
     attribute(ExposeClassAttribute{});
     field("level", &Self::level).attribute(ExposeFieldAttribute{});

@@ -4,6 +4,7 @@
 
 #include "devtools/editor/NumericsSerialization.h"
 #include "devtools/editor/TypeSerialization.h"
+#include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "tests/devtools/editor/EditorFixture.h"
 
@@ -134,6 +135,25 @@ TEST(ValueEditors, AFrameCountRefreshRereadsWhileTheNodeIsOpen) {
     EXPECT_EQ(field.text(), "8");
     e.panel()->SetInstanceVisibility(&probe, true, std::nullopt, false);
     EXPECT_EQ(field.text(), "9");
+}
+
+TEST(ValueEditors, ARealTimeRefreshGoesOnWhileGameTimeIsPaused) {
+    EditorTest::Editor e;
+    auto& probe = e.host.Spawn("Clock").AddComponent<EditorTest::RealTimeProbe>();
+    e.OpenParameters();
+    InGameEditorCell* row = e.Row("RealTimeProbe", "Clock", "seconds");
+    ASSERT_NE(row, nullptr);
+    auto& field = *dynamic_cast<BaseNumericsSerialization*>(row->typeSerialization.get())->vars->inputField;
+    Engine::Time::SetTimeScale(0);
+    probe.seconds = 4;
+    e.host.Advance(0.3);
+    EXPECT_EQ(field.text(), "0");
+    e.host.Advance(0.3);  // half a real second since the node opened
+    EXPECT_EQ(field.text(), "4");
+    probe.seconds = 6;
+    e.host.Advance(0.55);
+    EXPECT_EQ(field.text(), "6");
+    Engine::Time::SetTimeScale(1);
 }
 
 }  // namespace
