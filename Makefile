@@ -1,19 +1,17 @@
 # make run    installs what is missing, builds, starts the game
 # make test   installs what is missing, builds, runs every test
-# make bench  installs what is missing (with the benchmark peers), builds, runs the benchmarks
+# make bench  installs what is missing, builds, runs the benchmarks (BENCH_ARGS go to each program)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+BENCH_ARGS ?=
 
-.PHONY: run test bench build deps deps-bench asan clean
+.PHONY: run test bench build deps asan clean
 
 deps:
 	@bash scripts/install-deps.sh
 
-deps-bench:
-	@bash scripts/install-deps.sh --bench
-
-$(BUILD)/CMakeCache.txt:
+$(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
@@ -26,9 +24,8 @@ run: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: deps-bench $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
-	bash scripts/run-benches.sh $(BUILD)
+bench: build
+	bash scripts/run-benches.sh $(BUILD) $(BENCH_ARGS)
 
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DDUEL_SANITIZE=ON -DDUEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"

@@ -3,15 +3,19 @@
 // game as if the phone had opened it through that link.
 //   duel [--headless] [--frames N] [--screenshot FILE] [--deeplink URL]
 // Without a display (no DISPLAY or WAYLAND_DISPLAY) it runs headless; --screenshot needs a window.
+// Without a resources folder (beside the executable, above it, or the source tree's) it exits with 1.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
-#include "app/AppStages.h"
+#include "app/ResourcesRoot.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Host.h"
 #include "engine/core/Time.h"
 #include "engine/desktop/DesktopWindow.h"
@@ -42,7 +46,10 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             const char* v = value();
             int64_t n = 0;
             auto end = v ? v + std::strlen(v) : v;
-            if (!v || std::from_chars(v, end, n).ptr != end || n < 0) {
+            // An empty or out-of-range number is as wrong as letters: from_chars reports both
+            // through its error code while its end pointer may still reach the end.
+            const auto parsed = v ? std::from_chars(v, end, n) : std::from_chars_result{};
+            if (!v || parsed.ec != std::errc{} || parsed.ptr != end || n < 0) {
                 std::fprintf(stderr, "duel: --frames needs a whole number of frames, 0 or more\n");
                 return std::nullopt;
             }
@@ -77,6 +84,10 @@ std::optional<Arguments> Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     auto args = Parse(argc, argv);
     if (!args) return 2;
+    if (auto error = Duel::UseResourcesNear(Engine::Resources::ExecutableDir())) {
+        std::fprintf(stderr, "duel: %s\n", error->c_str());
+        return 1;
+    }
     if (args->deeplink) {
         Engine::Application::SetAbsoluteURL(*args->deeplink);
         Platform::Device::DeepLinks::SetLaunchUrl(*args->deeplink);
@@ -84,7 +95,6 @@ int main(int argc, char** argv) {
 
     Engine::Host host;
     GameStages::Register();
-    Duel::RegisterAppStages();
 
     std::unique_ptr<Engine::DesktopWindow> window;
     if (!args->headless && Engine::DesktopWindow::DisplayAvailable()) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing.
-# Usage: install-deps.sh [--bench]   (--bench adds what the benchmarks compare against)
+# Installs the Debian packages the build, the tests and the benchmarks need, and only those that
+# are missing. The benchmark peers and the test documents are installed too: every target builds
+# and every test has its data after one run. Works as root or through sudo, without a terminal.
+# Usage: install-deps.sh   (--bench is still accepted; it adds nothing)
 set -euo pipefail
 
 packages=(
@@ -11,10 +13,11 @@ packages=(
   nlohmann-json3-dev
   libcpp-httplib-dev libmcrypt-dev
   xvfb xauth
+  # The JSON benchmark compares against this parser.
+  rapidjson-dev
+  # The three real-world JSON documents of the JSON round-trip test (and the JSON benchmark).
+  golang-github-valyala-fastjson-dev
 )
-if [[ "${1:-}" == "--bench" || "${CI:-}" == "true" ]]; then
-  packages+=(rapidjson-dev golang-github-valyala-fastjson-dev)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,5 +33,7 @@ fi
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo drops the environment, so the front end is set inside it.
+apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+"${apt[@]}" update -qq </dev/null
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null

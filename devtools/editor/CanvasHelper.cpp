@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/core/HostLocal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
-#include "engine/media/HostLocal.h"
 #include "engine/ui/Canvas.h"
 #include "platform/core/Format.h"
 
 namespace Pelnor::InGame::Editor::Utility {
 
 namespace {
-struct SharedState : Engine::Object {
+struct SharedState {
     Platform::Event<> onOrientationChange, onResolutionChange;
     bool isLandscape = false;
     std::vector<Engine::Ref<CanvasHelper>> helpers;

@@ -2,15 +2,17 @@
 
 #include <cmath>
 
-#include "devtools/editor/StaffGate.h"
+#include "backend/device/PelnorerChecker.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "foundation/extensions/DeviceIdentifier.h"
 
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
+
 namespace Pelnor::InGame::Editor::Utility {
 
 void FPSCounter::OnEnable() {
-    if (!StaffGate::IsPelnorer()) {
+    if (!PelnorerChecker::IsPelnorer("")) {
         sceneObject()->SetActive(false);
         return;
     }

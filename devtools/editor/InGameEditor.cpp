@@ -1,12 +1,12 @@
 #include "devtools/editor/InGameEditor.h"
 
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/editor/InGameEditorTemplates.h"
 #include "devtools/editor/InGameEditorUI.h"
-#include "devtools/editor/StaffGate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/HostLocal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Stage.h"
-#include "engine/media/HostLocal.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutUtility.h"
 #include "foundation/dispatch/Sequence.h"
@@ -15,6 +15,8 @@
 #include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"
 
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
+
 namespace Pelnor::InGame::Editor {
 
 namespace {
@@ -22,7 +24,7 @@ using Pelnor::Services::DevTools::Cache::DataCache;
 using Platform::Reflection::Type;
 
 // The settings object of the current host.
-struct EditorState : Engine::Object {
+struct EditorState {
     Engine::Ref<InGameEditor> instance;
 };
 
@@ -84,7 +86,7 @@ InGameEditorUI* InGameEditor::EditorUITemplate() {
 }
 
 InGameEditorUI* InGameEditor::EditorCanvas() {
-    if (_editorCanvas || !StaffGate::IsPelnorer()) return _editorCanvas.get();
+    if (_editorCanvas || !PelnorerChecker::IsPelnorer("")) return _editorCanvas.get();
     for (InGameEditorUI* panel : Engine::FindObjectsOfType<InGameEditorUI>(false))
         if (!panel->sceneObject()->isPrefab() && panel->IsDestroyRequested() == false) {
             _editorCanvas = panel;
@@ -109,12 +111,12 @@ InGameEditorUI* InGameEditor::EditorCanvas() {
 
 void InGameEditor::OnGameStartStatic() {
     // Asked first, so that nothing of the editor (not even its templates) exists for other users.
-    if (!StaffGate::IsPelnorer()) return;
+    if (!PelnorerChecker::IsPelnorer("")) return;
     if (InGameEditor* settings = Instance()) settings->OnGameStart();
 }
 
 void InGameEditor::OnGameStart() {
-    if (!StaffGate::IsPelnorer()) return;
+    if (!PelnorerChecker::IsPelnorer("")) return;
     Engine::Ref<InGameEditor> self(this);
     auto sequence = Services::DevTools::Sequence::Create();
     sequence->AddFrameDelay(1)

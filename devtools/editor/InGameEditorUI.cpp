@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/editor/InGameEditorCell.h"
-#include "devtools/editor/StaffGate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/LayoutUtility.h"
 #include "foundation/extensions/SceneHelpers.h"
 #include "foundation/extensions/TypesGetter.h"
+
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 namespace Pelnor::InGame::Editor {
 
@@ -93,7 +95,7 @@ void InGameEditorUI::Awake() {
 }
 
 void InGameEditorUI::OnEnable() {
-    if (StaffGate::IsPelnorer()) {
+    if (PelnorerChecker::IsPelnorer("")) {
         InGameEditor* settings = InGameEditor::Instance();
         if (InGameEditorUI* panel = settings->EditorCanvas()) {
             panel->SetupButton(settings->openEditorButtonVariables);

@@ -35,6 +35,11 @@ struct Store {
     std::unordered_map<std::string, Asset*> byPath;
     std::filesystem::path root;  // empty: find it
     std::optional<std::filesystem::path> foundRoot;
+#ifdef DUEL_RESOURCES_DIR
+    std::filesystem::path fallbackRoot = DUEL_RESOURCES_DIR;
+#else
+    std::filesystem::path fallbackRoot;
+#endif
 };
 
 // Never destroyed: assets still loaded at exit would otherwise outlive the engine's object table.
@@ -314,13 +319,6 @@ private:
     std::string file;
 };
 
-std::filesystem::path ExecutableDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec);
-    return exe.parent_path();
-}
-
 std::string LastSegment(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -470,19 +468,45 @@ void Resources::SetRoot(std::filesystem::path root) {
 std::filesystem::path Resources::Root() {
     Store& s = S();
     if (!s.root.empty()) return s.root;
-    if (!s.foundRoot) s.foundRoot = FindDefaultRoot(ExecutableDir());
+    if (!s.foundRoot) s.foundRoot = FindDefaultRoot(ExecutableDir()).value_or(ExecutableDir() / "resources");
     return *s.foundRoot;
 }
 
-std::filesystem::path Resources::FindDefaultRoot(const std::filesystem::path& executableDir) {
-    std::error_code ec;
+std::vector<std::filesystem::path> Resources::RootCandidates(const std::filesystem::path& executableDir) {
+    std::vector<std::filesystem::path> out;
     std::filesystem::path dir = executableDir;
     for (int level = 0; level < 4 && !dir.empty(); ++level) {
-        if (std::filesystem::is_directory(dir / "resources", ec)) return dir / "resources";
+        out.push_back(dir / "resources");
         if (dir == dir.parent_path()) break;
         dir = dir.parent_path();
     }
-    return executableDir / "resources";
+    const std::filesystem::path& fallback = S().fallbackRoot;
+    if (!fallback.empty() && std::find(out.begin(), out.end(), fallback) == out.end())
+        out.push_back(fallback);
+    return out;
+}
+
+std::optional<std::filesystem::path> Resources::FindDefaultRoot(const std::filesystem::path& executableDir) {
+    std::error_code ec;
+    for (const auto& candidate : RootCandidates(executableDir))
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    return std::nullopt;
+}
+
+void Resources::SetFallbackRoot(std::filesystem::path root) {
+    S().fallbackRoot = std::move(root);
+    S().foundRoot.reset();
+}
+
+std::filesystem::path Resources::FallbackRoot() {
+    return S().fallbackRoot;
+}
+
+std::filesystem::path Resources::ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path(ec);
+    return exe.parent_path();
 }
 
 }  // namespace Engine

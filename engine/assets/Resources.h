@@ -9,8 +9,10 @@
 // colours {"r":..,"g":..,"b":..,"a":..} or [r, g, b, a], enums their member name or number.
 // Loaded assets are kept: the same path gives the same object until UnloadAsset or UnloadAll.
 //
-// The root is the folder set with SetRoot, else a `resources` folder beside the executable or
-// in one of its parent folders (the source tree of a build), else `<executable dir>/resources`.
+// The root is the folder set with SetRoot, else the first folder of RootCandidates that exists: a
+// `resources` folder beside the executable or in one of its parent folders, then the fallback (the
+// source tree's `resources`, recorded when the build was configured, so a build folder anywhere
+// finds it); else `<executable dir>/resources`, which a program should refuse to start from.
 // Streaming assets are plain files under `<root>/StreamingAssets`, read by their full name.
 // Paths are relative: absolute paths and ".." are refused with an error. Main thread only.
 //
@@ -82,8 +84,15 @@ public:
     // The resources root; an empty path goes back to finding it next to the executable.
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path Root();
-    // The root found from an executable's folder (see above).
-    static std::filesystem::path FindDefaultRoot(const std::filesystem::path& executableDir);
+    // The folders looked at for the root from an executable's folder, in order (see above).
+    static std::vector<std::filesystem::path> RootCandidates(const std::filesystem::path& executableDir);
+    // The first of them that exists, or nothing.
+    static std::optional<std::filesystem::path> FindDefaultRoot(const std::filesystem::path& executableDir);
+    // The folder looked at after those near the executable; empty for none.
+    static void SetFallbackRoot(std::filesystem::path root);
+    static std::filesystem::path FallbackRoot();
+    // The running program's folder.
+    static std::filesystem::path ExecutableDir();
 };
 
 }  // namespace Engine

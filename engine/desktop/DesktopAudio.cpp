@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +14,29 @@ namespace Engine {
 
 namespace {
 constexpr int kMixChannels = 32;
+
+// The shape of the ALSA library's error handler.
+using SoundLibraryErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                          const char* format, ...);
+void DropSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
+// SDL loads the ALSA library itself, by name; the same library opened here shares its handler.
+// It stays loaded for the process, since its handler then points into this program.
+void DesktopAudio::QuietSystemLibrary() {
+    static const bool quiet = [] {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return false;
+        using SetHandler = int (*)(SoundLibraryErrorHandler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        return set && set(&DropSoundLibraryError) == 0;
+    }();
+    (void)quiet;
 }
 
-DesktopAudio::~DesktopAudio() { Close(); }
+DesktopAudio::~DesktopAudio() {
+    Close();
+}
 
 bool DesktopAudio::Open() {
     if (open) return true;

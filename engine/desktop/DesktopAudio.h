@@ -1,6 +1,9 @@
 // Plays the audio sources' voices through SDL_mixer: each voice takes a mixer channel, its clip
 // converted once to the device's format and kept while the clip lives. Without an audio device
 // everything stays silent and the headless state goes on as ever. Main thread only.
+//
+// Voices are summed as they are, with no limiter: the sources' volumes must leave headroom for
+// the voices that play together, or the mix clips at full scale.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -20,6 +23,10 @@ public:
     ~DesktopAudio() override;
     DesktopAudio(const DesktopAudio&) = delete;
     DesktopAudio& operator=(const DesktopAudio&) = delete;
+
+    // Keeps the system sound library's own error lines (a machine without a sound card prints a
+    // screenful) off the console; call before SDL's audio starts. Open's warning says what matters.
+    static void QuietSystemLibrary();
 
     // Opens the device (SDL's audio must be initialised) and becomes the sources' output; false,
     // with a logged warning, when there is no device.

@@ -1,7 +1,12 @@
-// The game in a desktop window over SDL2: a portrait window (540x960 unless told otherwise,
-// resizable, the engine's screen size following it) that draws the frame once a frame (the
-// world through the main camera, then the UI tree; see DesktopRenderer), turns mouse presses and touches into finger events and UI pointer events, keys into
-// key presses, and plays the audio sources through SDL_mixer.
+// The game in a desktop window over SDL2: a resizable window that draws the frame once a frame
+// (the world through the main camera, then the UI tree; see DesktopRenderer), turns mouse
+// presses and touches into finger events and UI pointer events, keys into key presses, and plays
+// the audio sources through SDL_mixer.
+//
+// The engine's screen is the game's design size (540x960 unless told otherwise), whatever the
+// window's size: the frame is drawn at the design size and shown uniformly scaled, centred, with
+// bars on the sides the window has to spare, and pointer positions are mapped back through the
+// same transform, so a press lands on what is drawn under it. Presses on the bars are ignored.
 //
 // Nothing of SDL is touched before Open, so a headless run never needs a display. Events are
 // read in the host's Input phase, drawing happens in its EndOfFrame phase, after layout.
@@ -34,8 +39,10 @@ class DesktopRenderer;
 class DesktopWindow {
 public:
     struct Options {
-        int32_t width = 540;
+        int32_t width = 540;  // the window's first size
         int32_t height = 960;
+        int32_t designWidth = 540;  // the engine's screen
+        int32_t designHeight = 960;
         std::string title = "Duel";
         bool audio = true;
     };
@@ -57,8 +64,13 @@ public:
     void Close();
     bool isOpen() const { return window != nullptr; }
 
-    // Writes the last drawn frame as a PNG; false (logged) when nothing was drawn or writing fails.
+    // Writes the last drawn frame, at the design size, as a PNG; false (logged) when nothing was
+    // drawn or writing fails.
     bool SaveScreenshot(const std::filesystem::path& file) const;
+    // Writes what the window shows (the scaled frame with its bars), at the window's pixel size.
+    bool SaveWindowShot(const std::filesystem::path& file) const;
+    // Where the frame is shown, in the window's pixels from its top-left corner.
+    Rect pictureRect() const;
     int32_t framesDrawn() const { return drawn; }
 
 private:
@@ -66,6 +78,9 @@ private:
     void Handle(const SDL_Event& event);
     void Draw();
     void SyncScreenSize();
+    void Present() const;
+    // Window coordinates to engine screen pixels; false for a point on the bars.
+    bool ToScreen(float windowX, float windowY, Vector2& out) const;
     Vector2 ToScreen(float windowX, float windowY) const;
 
     Host& host;

@@ -1,5 +1,10 @@
 // Registration of the round's settings assets and the text form of the round phases.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "devtools/editor/ExposeAttributes.h"
+#include "engine/log/Debug.h"
 #include "game/duel/GameState.h"
 #include "game/duel/GameTimeSettings.h"
 #include "game/duel/RoundsSettings.h"
@@ -27,6 +32,44 @@ REFLECT_ENUM(GameState, "GameState") {
     value("PLAYING", GameState::PLAYING);
     value("ATTACKING", GameState::ATTACKING);
     value("GAME_OVER", GameState::GAME_OVER);
+}
+
+namespace {
+
+const char* const kTimeFields[] = {"readyTime",       "steadyMinTime",   "steadyMaxTime",    "attackSpanTime",
+                                   "attackExtraTime", "winnerDelayTime", "winnerCanvasDelay"};
+
+// How an asset is named in a warning: its resources path, or its type for one made at run time.
+std::string Describe(const Engine::Asset& asset, const char* type) {
+    return asset.resourcePath().empty() ? std::string(type) : "'" + asset.resourcePath() + "'";
+}
+
+}  // namespace
+
+int32_t RoundsSettings::Rounds() const {
+    if (rounds <= kMaxRounds) return rounds;
+    if (reported != rounds) {
+        reported = rounds;
+        Engine::Debug::LogWarning("RoundsSettings " + Describe(*this, "RoundsSettings") + ": rounds " +
+                                  std::to_string(rounds) + " is more than " + std::to_string(kMaxRounds) +
+                                  "; " + std::to_string(kMaxRounds) + " is used.");
+    }
+    return kMaxRounds;
+}
+
+float GameTimeSettings::Read(size_t field, float value) const {
+    if (value <= kMaxSeconds) return value;  // false for not-a-number too
+    const float used = std::isnan(value) ? 0.0f : kMaxSeconds;
+    const bool told = std::isnan(value) ? std::isnan(reported[field]) : reported[field] == value;
+    if (!told) {
+        reported[field] = value;
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %g is not a time of 0 to %g seconds; %g is used.",
+                      kTimeFields[field], static_cast<double>(value), static_cast<double>(kMaxSeconds),
+                      static_cast<double>(used));
+        Engine::Debug::LogWarning("GameTimeSettings " + Describe(*this, "GameTimeSettings") + ": " + text);
+    }
+    return used;
 }
 
 // Both settings carry the in-game editor's class marker and a field marker on every field, so

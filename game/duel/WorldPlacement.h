@@ -16,5 +16,7 @@ public:
 
 protected:
     void Awake() override { Sync(); }
+    // An object shown in the middle of a frame is drawn where it stands in that same frame.
+    void OnEnable() override { Sync(); }
     void LateUpdate() override { Sync(); }
 };

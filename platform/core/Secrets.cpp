@@ -1,6 +1,8 @@
 #include "platform/core/Secrets.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -14,14 +16,17 @@ std::map<std::string, std::string> overrides;
 std::map<std::string, std::string> fileValues;
 bool fileRead = false;
 
-std::string Key(const std::string& asset, const std::string& field) { return asset + "\n" + field; }
+std::string Key(const std::string& asset, const std::string& field) {
+    return asset + "\n" + field;
+}
 
 std::string SnakeUpper(const std::string& name) {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         bool upper = c >= 'A' && c <= 'Z';
-        bool lowerBefore = i > 0 && ((name[i - 1] >= 'a' && name[i - 1] <= 'z') || (name[i - 1] >= '0' && name[i - 1] <= '9'));
+        bool lowerBefore = i > 0 && ((name[i - 1] >= 'a' && name[i - 1] <= 'z') ||
+                                     (name[i - 1] >= '0' && name[i - 1] <= '9'));
         bool acronymEnd = i > 0 && upper && i + 1 < name.size() && name[i - 1] >= 'A' && name[i - 1] <= 'Z' &&
                           name[i + 1] >= 'a' && name[i + 1] <= 'z';
         if (upper && (lowerBefore || acronymEnd)) out.push_back('_');
@@ -30,6 +35,12 @@ std::string SnakeUpper(const std::string& name) {
         out.push_back(c);
     }
     return out;
+}
+
+// Names the file and what is wrong with it, never its content (it holds the secrets).
+void WarnUnusable(const std::string& file, const char* what) {
+    std::fprintf(stderr, "Warning: the secrets file '%s' %s; its secrets are not used.\n", file.c_str(),
+                 what);
 }
 
 void ReadFileLocked() {
@@ -42,15 +53,33 @@ void ReadFileLocked() {
         dir = std::string(home) + "/.config";
     else
         return;
-    std::ifstream in(dir + "/kernix/secrets.json");
-    if (!in) return;
+    const std::string file = dir + "/kernix/secrets.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;  // no file: no secrets, nothing to say
+    std::ifstream in(file);
+    if (!in) return WarnUnusable(file, "cannot be read");
     auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object()) return;  // an unreadable file gives no secrets, never a crash
+    // An unreadable file gives no secrets, never a crash.
+    if (doc.is_discarded()) return WarnUnusable(file, "is not valid JSON");
+    if (!doc.is_object()) return WarnUnusable(file, "is not a JSON object of assets");
+    bool skipped = false;
     for (auto& [asset, fields] : doc.items()) {
-        if (!fields.is_object()) continue;
-        for (auto& [field, value] : fields.items())
-            if (value.is_string()) fileValues[Key(asset, field)] = value.get<std::string>();
+        if (!fields.is_object()) {
+            skipped = true;
+            continue;
+        }
+        for (auto& [field, value] : fields.items()) {
+            if (value.is_string())
+                fileValues[Key(asset, field)] = value.get<std::string>();
+            else
+                skipped = true;
+        }
     }
+    if (skipped)
+        std::fprintf(stderr,
+                     "Warning: the secrets file '%s' has entries that are not text in an asset's object; "
+                     "they are not used.\n",
+                     file.c_str());
 }
 }  // namespace
 

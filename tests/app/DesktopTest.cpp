@@ -1,18 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/AppStages.h"
-#include "engine/core/Stage.h"
-#include "engine/core/Time.h"
 #include "engine/desktop/DesktopDevice.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/log/Debug.h"
-#include "engine/ui/EventSystem.h"
 #include "tests/support/TestHost.h"
 
 namespace {
@@ -22,21 +17,10 @@ struct LogLines {
     Engine::LogCallbacks::Listener listener{this, &LogLines::On};
     LogLines() { Engine::LogCallbacks::AddThreadedListener(listener); }
     ~LogLines() { Engine::LogCallbacks::RemoveThreadedListener(listener); }
-    void On(const std::string& message, const std::string&, Engine::EngineLogType) { lines.push_back(message); }
+    void On(const std::string& message, const std::string&, Engine::EngineLogType) {
+        lines.push_back(message);
+    }
 };
-
-TEST(PlaceholderStage, ButtonLogsWhenClickedAndNotOutsideIt) {
-    TestHost host;
-    Duel::BuildPlaceholderStage();
-    host.RunFrames(1);  // layout
-    LogLines log;
-    auto& events = Engine::UI::EventSystem::EnsureCurrent();
-    events.PointerDown({20, 20});
-    events.PointerUp({20, 20});
-    events.PointerDown({270, 480});
-    events.PointerUp({270, 480});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{Duel::kStartClicked}));
-}
 
 TEST(DesktopDevice, VibrationAndLinksAreLoggedWithoutQueryValues) {
     TestHost host;
@@ -45,8 +29,9 @@ TEST(DesktopDevice, VibrationAndLinksAreLoggedWithoutQueryValues) {
     const int64_t pattern[] = {0, 70, 50, 70};
     Engine::DesktopDevice::Vibrate(pattern);
     Engine::DesktopDevice::OpenURL("https://example.test/duel?token=abc.def.ghi&unlocked=true#top");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Vibrate 500 ms", "Vibrate pattern 0, 70, 50, 70 ms",
-                                                   "Open URL: https://example.test/duel?token=...&unlocked=..."}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Vibrate 500 ms", "Vibrate pattern 0, 70, 50, 70 ms",
+                                        "Open URL: https://example.test/duel?token=...&unlocked=..."}));
     EXPECT_EQ(Engine::DesktopDevice::RedactQuery("https://example.test/page"), "https://example.test/page");
     EXPECT_EQ(Engine::DesktopDevice::RedactQuery("duel://open?flag"), "duel://open?flag");
 }

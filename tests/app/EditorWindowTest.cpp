@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/editor/InGameEditor.h"
 #include "devtools/editor/InGameEditorCell.h"
 #include "devtools/editor/InGameEditorUI.h"
-#include "devtools/editor/StaffGate.h"
 #include "engine/assets/Png.h"
 #include "engine/assets/Resources.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/ui/Canvas.h"
 #include "game/duel/GameStages.h"
 #include "tests/support/TestHost.h"
+
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 namespace {
 
@@ -78,7 +80,7 @@ struct Shot {
 void OpenThePanel(const fs::path& file) {
     TestHost host;
     Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
-    Ed::StaffGate::SetAnswerForTests(true);
+    PelnorerChecker::SetAnswerForTests(true);
     GameStages::Register();
     Engine::DesktopWindow window(host, {.width = kWidth, .height = kHeight, .title = "Duel", .audio = false});
     ASSERT_TRUE(window.Open());

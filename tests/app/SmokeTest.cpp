@@ -33,6 +33,8 @@ Outcome Shell(const std::string& command, const fs::path& dir) {
     return run;
 }
 
+// A folder of the test's own, which also serves as the run's user folders: the executable writes
+// its store under <folder>/data and reads its secrets under <folder>/config, never the user's.
 struct TempDir {
     fs::path path;
     TempDir() {
@@ -44,12 +46,18 @@ struct TempDir {
         std::error_code ec;
         fs::remove_all(path, ec);
     }
+    // The command that runs `program` (the built executable unless named) with these user folders.
+    std::string Duel(const fs::path& program = DUEL_BINARY_DIR "/duel") const {
+        return "XDG_DATA_HOME=" + (path / "data").string() +
+               " XDG_CONFIG_HOME=" + (path / "config").string() + " " + program.string();
+    }
 };
 
-// The display and sound libraries keep some memory until the process ends, which a sanitizer
-// build would report as leaks of the executable; the engine's own code is checked by the unit tests.
-const std::string kDuel =
-    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " DUEL_BINARY_DIR "/duel";
+// xvfb-run comes with the xvfb package, which scripts/install-deps.sh installs.
+void ExpectVirtualDisplay() {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
+        << "xvfb-run is missing: install the xvfb package (bash scripts/install-deps.sh)";
+}
 
 bool Near(const uint8_t* pixel, Engine::Color c) {
     auto close = [](uint8_t v, float f) {
@@ -59,14 +67,16 @@ bool Near(const uint8_t* pixel, Engine::Color c) {
 }
 
 TEST(DuelExecutable, WindowedRunOpensOnTheIntroScreen) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_NO_FATAL_FAILURE(ExpectVirtualDisplay());
     TempDir dir;
     const fs::path shot = dir.path / "shot.png";
-    const Outcome run = Shell(
-        "cd " + dir.path.string() + " && xvfb-run -a env " + kDuel + " --frames 120 --screenshot shot.png",
-        dir.path);
+    const Outcome run = Shell("cd " + dir.path.string() + " && xvfb-run -a env " + dir.Duel() +
+                                  " --frames 120 --screenshot shot.png",
+                              dir.path);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(fs::exists(shot)) << run.output;
+    // Without a sound card the game says so once; the sound library's own complaints stay quiet.
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
 
     std::ifstream in(shot, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -93,13 +103,14 @@ TEST(DuelExecutable, WindowedRunOpensOnTheIntroScreen) {
 
 TEST(DuelExecutable, HeadlessRunsItsFramesWithoutADisplay) {
     TempDir dir;
-    Outcome run = Shell(
-        "env -u DISPLAY -u WAYLAND_DISPLAY " + kDuel + " --frames 5 --deeplink 'duel://open?a=b'", dir.path);
+    Outcome run =
+        Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + dir.Duel() + " --frames 5 --deeplink 'duel://open?a=b'",
+              dir.path);
     EXPECT_EQ(run.status, 0) << run.output;
-    run = Shell(kDuel + " --headless --frames 3", dir.path);
+    run = Shell(dir.Duel() + " --headless --frames 3", dir.path);
     EXPECT_EQ(run.status, 0) << run.output;
     // A screenshot cannot be taken without a window: reported, not silently skipped.
-    run = Shell(kDuel + " --headless --frames 1 --screenshot shot.png", dir.path);
+    run = Shell(dir.Duel() + " --headless --frames 1 --screenshot shot.png", dir.path);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("needs a window"), std::string::npos) << run.output;
 }
@@ -107,9 +118,36 @@ TEST(DuelExecutable, HeadlessRunsItsFramesWithoutADisplay) {
 TEST(DuelExecutable, BadArgumentsAreRefused) {
     TempDir dir;
     for (const char* args : {"--frames", "--frames -3", "--frames ten", "--screenshot", "--what"}) {
-        const Outcome run = Shell(kDuel + " --headless " + args, dir.path);
+        const Outcome run = Shell(dir.Duel() + " --headless " + args, dir.path);
         EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
     }
+    // An empty count and one too large for any frame counter are refused like letters.
+    const Outcome letters = Shell(dir.Duel() + " --headless --frames abc", dir.path);
+    ASSERT_NE(letters.output.find("--frames needs a whole number"), std::string::npos) << letters.output;
+    for (const char* count : {"''", "99999999999999999999", "12x", "' 5'"}) {
+        const Outcome run = Shell(dir.Duel() + " --headless --frames " + count, dir.path);
+        EXPECT_EQ(run.status, letters.status) << count << "\n" << run.output;
+        EXPECT_EQ(run.output, letters.output) << count;
+    }
+}
+
+TEST(DuelExecutable, WritesOnlyIntoItsOwnUserFolders) {
+    TempDir dir;
+    const Outcome run = Shell(dir.Duel() + " --headless --frames 3", dir.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(dir.path / "data" / "duel" / "prefs.db")) << "the store is under XDG_DATA_HOME";
+}
+
+// A copy of the executable far from the build and the source tree still finds the source tree's
+// resources (recorded when the build was configured): an out-of-tree build runs with its pictures.
+TEST(DuelExecutable, FindsTheResourcesFromAFolderOutsideTheTree) {
+    TempDir dir;
+    fs::create_directories(dir.path / "bin");
+    fs::copy_file(DUEL_BINARY_DIR "/duel", dir.path / "bin" / "duel");
+    const Outcome run = Shell(dir.Duel(dir.path / "bin" / "duel") + " --headless --frames 3", dir.path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("missing"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Cannot open"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -1,60 +1,23 @@
-// The desktop renderer drawing world space: into an SDL software renderer over a plain surface,
-// so no display is needed.
+// The desktop renderer drawing world space, into a software frame.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
-
-#include <memory>
 
 #include "engine/assets/Camera.h"
 #include "engine/assets/Sprite.h"
-#include "engine/desktop/DesktopRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "tests/app/SoftwareFrame.h"
 #include "tests/support/TestHost.h"
 
 using namespace Engine;
 
 namespace {
-constexpr int kWidth = 540, kHeight = 960;
-
-// A 540 x 960 frame drawn by the desktop renderer; pixels are read from the bottom-left, as the
-// engine counts.
-class Frame {
-public:
-    Frame() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
-    ~Frame() {
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    bool ready() const { return renderer != nullptr; }
-    void Draw() {
-        if (!painter) painter = std::make_unique<DesktopRenderer>(renderer);
-        painter->Draw(kWidth, kHeight);
-        SDL_RenderPresent(renderer);
-    }
-    Color32 At(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + (kHeight - 1 - y) * surface->pitch;
-        const uint8_t* p = row + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-private:
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<DesktopRenderer> painter;
-};
-
 bool Near(Color32 pixel, Color c) {
     const Color32 want = Color32::From(c);
-    auto close = [](uint8_t a, uint8_t b) { return std::abs(static_cast<int>(a) - static_cast<int>(b)) <= 3; };
+    auto close = [](uint8_t a, uint8_t b) {
+        return std::abs(static_cast<int>(a) - static_cast<int>(b)) <= 3;
+    };
     return close(pixel.r, want.r) && close(pixel.g, want.g) && close(pixel.b, want.b);
 }
 
@@ -74,7 +37,7 @@ constexpr Color kSky{0.2f, 0.4f, 0.8f, 1}, kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1},
 
 TEST(DesktopRenderer, DrawsTheBackgroundSpritesParticlesAndWorldCanvasesWhereTheCameraShowsThem) {
     TestHost host;  // 540 x 960
-    Frame frame;
+    SoftwareFrame frame;
     ASSERT_TRUE(frame.ready()) << SDL_GetError();
 
     auto& eye = host.Spawn("Main Camera");

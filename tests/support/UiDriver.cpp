@@ -5,6 +5,7 @@
 #include "engine/core/Stage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/UIBuild.h"
 
 using Engine::SceneObject;
 using Engine::Vector2;
@@ -17,27 +18,21 @@ std::string Describe(Vector2 p) {
 }
 }  // namespace
 
-UiDriver::UiDriver() { Engine::UI::EventSystem::EnsureCurrent(); }
+UiDriver::UiDriver() {
+    Engine::UI::EventSystem::EnsureCurrent();
+}
 
 SceneObject* UiDriver::CreateCanvas(std::string name, int32_t sortingOrder) {
-    SceneObject* o = SceneObject::CreateUI(std::move(name));
-    o->AddComponent<Engine::UI::Canvas>().SetSortingOrder(sortingOrder);
-    o->rectTransform()->StretchToParent();
-    return o;
+    return Engine::UI::Build::RootCanvas(std::move(name), sortingOrder);
 }
 
 SceneObject* UiDriver::CreateBox(std::string name, SceneObject* parent, Engine::Rect rect) {
-    SceneObject* o = SceneObject::CreateUI(std::move(name), parent ? parent->transform() : nullptr);
-    auto* rt = o->rectTransform();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition({rect.x, rect.y});
-    rt->SetSizeDelta({rect.width, rect.height});
-    return o;
+    return Engine::UI::Build::BoxAt(std::move(name), parent, rect);
 }
 
-Engine::UI::EventSystem& UiDriver::events() const { return Engine::UI::EventSystem::EnsureCurrent(); }
+Engine::UI::EventSystem& UiDriver::events() const {
+    return Engine::UI::EventSystem::EnsureCurrent();
+}
 
 SceneObject* UiDriver::Find(std::string_view path) const {
     size_t slash = path.find('/');
@@ -58,7 +53,8 @@ SceneObject* UiDriver::Find(std::string_view path) const {
 std::string UiDriver::PathOf(const SceneObject* object) {
     if (!object) return {};
     std::string path = object->name();
-    for (auto* t = object->transform()->parent(); t; t = t->parent()) path = t->sceneObject()->name() + "/" + path;
+    for (auto* t = object->transform()->parent(); t; t = t->parent())
+        path = t->sceneObject()->name() + "/" + path;
     return path;
 }
 
@@ -80,9 +76,12 @@ Vector2 UiDriver::CenterOf(std::string_view path) const {
     if (!o->rectTransform()) return ::testing::AssertionFailure() << path << " has no RectTransform";
     center = o->rectTransform()->ScreenRect().center();
     SceneObject* top = Engine::UI::EventSystem::ObjectUnder(center);
-    if (!top) return ::testing::AssertionFailure() << "nothing takes a pointer at " << Describe(center) << ", the centre of " << path;
+    if (!top)
+        return ::testing::AssertionFailure()
+               << "nothing takes a pointer at " << Describe(center) << ", the centre of " << path;
     if (!top->transform()->IsChildOf(o->transform()))
-        return ::testing::AssertionFailure() << path << " is covered by " << PathOf(top) << " at " << Describe(center);
+        return ::testing::AssertionFailure()
+               << path << " is covered by " << PathOf(top) << " at " << Describe(center);
     return ::testing::AssertionSuccess();
 }
 
@@ -112,7 +111,9 @@ Vector2 UiDriver::CenterOf(std::string_view path) const {
     return reached;
 }
 
-void UiDriver::PressKey(Engine::UI::EditKey key) { events().KeyDown(key); }
+void UiDriver::PressKey(Engine::UI::EditKey key) {
+    events().KeyDown(key);
+}
 
 ::testing::AssertionResult UiDriver::Drag(std::string_view path, Vector2 delta, int steps) {
     Vector2 start;
@@ -120,7 +121,8 @@ void UiDriver::PressKey(Engine::UI::EditKey key) { events().KeyDown(key); }
     if (!Find(path)) return reached;
     if (steps < 1) steps = 1;
     events().PointerDown(start);
-    for (int i = 1; i <= steps; ++i) events().PointerMove(start + delta * (static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 1; i <= steps; ++i)
+        events().PointerMove(start + delta * (static_cast<float>(i) / static_cast<float>(steps)));
     events().PointerUp(start + delta);
     return reached;
 }

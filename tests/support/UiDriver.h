@@ -22,8 +22,8 @@ public:
 
     Engine::UI::EventSystem& events() const;
 
-    // Building blocks for test screens: a root canvas, and a UI object placed at a rectangle of
-    // its parent (x, y from the parent's bottom-left corner, in pixels).
+    // Building blocks for test screens (Engine::UI::Build's): a root canvas, and a UI object
+    // placed at a rectangle of its parent (x, y from the parent's bottom-left corner, in pixels).
     static Engine::SceneObject* CreateCanvas(std::string name, int32_t sortingOrder = 0);
     static Engine::SceneObject* CreateBox(std::string name, Engine::SceneObject* parent, Engine::Rect rect);
 

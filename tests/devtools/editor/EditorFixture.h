@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/editor/InGameEditor.h"
 #include "devtools/editor/InGameEditorCell.h"
 #include "devtools/editor/InGameEditorUI.h"
-#include "devtools/editor/StaffGate.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
@@ -19,6 +19,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/UiDriver.h"
+
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 namespace EditorTest {
 
@@ -101,7 +103,7 @@ namespace Ed = Pelnor::InGame::Editor;
 
 inline Editor::Editor(bool staff) {
     Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
-    Ed::StaffGate::SetAnswerForTests(staff);
+    PelnorerChecker::SetAnswerForTests(staff);
     Engine::Stages::Register(0, "Empty", [] {});
     host.Boot(0);
     host.RunFrames(3);

@@ -2,13 +2,15 @@
 // setting made through the panel's widgets reaches the next match's score bar.
 #include <gtest/gtest.h>
 
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/editor/InGameEditor.h"
 #include "devtools/editor/InGameEditorUI.h"
 #include "devtools/editor/NumericsSerialization.h"
-#include "devtools/editor/StaffGate.h"
 #include "game/screens/ScoreSquare.h"
 #include "game/screens/ScoreView.h"
 #include "tests/game/GameTestStage.h"
+
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 namespace {
 using namespace Pelnor::InGame::Editor;
@@ -16,7 +18,7 @@ using namespace Pelnor::InGame::Editor;
 constexpr const char* kPanel = "InGameEditorCanvas/Scaler/SafeArea";
 
 TEST(EditorInGame, RoundsEditedThroughThePanelSetTheNextMatchsScoreSquares) {
-    GameTestStage g([](TestHost&) { StaffGate::SetAnswerForTests(true); });
+    GameTestStage g([](TestHost&) { PelnorerChecker::SetAnswerForTests(true); });
     UiDriver& ui = *g.ui;
     ScoreView& score = *UIController::Instance->scoreView;
     ASSERT_EQ(score.LeftScores().size(), 3u);

@@ -7,6 +7,8 @@
 #include "services/cache/DataCache.h"
 #include "tests/devtools/editor/EditorFixture.h"
 
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
+
 namespace {
 using namespace Pelnor::InGame::Editor;
 using Pelnor::Services::DevTools::Cache::DataCache;
@@ -24,7 +26,7 @@ size_t LivePanels() {
 TEST(InGameEditor, WithoutStaffRightsNothingOfTheEditorExists) {
     TestHost host;
     Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
-    StaffGate::SetAnswerForTests(false);
+    PelnorerChecker::SetAnswerForTests(false);
     Engine::Stages::Register(0, "Empty", [] {});
     host.Boot(0);
     host.RunFrames(4);

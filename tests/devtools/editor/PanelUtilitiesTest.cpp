@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "tests/devtools/editor/EditorFixture.h"
 
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
+
 namespace {
 using namespace Pelnor::InGame::Editor;
 using Utility::FPSCounter;
@@ -43,7 +45,7 @@ TEST(FPSCounter, ShowsTheRateOfTheLastHalfSecond) {
 
 TEST(FPSCounter, SwitchesItselfOffForOtherUsers) {
     TestHost host;
-    StaffGate::SetAnswerForTests(false);
+    PelnorerChecker::SetAnswerForTests(false);
     auto& object = host.Spawn("Counter");
     object.UseRectTransform();
     object.AddComponent<FPSCounter>();

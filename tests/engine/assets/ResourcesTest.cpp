@@ -317,7 +317,13 @@ TEST(Resources, FindsItsRootBesideTheExecutableOrAbove) {
     const auto base = host.TempDir() / "deep" / "tree";  // out of reach of the test's own resources folder
     const auto bin = base / "build" / "bin";
     std::filesystem::create_directories(bin);
-    EXPECT_EQ(Resources::FindDefaultRoot(bin), bin / "resources") << "nothing found: beside the executable";
+    const auto recorded = Resources::FallbackRoot();
+    Resources::SetFallbackRoot(host.TempDir() / "fallback");
+    EXPECT_EQ(Resources::FindDefaultRoot(bin), std::nullopt) << "nothing found";
+    std::filesystem::create_directories(host.TempDir() / "fallback");
+    EXPECT_EQ(Resources::FindDefaultRoot(bin), host.TempDir() / "fallback")
+        << "the fallback after the folders near";
+    EXPECT_EQ(Resources::RootCandidates(bin).back(), host.TempDir() / "fallback");
     std::filesystem::create_directories(base / "resources");
     EXPECT_EQ(Resources::FindDefaultRoot(bin), base / "resources") << "the source tree above a build folder";
     std::filesystem::create_directories(bin / "resources");
@@ -327,6 +333,7 @@ TEST(Resources, FindsItsRootBesideTheExecutableOrAbove) {
     EXPECT_EQ(Resources::Root(), base / "resources");
     Resources::SetRoot({});
     EXPECT_NE(Resources::Root(), base / "resources");
+    Resources::SetFallbackRoot(recorded);
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ void ExpectSame(JSONNodePtr ours, const nlohmann::json& theirs, const std::strin
 TEST(JSONDocuments, RoundTripIsStableAndAgreesWithAnIndependentParser) {
     for (const char* name : {"canada", "citm_catalog", "twitter"}) {
         std::string text = Load(name);
-        if (text.empty()) GTEST_SKIP() << "test documents not installed (golang-github-valyala-fastjson-dev)";
+        ASSERT_FALSE(text.empty()) << "the test document " << kDataDir << name
+                                   << ".json is missing: install golang-github-valyala-fastjson-dev"
+                                   << " (bash scripts/install-deps.sh)";
         std::string first = JSON::Parse(text).ToString();
         std::string second = JSON::Parse(first).ToString();
         EXPECT_EQ(first, second) << name;

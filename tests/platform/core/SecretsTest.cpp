@@ -1,24 +1,51 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/core/Secrets.h"
 
 namespace {
 
 TEST(Secrets, VariableNamesAreUpperSnakeCase) {
-    EXPECT_EQ(Platform::Secrets::VariableName("GameSettings", "unlockLinkKey"), "KERNIX_GAME_SETTINGS_UNLOCK_LINK_KEY");
-    EXPECT_EQ(Platform::Secrets::VariableName("PelnorEncryption", "passPhrase"), "KERNIX_PELNOR_ENCRYPTION_PASS_PHRASE");
+    EXPECT_EQ(Platform::Secrets::VariableName("GameSettings", "unlockLinkKey"),
+              "KERNIX_GAME_SETTINGS_UNLOCK_LINK_KEY");
+    EXPECT_EQ(Platform::Secrets::VariableName("PelnorEncryption", "passPhrase"),
+              "KERNIX_PELNOR_ENCRYPTION_PASS_PHRASE");
     EXPECT_EQ(Platform::Secrets::VariableName("HTTPSettings", "URL"), "KERNIX_HTTP_SETTINGS_URL");
 }
 
+// Points XDG_CONFIG_HOME at a folder of the test's own, and puts the previous value back after.
+class ConfigFolder {
+public:
+    explicit ConfigFolder(const std::string& name) : dir(std::filesystem::temp_directory_path() / name) {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved = old;
+        std::filesystem::create_directories(dir / "kernix");
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
+    ~ConfigFolder() {
+        if (saved)
+            ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        Platform::Secrets::Reload();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& text) const { std::ofstream(dir / "kernix" / "secrets.json") << text; }
+    std::string File() const { return (dir / "kernix" / "secrets.json").string(); }
+
+private:
+    std::filesystem::path dir;
+    std::optional<std::string> saved;
+};
+
 TEST(Secrets, OverrideThenEnvironmentThenFileThenFallback) {
-    auto dir = std::filesystem::temp_directory_path() / "duel-secrets-test";
-    std::filesystem::create_directories(dir / "kernix");
-    std::ofstream(dir / "kernix" / "secrets.json") << R"({"A": {"fromFile": "f", "both": "file"}})";
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    ConfigFolder config("duel-secrets-test");
+    config.Write(R"({"A": {"fromFile": "f", "both": "file"}})");
     ::setenv("KERNIX_A_BOTH", "env", 1);
     Platform::Secrets::Reload();
     EXPECT_EQ(Platform::Secrets::Get("A", "fromFile"), "f");
@@ -28,21 +55,40 @@ TEST(Secrets, OverrideThenEnvironmentThenFileThenFallback) {
     EXPECT_EQ(Platform::Secrets::Get("A", "both"), "test");
     Platform::Secrets::ClearOverrides();
     ::unsetenv("KERNIX_A_BOTH");
-    ::unsetenv("XDG_CONFIG_HOME");
-    Platform::Secrets::Reload();
-    std::filesystem::remove_all(dir);
 }
 
-TEST(Secrets, AMalformedFileGivesNoSecrets) {
-    auto dir = std::filesystem::temp_directory_path() / "duel-secrets-bad";
-    std::filesystem::create_directories(dir / "kernix");
-    std::ofstream(dir / "kernix" / "secrets.json") << "{not json";
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+// A file that cannot be used gives no secrets and one warning that names the file but never
+// shows what it holds; a good file and a missing one say nothing.
+TEST(Secrets, AMalformedFileGivesNoSecretsAndOneWarningNamingIt) {
+    ConfigFolder config("duel-secrets-bad");
+    struct Case {
+        const char* text;
+        bool warned;
+        bool kept;  // the good entry is still used
+    };
+    for (const Case& c :
+         {Case{R"({"A": {"x": "hunter2-secret" )", true, false}, Case{R"(["hunter2-secret"])", true, false},
+          Case{R"({"A": {"x": "hunter2-secret", "n": 5}, "B": 1})", true, true},
+          Case{R"({"A": {"x": "hunter2-secret"}})", false, true}}) {
+        config.Write(c.text);
+        testing::internal::CaptureStderr();
+        Platform::Secrets::Reload();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("hunter2"), std::string::npos) << said;
+        if (c.warned) {
+            EXPECT_NE(said.find(config.File()), std::string::npos) << c.text << "\n" << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.text << "\n" << said;
+        } else {
+            EXPECT_EQ(said, "") << c.text;
+        }
+        EXPECT_EQ(Platform::Secrets::Find("A", "x").has_value(), c.kept) << c.text;
+        EXPECT_FALSE(Platform::Secrets::Find("A", "n").has_value()) << c.text;
+    }
+
+    std::filesystem::remove(config.File());
+    testing::internal::CaptureStderr();
     Platform::Secrets::Reload();
-    EXPECT_FALSE(Platform::Secrets::Find("A", "x").has_value());
-    ::unsetenv("XDG_CONFIG_HOME");
-    Platform::Secrets::Reload();
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no file is no fault";
 }
 
 }  // namespace
