@@ -71,6 +71,22 @@ TEST(InGameEditor, StaffGetOneHiddenPanelKeptAcrossStagesWithItsRowsBuilt) {
     EXPECT_TRUE(panel->fpsCounterRef.fpsCounter->activeInHierarchy());
 }
 
+TEST(InGameEditor, ThePanelIsCopiedFromItsTemplateInactiveAndNamedWithoutClone) {
+    TestHost host;
+    Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
+    PelnorerChecker::SetAnswerForTests(true);
+    InGameEditor& settings = *InGameEditor::Instance();
+    InGameEditorUI* panel = settings.EditorCanvas();
+    ASSERT_NE(panel, nullptr);
+    // Its start-up waits for the start hook: nothing of it has run yet.
+    EXPECT_FALSE(panel->sceneObject()->activeSelf());
+    EXPECT_EQ(panel->cellHeight, -1);
+    EXPECT_EQ(panel->sceneObject()->name(), kPanel);
+    EXPECT_TRUE(settings.EditorUITemplate()->sceneObject()->activeSelf());  // the template is left as it was
+    EXPECT_EQ(settings.EditorCanvas(), panel);
+    EXPECT_EQ(LivePanels(), 1u);
+}
+
 TEST(InGameEditor, DefaultSettingsPutAnInvisibleTappableButtonAtTheTopCentre) {
     EditorTest::Editor e;
     InGameEditorUI& panel = *e.panel();
