@@ -1,6 +1,7 @@
 // A booted host with the staff gate open (or closed), the shipped resources and an empty first
 // stage, on which the in-game editor starts as it does in the game; plus a marked component and
-// a marked settings asset with one member of each kind the editor shows.
+// a marked settings asset with one member of each kind the editor shows (their registration blocks
+// are in ExposedMembersTest.cpp).
 #pragma once
 #include <gtest/gtest.h>
 
