@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIBuild.h"
 #include "platform/reflection/Type.h"
 
 namespace Pelnor::InGame::Editor {
@@ -82,22 +83,12 @@ SceneObject* Fill(const std::string& name, SceneObject* parent) {
 }
 
 Engine::UI::Image& AddImage(SceneObject* o, Color color, bool raycast = false) {
-    auto& image = o->AddComponent<Engine::UI::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    return image;
+    return Engine::UI::Build::AddImage(o, color, {}, raycast);
 }
 
 Engine::UI::Text& AddText(SceneObject* o, const std::string& value, Color color, TextAnchor alignment,
                           int32_t size = kFont) {
-    auto& text = o->AddComponent<Engine::UI::Text>();
-    text.SetText(value);
-    text.SetFontSize(size);
-    text.SetColor(color);
-    text.SetAlignment(alignment);
-    text.SetRaycastTarget(false);
-    text.SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Overflow);
-    return text;
+    return Engine::UI::Build::AddText(o, value, size, color, alignment);
 }
 
 Engine::UI::Button& AddButton(SceneObject* o, Color color) {
