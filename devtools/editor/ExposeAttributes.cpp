@@ -2,7 +2,6 @@
 
 #include "platform/reflection/Reflect.h"
 
-
 REFLECT_TYPE(Pelnor::InGame::Editor::ExposeClassAttribute, "Pelnor.InGame.Editor.ExposeClassAttribute",
              Platform::Reflection::Attribute) {
     attributeUsage(true, false);
@@ -19,7 +18,8 @@ REFLECT_TYPE(Pelnor::InGame::Editor::ParentExposeAttribute, "Pelnor.InGame.Edito
 }
 
 REFLECT_TYPE(Pelnor::InGame::Editor::ParentEditableExposeAttribute,
-             "Pelnor.InGame.Editor.ParentEditableExposeAttribute", Pelnor::InGame::Editor::ParentExposeAttribute) {
+             "Pelnor.InGame.Editor.ParentEditableExposeAttribute",
+             Pelnor::InGame::Editor::ParentExposeAttribute) {
     kind(Platform::Reflection::TypeFlags::Abstract);
     attributeUsage(true, false);
     field("ReadOnly", &Self::ReadOnly);

@@ -21,10 +21,10 @@ class ExposeClassAttribute : public Platform::Reflection::Attribute {};
 // Options of every member marker.
 class ParentExposeAttribute : public Platform::Reflection::Attribute {
 public:
-    bool ForceFavorite = false;               // the member's rows are always favourites
-    std::optional<std::string> GroupName;     // absent or empty: the class's short name
-    float AutoUpdateRealTime = 0;             // re-read every that many real seconds when above 0
-    int32_t AutoUpdateFrames = 0;             // re-read every that many frames when above 0
+    bool ForceFavorite = false;            // the member's rows are always favourites
+    std::optional<std::string> GroupName;  // absent or empty: the class's short name
+    float AutoUpdateRealTime = 0;          // re-read every that many real seconds when above 0
+    int32_t AutoUpdateFrames = 0;          // re-read every that many frames when above 0
 
 protected:
     ParentExposeAttribute() = default;

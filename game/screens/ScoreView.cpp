@@ -1,5 +1,7 @@
 #include "game/screens/ScoreView.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "game/duel/GameControllerOneTap.h"
 #include "game/screens/ScoreSquare.h"
@@ -35,6 +37,16 @@ void ScoreView::UpdateScore(bool leftPlayer, int32_t score) {
 }
 
 void ScoreView::ClearScore() {
+    // A new match follows the rounds setting as it is now (staff may change it between matches).
+    auto* game = GameControllerOneTap::Instance.get();
+    const int32_t rounds = game && game->RoundSettings() ? game->RoundSettings()->Rounds() : 0;
+    if (static_cast<size_t>(std::max(rounds, 0)) != leftScores.size()) {
+        for (auto* squares : {&leftScores, &rightScore})
+            for (ScoreSquare* square : *squares)
+                if (Engine::IsAlive(square)) Engine::Destroy(square->sceneObject());
+        InitializeScoreSquares();
+        return;
+    }
     for (size_t i = 0; i < leftScores.size(); ++i) {
         if (Engine::IsAlive(leftScores[i])) leftScores[i]->ClearScore();
         if (i < rightScore.size() && Engine::IsAlive(rightScore[i])) rightScore[i]->ClearScore();

@@ -1,5 +1,6 @@
-// The score bar: one square per point for each player, built once from the rounds setting before
-// the screen controller's first frame and reused for every match. Main thread only.
+// The score bar: one square per point for each player, built from the rounds setting before the
+// screen controller's first frame and reused for every match; a new match whose rounds setting
+// has changed since (through the in-game editor) gets its squares built anew. Main thread only.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,7 @@ public:
     // Fills square number `score` (from 1) of the player; a number past the squares (the rounds
     // setting raised after they were built) fills nothing.
     void UpdateScore(bool leftPlayer, int32_t score);
+    // Empties the squares for a new match, rebuilding them when the rounds setting changed.
     void ClearScore();
 
     const std::vector<ScoreSquare*>& LeftScores() const { return leftScores; }
