@@ -20,7 +20,6 @@
 #include "game/duel/GameControllerOneTap.h"
 #include "game/duel/GameStages.h"
 #include "game/duel/SamuraiControllerOneTap.h"
-#include "game/feedback/FeedbackHapticHandler.h"
 #include "game/feedback/SoundController.h"
 #include "game/screens/UIController.h"
 #include "game/selection/CharacterSelector.h"
@@ -35,7 +34,6 @@ public:
     explicit GameTestStage(const std::function<void(TestHost&)>& beforeBoot = {}) {
         Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
         Platform::Device::Record::Clear();
-        Pelnor::QXR::FeedbackHaptic::FeedbackHapticHandler::ResetForTests();
         GameStages::Register();
         if (beforeBoot) beforeBoot(host);
         host.Boot(0);

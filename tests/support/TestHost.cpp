@@ -10,7 +10,6 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/Secrets.h"
 #include "platform/device/Device.h"
-#include "services/cache/DataCache.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {
@@ -43,11 +42,10 @@ TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempD
 }
 
 // Each test host is a fresh run of the application. State that lives as long as a host starts
-// clean by itself; what outlives hosts is dropped here: the dispatcher's queues (nothing queued
-// by an earlier test runs here) and the data cache's statics.
+// clean by itself; what outlives hosts is dropped here: the dispatcher's queues, so nothing
+// queued by an earlier test runs here.
 void TestHost::ResetProcessState() {
     Pelnor::Tools::Runtime::MainThreadExecutor::ResetForTests();
-    Pelnor::Services::DevTools::Cache::DataCache::ResetForTests();
 }
 
 TestHost::~TestHost() {

@@ -21,7 +21,7 @@ public:
     const std::filesystem::path& TempDir() const { return tempDir; }
 
     static Engine::Host::Options DefaultOptions();
-    // Forgets the state that outlives hosts: the dispatcher's queues and the data cache.
+    // Forgets the state that outlives hosts: the dispatcher's queues.
     static void ResetProcessState();
 
 private:
