@@ -25,8 +25,8 @@
 #include "game/selection/CharacterSelector.h"
 #include "game/selection/CharacterSelectorView.h"
 #include "platform/device/Device.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 class GameTestStage {
 public:
