@@ -72,11 +72,13 @@ std::string ListText(const std::vector<std::string>& keys) {
 
 // The record state of the current run: each host starts a fresh one. Any thread reaches it, so
 // it is not kept in the host's main-thread storage; it stays after its host for the store steps
-// that run late at exit, and a step queued under an earlier state finds no pending entry of its
-// own in the new one and does nothing.
+// that run late at exit, and a step queued under an earlier host's state finds no pending entry
+// of its own in the new one and does nothing. Records cached before the first host existed are
+// taken over by it, so their queued store steps still write.
 struct DataCacheRecords::CurrentRecords {
     std::mutex lock;
     std::shared_ptr<RecordState> state;
+    bool ofAHost = false;  // made by a host's start, not by a use before any host
 };
 
 DataCacheRecords::CurrentRecords& DataCacheRecords::Current() {
@@ -91,20 +93,22 @@ std::shared_ptr<DataCacheRecords::RecordState> DataCacheRecords::Records() {
     return current.state;
 }
 
-void DataCacheRecords::StartFreshRecords() {
+void DataCacheRecords::StartFreshRecords(bool keepHostless) {
     auto fresh = std::make_shared<RecordState>();
     auto& current = Current();
     std::lock_guard guard(current.lock);
-    current.state.swap(fresh);
+    const bool adopt = keepHostless && current.state && !current.ofAHost;
+    current.ofAHost = true;
+    if (!adopt) current.state.swap(fresh);
     // The old state goes when its last user lets go, outside this lock.
 }
 
 void DataCacheRecords::ResetRecordsForTests() {
-    StartFreshRecords();
+    StartFreshRecords(false);
 }
 
 const bool DataCacheRecords::freshRecordsPerHost = [] {
-    Engine::RegisterHostHook([](Engine::Host&) { StartFreshRecords(); });
+    Engine::RegisterHostHook([](Engine::Host&) { StartFreshRecords(true); });
     return true;
 }();
 

@@ -168,8 +168,9 @@ protected:
 private:
     struct RecordState;
     struct CurrentRecords;
-    // Drops what the record layer holds in memory; each host starts this way.
-    static void StartFreshRecords();
+    // Drops what the record layer holds in memory; each host starts this way, and keeps what was
+    // cached before any host when `keepHostless`.
+    static void StartFreshRecords(bool keepHostless);
     static const bool freshRecordsPerHost;
     static CurrentRecords& Current();
     static std::shared_ptr<RecordState> Records();
