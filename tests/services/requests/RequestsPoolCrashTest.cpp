@@ -27,8 +27,8 @@
 #include "services/requests/RequestHandler.h"
 #include "services/requests/RequestsPool.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Request;
 using namespace Pelnor::Libs::JSON;
