@@ -142,9 +142,10 @@ TEST(RequestsPoolCrash, AKilledChildLosesNoParkedRequest) {
         LogCapture log;
         Prefs::Open(file);
         DataCache::ResetForTests();
-        if (Prefs::HasKey(RequestsPool::CACHE_KEY))
+        if (Prefs::HasKey(RequestsPool::CACHE_KEY)) {
             ASSERT_TRUE(DataCache::GetList<APIRequest>(RequestsPool::CACHE_KEY).has_value())
                 << "unreadable pool: " << Prefs::GetString(RequestsPool::CACHE_KEY);
+        }
         std::set<int64_t> pooled;
         RequestsPool reopened;
         for (const auto& request : reopened.PooledRequests()) {
