@@ -1,0 +1,111 @@
+#include "devtools/console/ConsoleLinks.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/media/HostLocal.h"
+
+namespace Pelnor::InGame::Editor::ConsoleLinks {
+
+namespace {
+
+struct Answers : Engine::Object {
+    std::optional<bool> staff;
+    std::optional<ApplicationInfo> application;
+};
+
+struct Civil {
+    int year, month, day, hour, minute, second, millisecond;
+};
+
+Civil ToCivil(int64_t utcMs) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> t{milliseconds{utcMs}};
+    const auto days = floor<std::chrono::days>(t);
+    const year_month_day ymd{days};
+    const auto rest = t - days;
+    const auto h = duration_cast<hours>(rest);
+    const auto m = duration_cast<minutes>(rest - h);
+    const auto s = duration_cast<seconds>(rest - h - m);
+    const auto ms = duration_cast<milliseconds>(rest - h - m - s);
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(h.count()),
+            static_cast<int>(m.count()),
+            static_cast<int>(s.count()),
+            static_cast<int>(ms.count())};
+}
+
+std::string ReadFirstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+bool IsStaff() {
+    auto* answers = Engine::HostLocal<Answers>::Find();
+    return answers && answers->staff.value_or(false);
+}
+
+void SetStaffForTests(std::optional<bool> answer) {
+    Engine::HostLocal<Answers>::Get().staff = answer;
+}
+
+std::optional<ApplicationInfo> SelectedApplication() {
+    auto* answers = Engine::HostLocal<Answers>::Find();
+    return answers ? answers->application : std::nullopt;
+}
+
+void SetSelectedApplicationForTests(std::optional<ApplicationInfo> application) {
+    Engine::HostLocal<Answers>::Get().application = std::move(application);
+}
+
+std::string DeviceModel() {
+    const std::string model = ReadFirstLine("/sys/devices/virtual/dmi/id/product_name");
+    return model.empty() ? "PC" : model;
+}
+
+std::string DeviceTypeName() {
+    return "Desktop";
+}
+
+std::string DeviceName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0') return "unknown";
+    return name;
+}
+
+std::string GeneralDateTime(int64_t utcMs) {
+    const Civil c = ToCivil(utcMs);
+    char text[48];
+    std::snprintf(text, sizeof(text), "%02d/%02d/%04d %02d:%02d:%02d", c.month, c.day, c.year, c.hour,
+                  c.minute, c.second);
+    return text;
+}
+
+std::string FileNameDateTime(int64_t utcMs) {
+    const Civil c = ToCivil(utcMs);
+    const int hour12 = c.hour % 12 == 0 ? 12 : c.hour % 12;
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d_%d_%d %02d:%02d:%02d %s", c.year, c.month, c.day, hour12, c.minute,
+                  c.second, c.hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+std::string IsoDateTime(int64_t utcMs) {
+    const Civil c = ToCivil(utcMs);
+    char text[48];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d.%07dZ", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second, c.millisecond * 10000);
+    return text;
+}
+
+}  // namespace Pelnor::InGame::Editor::ConsoleLinks
