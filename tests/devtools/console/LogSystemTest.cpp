@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "devtools/console/LogButton.h"
 #include "devtools/console/LogSystem.h"
 #include "devtools/console/RecyclableScroller.h"
 #include "platform/device/Device.h"
@@ -189,4 +190,15 @@ TEST(LogSystemGate, NotStaffRaisesFalseOnceAndRemovesItself) {
     EXPECT_EQ(raised, std::vector<bool>{false});
     EXPECT_FALSE(Engine::IsAlive(object));
     Engine::LogCallbacks::SetConsoleOutput(true);
+}
+
+TEST(LogButton, RemovesItselfForUsersWhoAreNotStaff) {
+    for (bool staff : {false, true}) {
+        TestHost host;
+        ConsoleLinks::SetStaffForTests(staff);
+        auto& button = host.Spawn("button").AddComponent<LogButton>();
+        auto* object = button.sceneObject();
+        host.RunFrames(1);
+        EXPECT_EQ(Engine::IsAlive(object), staff);
+    }
 }
