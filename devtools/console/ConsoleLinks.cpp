@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/media/HostLocal.h"
+#include "platform/core/Format.h"
 
 namespace Pelnor::InGame::Editor::ConsoleLinks {
 
@@ -14,6 +15,7 @@ namespace {
 
 struct Answers : Engine::Object {
     std::optional<bool> staff;
+    bool loopbackHttp = false;
     std::optional<ApplicationInfo> application;
 };
 
@@ -66,6 +68,29 @@ std::optional<ApplicationInfo> SelectedApplication() {
 
 void SetSelectedApplicationForTests(std::optional<ApplicationInfo> application) {
     Engine::HostLocal<Answers>::Get().application = std::move(application);
+}
+
+std::optional<std::string> SecureBaseUrl(const std::string& url, const std::string& what, std::string& why) {
+    std::string base = url;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    if (base.empty()) {
+        why = what + " is not set";
+        return std::nullopt;
+    }
+    const std::string lower = Platform::Format::ToLowerAscii(base);
+    if (lower.rfind("https://", 0) == 0) return base;
+    auto* answers = Engine::HostLocal<Answers>::Find();
+    if (lower.rfind("http://", 0) == 0 && answers && answers->loopbackHttp) {
+        const std::string rest = lower.substr(7);
+        const std::string host = rest.substr(0, rest.find_first_of(":/?#"));
+        if (host == "127.0.0.1" || host == "localhost") return base;
+    }
+    why = what + " must use https";
+    return std::nullopt;
+}
+
+void AllowLoopbackHttpForTests(bool allow) {
+    Engine::HostLocal<Answers>::Get().loopbackHttp = allow;
 }
 
 std::string DeviceModel() {

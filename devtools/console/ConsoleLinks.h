@@ -35,6 +35,12 @@ std::string DeviceModel();
 std::string DeviceTypeName();
 std::string DeviceName();
 
+// `url` without trailing slashes when it may be used: https, or http to this machine while a test
+// allows it. None otherwise, with the reason in `why` ("<what> is not set", "<what> must use https").
+std::optional<std::string> SecureBaseUrl(const std::string& url, const std::string& what, std::string& why);
+// Tests: lets http reach 127.0.0.1 / localhost for the current host.
+void AllowLoopbackHttpForTests(bool allow);
+
 // A UTC time in the general date and time form: "MM/dd/yyyy HH:mm:ss".
 std::string GeneralDateTime(int64_t utcMs);
 // "yyyy_M_d hh:mm:ss tt" (12-hour clock, "AM" or "PM"), for file names.
