@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "platform/device/Device.h"
 #include "tests/devtools/console/ConsoleFixture.h"
+#include "tests/support/UiDriver.h"
 
 using namespace Pelnor::InGame::Editor;
 using Engine::EngineLogType;
@@ -195,4 +196,22 @@ TEST_F(LogSystemViews, VersionLineNamesTheSelectedApplication) {
     console->templateRefs.versionBuildInfo->SetText("kept");
     console->UpdateInfos();
     EXPECT_EQ(console->templateRefs.versionBuildInfo->text(), "kept");
+}
+
+TEST_F(LogSystemViews, ClicksOnTheControlsReachTheConsole) {
+    LogKinds("LW");
+    host.RunFrames(1);
+    UiDriver ui;
+    EXPECT_TRUE(ui.Click("LogConsole/Panel/Bar/WarningToggle"));
+    EXPECT_FALSE(console->IsSelectedWarning());
+    EXPECT_EQ(console->GetDisplayedLogsIntCount(), 1);
+    host.RunFrames(1);
+    Engine::SceneObject* row = Scroller().recyclingListView->Cells()[0];
+    EXPECT_TRUE(ui.ClickAt(ui.CenterOf(UiDriver::PathOf(row))));
+    EXPECT_TRUE(console->IsLogDetail());
+    host.RunFrames(1);
+    EXPECT_TRUE(ui.Click("LogConsole/Panel/Detail/Back"));
+    EXPECT_FALSE(console->IsLogDetail());
+    EXPECT_TRUE(ui.Click("LogConsole/Panel/Bar/Close"));
+    EXPECT_TRUE(console->GetClosed());
 }
