@@ -16,6 +16,9 @@
 #include "engine/routines/Routine.h"
 
 namespace Engine {
+namespace UI {
+class UIBehaviour;
+}
 
 class SceneObject;
 class Transform;
@@ -41,6 +44,9 @@ public:
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
     // After a clone: point references into the cloned tree at their copies.
     virtual void RemapReferences(const CloneMap&) {}
+    // The component as a UI behaviour, or null: the canvas passes ask this of every component
+    // every frame, and a cast through the widgets' several bases is slow.
+    virtual UI::UIBehaviour* AsUIBehaviour() { return nullptr; }
 
 protected:
     Component() = default;
@@ -48,7 +54,7 @@ protected:
 
 private:
     friend class SceneObject;
-    friend class Host;
+    friend class ObjectWorld;
     SceneObject* owner = nullptr;
 };
 
@@ -80,7 +86,7 @@ protected:
 
 private:
     friend class SceneObject;
-    friend class Host;
+    friend class ObjectWorld;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
@@ -91,12 +97,12 @@ private:
 
 // Lets Instantiate copy a component with its copy constructor:
 //   class Fighter : public Engine::Behaviour { ENGINE_CLONEABLE(Fighter) ... };
-#define ENGINE_CLONEABLE(Type)                                                 \
-public:                                                                        \
-    std::unique_ptr<::Engine::Component> CloneComponent() const override {     \
-        return std::unique_ptr<::Engine::Component>(new Type(*this));          \
-    }                                                                          \
-                                                                               \
+#define ENGINE_CLONEABLE(Type)                                             \
+public:                                                                    \
+    std::unique_ptr<::Engine::Component> CloneComponent() const override { \
+        return std::unique_ptr<::Engine::Component>(new Type(*this));      \
+    }                                                                      \
+                                                                           \
 private:
 
 }  // namespace Engine

@@ -1,4 +1,6 @@
-// The engine host: owns the stages, the objects, the clock and the frame loop.
+// The engine host: the clock, the frame loop with its pacing and phase hooks, focus and quit.
+// It owns the object world (objects and their destruction), the stage manager (stages and
+// start hooks) and the state that lives as long as it does (HostLocal).
 //
 // One frame: pending stage loads, the Input phase, Start of new behaviours, fixed steps (from an
 // accumulator of scaled time), Update, main-thread continuations, routines, the PostUpdate phase,
@@ -13,26 +15,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ObjectWorld.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Stage.h"
+#include "engine/core/StageManager.h"
 #include "engine/routines/Routine.h"
 #include "platform/core/Delegate.h"
 
 namespace Engine {
 
 enum class FramePhase { Input, PostUpdate, LateFrame, EndOfFrame };
-enum class StartHookPoint { BeforeFirstStage, AfterFirstStage };
 
-// Start hooks run when the application loads: before the first stage's objects exist, and after
-// the first stage has loaded. Register them from a static initialiser with ENGINE_START_HOOK.
-void RegisterStartHook(StartHookPoint point, std::string name, std::function<void()> hook);
-#define ENGINE_START_HOOK_CAT2(a, b) a##b
-#define ENGINE_START_HOOK_CAT(a, b) ENGINE_START_HOOK_CAT2(a, b)
-#define ENGINE_START_HOOK(point, function)                                                    \
-    static const bool ENGINE_START_HOOK_CAT(engineStartHook_, __LINE__) = [] {               \
-        ::Engine::RegisterStartHook(::Engine::StartHookPoint::point, #function, function);   \
-        return true;                                                                          \
-    }()
+class Host;
+// Called at the end of every host's construction, for engine services that attach to each host
+// (the preference store saves at quit this way). Register from a static initialiser.
+void RegisterHostHook(std::function<void(Host&)> hook);
 
 class Host {
 public:
@@ -82,89 +79,51 @@ public:
 
     Platform::Event<bool> focusChanged;  // after behaviours heard OnApplicationFocus
     Platform::Event<> quittingEvent;     // after behaviours heard OnApplicationQuit
+    Platform::Event<> savingAtQuit;      // last at quit: stores write out what the handlers changed
 
-    // Internals used by the engine's own types.
+    // The storage behind HostLocal: one object per index, destroyed in reverse order of making
+    // once the host's objects are gone.
+    static size_t NewLocalIndex();
+    void* FindLocal(size_t index) const { return index < locals.size() ? locals[index] : nullptr; }
+    void AddLocal(size_t index, void* value, void (*destroy)(void*));
+
+    ObjectWorld& world() { return objects; }
+    StageManager& stageManager() { return stages; }
+
     struct TimeState {
         double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0, realtime = 0;
         double fixedTime = 0, fixedDeltaTime = 0.02, fixedAccumulator = 0;
         float timeScale = 1;
         int32_t frameCount = 0;
     };
-    TimeState& time() { return timeState; }
+    TimeState& time() { return timeState; }  // read by Time
     const Options& settings() const { return options; }
-    SceneObject* CreateObject(std::string name, Transform* parent, bool rect, bool prefab);
-    void RequestDestroy(Object* object, float delay);
-    void DestroyNow(Object* object);
-    void OnAttached(Component& component);
-    void OnActiveChanged(SceneObject& object, bool nowActive);
-    void OnEnabledChanged(Behaviour& behaviour);
-    std::vector<Component*> AllComponents(bool includeInactive) const;
-    SceneObject* FindByName(const std::string& name) const;
-    // Holds objects that are neither scene objects nor components (assets made at run time).
-    Object* Adopt(std::unique_ptr<Object> object);
-    SceneObject* InstantiateTree(const SceneObject* original, Transform* parent);
-
-    // Stage management (see Stages).
-    Stage* activeStage() const { return active; }
-    void SetActive(Stage* stage) { active = stage; }
-    Stage* keptStage() { return kept.get(); }
-    const std::vector<std::unique_ptr<Stage>>& loadedStages() const { return stages; }
-    bool BuildStage(int32_t buildIndex, LoadStageMode mode);
-    void QueueStageLoad(int32_t buildIndex, LoadStageMode mode, std::shared_ptr<AsyncOperation> op);
-    void QueueStageUnload(Stage* stage, std::shared_ptr<AsyncOperation> op);
-    void UnloadStage(Stage* stage);
-    Stage* EnsureActiveStage();
-    void MergeStages(Stage* source, Stage* destination);
-    void MoveToStage(SceneObject* root, Stage* stage);
-    Platform::Event<Stage*, LoadStageMode> stageLoaded;
-    Platform::Event<Stage*> stageUnloaded;
 
 private:
-    void Awaken(Behaviour& b);
-    void Enable(Behaviour& b);
-    void Disable(Behaviour& b);
-    void CallSafely(Behaviour& b, void (Behaviour::*call)());
     void RunPhase(FramePhase phase);
-    void ProcessDestroyQueue();
-    void DestroyTree(SceneObject* root);
-    void DestroyComponent(Component* component);
-    void Compact();
-    void ProcessStageOps();
-    void Teardown();
-    void AddToCreationOrder(SceneObject* o);
+    void DestroyLocals();
 
     Options options;
     TimeState timeState;
     RoutineRunner routines;
-    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned;
-    std::vector<SceneObject*> creationOrder;
-    std::vector<Behaviour*> behaviours;  // awoken behaviours, in wake order; null where destroyed
-    std::vector<Behaviour*> startQueue;
-    std::vector<Object*> destroyQueue;
-    std::vector<std::pair<double, Object*>> delayedDestroy;
-    std::vector<std::unique_ptr<Object>> adopted;
-    std::vector<std::unique_ptr<Stage>> stages;
-    std::unique_ptr<Stage> kept;
-    Stage* active = nullptr;
-    std::vector<SceneObject*>* deferredWake = nullptr;  // set while a tree is being built
-    Stage* buildTarget = nullptr;                       // the stage a builder is filling
-    struct PendingLoad {
-        int32_t buildIndex;  // the stage to load, or to unload when `unload` is set
-        LoadStageMode mode;
-        std::shared_ptr<AsyncOperation> op;
-        Stage* unload = nullptr;
-    };
-    std::vector<PendingLoad> pendingLoads;
+    StageManager stages;
+    ObjectWorld objects;
     struct PhaseHook {
         int32_t id;
         FramePhase phase;
         std::function<void()> hook;
     };
     std::vector<PhaseHook> phaseHooks;
+    struct Local {
+        size_t index;
+        void* value;
+        void (*destroy)(void*);
+    };
+    std::vector<void*> locals;      // by index
+    std::vector<Local> localsMade;  // in order of making
     int32_t nextHookId = 1;
     bool focused = true;
     bool quitting = false;
-    bool compactNeeded = false;
 };
 
 }  // namespace Engine

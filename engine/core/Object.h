@@ -1,13 +1,23 @@
 // Base of everything the engine owns. An engine object may be destroyed while others still
-// point at it: test a raw pointer with IsAlive, and hold long-lived references as Ref<T>, which
-// reads null once the object is gone. Main thread only.
+// point at it: hold long-lived references as Ref<T>, which reads null once the object is gone.
+// Liveness comes from object ids (a slot and its generation), so a new object made at a freed
+// address never answers for the old one. Main thread only; IsAlive of an id is safe anywhere.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
+#include <type_traits>
 
 namespace Engine {
+
+// Names one object for the life of the process: the slot it holds and that slot's generation,
+// which moves on when the object goes, so every id of a destroyed object stays dead.
+struct ObjectId {
+    uint32_t slot = 0;
+    uint32_t generation = 0;  // 0: no object
+    explicit operator bool() const { return generation != 0; }
+    bool operator==(const ObjectId&) const = default;
+};
 
 enum class HideFlags : uint32_t {
     None = 0,
@@ -40,7 +50,7 @@ public:
     // True from Destroy until the object is actually removed at the end of the frame.
     bool IsDestroyRequested() const { return destroyRequested; }
 
-    std::weak_ptr<const void> LifeToken() const { return life; }
+    ObjectId objectId() const { return id; }
 
 protected:
     Object();
@@ -48,15 +58,18 @@ protected:
 
 private:
     friend void Destroy(Object*, float);
-    friend class Host;
+    friend class ObjectWorld;
     std::string objectName;
     int32_t instanceId;
+    ObjectId id;
     HideFlags flags = HideFlags::None;
     bool destroyRequested = false;
-    std::shared_ptr<const void> life;
 };
 
-// Whether the pointer names an object that has not been destroyed yet.
+// Whether the object named by `id` still exists.
+bool IsAlive(ObjectId id);
+// Whether a live object sits at this address. A raw pointer carries no id, so this is only for
+// a pointer obtained this frame; keep a pointer across frames as a Ref, which tests the id.
 bool IsAlive(const Object* object);
 
 // Requests destruction at the end of the frame (or after `delay` seconds of game time).
@@ -68,24 +81,30 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}          // NOLINT
     Ref(T* object) : ptr(object) {  // NOLINT: a raw engine pointer converts like in the engine
-        if (object) life = static_cast<const Object*>(object)->LifeToken();
+        if (object) id = static_cast<const Object*>(object)->objectId();
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT
 
-    T* get() const { return life.expired() ? nullptr : ptr; }
+    T* get() const { return ptr && IsAlive(id) ? ptr : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
     void reset() { *this = Ref(); }
+    ObjectId objectId() const { return id; }
 
 private:
     T* ptr = nullptr;
-    std::weak_ptr<const void> life;
+    ObjectId id;
 };
+
+template <class T>
+bool IsAlive(const Ref<T>& ref) {
+    return ref.get() != nullptr;
+}
 
 }  // namespace Engine

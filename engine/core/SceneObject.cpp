@@ -6,9 +6,12 @@
 
 namespace Engine {
 
-Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
 
-SceneObject::SceneObject(std::string name, Stage* stage, bool isPrefab) : owningStage(stage), prefab(isPrefab) {
+SceneObject::SceneObject(std::string name, Stage* stage, bool isPrefab)
+    : owningStage(stage), prefab(isPrefab) {
     SetName(std::move(name));
 }
 
@@ -19,15 +22,15 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
-    return Host::Current().CreateObject(std::move(name), parent, false, false);
+    return Host::Current().world().CreateObject(std::move(name), parent, false, false);
 }
 
 SceneObject* SceneObject::CreateUI(std::string name, Transform* parent) {
-    return Host::Current().CreateObject(std::move(name), parent, true, false);
+    return Host::Current().world().CreateObject(std::move(name), parent, true, false);
 }
 
 SceneObject* SceneObject::CreatePrefab(std::string name) {
-    return Host::Current().CreateObject(std::move(name), nullptr, false, true);
+    return Host::Current().world().CreateObject(std::move(name), nullptr, false, true);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -44,7 +47,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
         return *transformComponent;
     }
     components.push_back(std::move(component));
-    if (!prefab) Host::Current().OnAttached(ref);
+    if (!prefab) Host::Current().world().OnAttached(ref);
     return ref;
 }
 
@@ -80,8 +83,9 @@ void SceneObject::RefreshHierarchyActive(bool parentActive) {
     bool now = parentActive && selfActive;
     if (now == hierarchyActive) return;
     hierarchyActive = now;
-    if (!prefab && Host::CurrentOrNull()) Host::Current().OnActiveChanged(*this, now);
-    for (auto* child : transformComponent->Children()) child->sceneObject()->RefreshHierarchyActive(hierarchyActive);
+    if (!prefab && Host::CurrentOrNull()) Host::Current().world().OnActiveChanged(*this, now);
+    for (auto* child : transformComponent->Children())
+        child->sceneObject()->RefreshHierarchyActive(hierarchyActive);
 }
 
 void SceneObject::SetStageRecursive(Stage* stage) {
@@ -97,32 +101,34 @@ Object* CloneMap::Find(const Object* original) const {
 
 SceneObject* Instantiate(const SceneObject* original, Transform* parent) {
     if (!original) throw std::invalid_argument("Instantiate: the object to copy is null");
-    return Host::Current().InstantiateTree(original, parent);
+    return Host::Current().world().InstantiateTree(original, parent);
 }
 
 std::vector<Component*> FindAllComponents(bool includeInactive) {
-    return Host::Current().AllComponents(includeInactive);
+    return Host::Current().world().AllComponents(includeInactive);
 }
 
-SceneObject* FindSceneObject(const std::string& name) { return Host::Current().FindByName(name); }
+SceneObject* FindSceneObject(const std::string& name) {
+    return Host::Current().world().FindByName(name);
+}
 
 void DontDestroyOnLoad(Object* object) {
     SceneObject* o = dynamic_cast<SceneObject*>(object);
     if (!o)
         if (auto* c = dynamic_cast<Component*>(object)) o = c->sceneObject();
     if (!o || o->isPrefab()) return;
-    Host& host = Host::Current();
-    host.MoveToStage(o->transform()->root()->sceneObject(), host.keptStage());
+    StageManager& stages = Host::Current().stageManager();
+    stages.MoveToStage(o->transform()->root()->sceneObject(), stages.keptStage());
 }
 
 void Destroy(Object* object, float delay) {
     if (!IsAlive(object)) return;
-    if (auto* host = Host::CurrentOrNull()) host->RequestDestroy(object, delay);
+    if (auto* host = Host::CurrentOrNull()) host->world().RequestDestroy(object, delay);
 }
 
 void DestroyImmediate(Object* object) {
     if (!IsAlive(object)) return;
-    if (auto* host = Host::CurrentOrNull()) host->DestroyNow(object);
+    if (auto* host = Host::CurrentOrNull()) host->world().DestroyNow(object);
 }
 
 // Behaviour
@@ -131,7 +137,7 @@ void Behaviour::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
     if (sceneObject() && !sceneObject()->isPrefab() && Host::CurrentOrNull())
-        Host::Current().OnEnabledChanged(*this);
+        Host::Current().world().OnEnabledChanged(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -2,9 +2,9 @@
 // components. Create them with SceneObject::Create (into the active stage) or Host::Spawn.
 // Main thread only.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -92,7 +92,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
 private:
-    friend class Host;
+    friend class ObjectWorld;
+    friend class StageManager;
     friend class Transform;
     friend class Behaviour;
     friend class Stage;

@@ -50,9 +50,15 @@ std::map<int32_t, Registered>& Registry() {
 void Stages::Register(int32_t buildIndex, std::string name, Builder builder) {
     Registry()[buildIndex] = Registered{std::move(name), std::move(builder)};
 }
-void Stages::Unregister(int32_t buildIndex) { Registry().erase(buildIndex); }
-bool Stages::IsRegistered(int32_t buildIndex) { return Registry().count(buildIndex) != 0; }
-int32_t Stages::registeredCount() { return static_cast<int32_t>(Registry().size()); }
+void Stages::Unregister(int32_t buildIndex) {
+    Registry().erase(buildIndex);
+}
+bool Stages::IsRegistered(int32_t buildIndex) {
+    return Registry().count(buildIndex) != 0;
+}
+int32_t Stages::registeredCount() {
+    return static_cast<int32_t>(Registry().size());
+}
 
 std::string Stages::NameOf(int32_t buildIndex) {
     auto it = Registry().find(buildIndex);
@@ -71,7 +77,9 @@ Stages::Builder StageBuilder(int32_t buildIndex) {
     return it == Registry().end() ? Stages::Builder() : it->second.builder;
 }
 
-bool Stages::LoadStage(int32_t buildIndex, LoadStageMode mode) { return Host::Current().BuildStage(buildIndex, mode); }
+bool Stages::LoadStage(int32_t buildIndex, LoadStageMode mode) {
+    return Host::Current().stageManager().BuildStage(buildIndex, mode);
+}
 
 bool Stages::LoadStage(const std::string& name, LoadStageMode mode) {
     int32_t index = IndexOf(name);
@@ -91,7 +99,7 @@ std::shared_ptr<AsyncOperation> Stages::LoadStageAsync(int32_t buildIndex, LoadS
         op->Complete(error);
         return op;
     }
-    Host::Current().QueueStageLoad(buildIndex, mode, op);
+    Host::Current().stageManager().QueueStageLoad(buildIndex, mode, op);
     return op;
 }
 
@@ -113,24 +121,26 @@ std::shared_ptr<AsyncOperation> Stages::UnloadStageAsync(int32_t buildIndex) {
 
 std::shared_ptr<AsyncOperation> Stages::UnloadStageAsync(Stage* stage) {
     auto op = std::make_shared<AsyncOperation>();
-    Host& host = Host::Current();
-    if (!stage || stage == host.keptStage() || !stage->isLoaded()) {
+    StageManager& manager = Host::Current().stageManager();
+    if (!stage || stage == manager.keptStage() || !stage->isLoaded()) {
         std::string error = "Unloading a stage that is not loaded is not possible";
         Debug::LogError(error);
         op->Complete(error);
         return op;
     }
-    host.QueueStageUnload(stage, op);
+    manager.QueueStageUnload(stage, op);
     return op;
 }
 
-Stage* Stages::GetActiveStage() { return Host::Current().activeStage(); }
+Stage* Stages::GetActiveStage() {
+    return Host::Current().stageManager().activeStage();
+}
 
 bool Stages::SetActiveStage(Stage* stage) {
-    Host& host = Host::Current();
-    for (const auto& s : host.loadedStages()) {
+    StageManager& manager = Host::Current().stageManager();
+    for (const auto& s : manager.loadedStages()) {
         if (s.get() == stage) {
-            host.SetActive(stage);
+            manager.SetActive(stage);
             return true;
         }
     }
@@ -138,31 +148,43 @@ bool Stages::SetActiveStage(Stage* stage) {
 }
 
 Stage* Stages::GetStageByBuildIndex(int32_t buildIndex) {
-    Host& host = Host::Current();
-    if (buildIndex == -1) return host.keptStage();
-    for (const auto& s : host.loadedStages())
+    StageManager& manager = Host::Current().stageManager();
+    if (buildIndex == -1) return manager.keptStage();
+    for (const auto& s : manager.loadedStages())
         if (s->buildIndex() == buildIndex) return s.get();
     return nullptr;
 }
 
 Stage* Stages::GetStageByName(const std::string& name) {
-    for (const auto& s : Host::Current().loadedStages())
+    for (const auto& s : Host::Current().stageManager().loadedStages())
         if (s->name() == name) return s.get();
     return nullptr;
 }
 
 std::vector<Stage*> Stages::LoadedStages() {
     std::vector<Stage*> out;
-    for (const auto& s : Host::Current().loadedStages()) out.push_back(s.get());
+    for (const auto& s : Host::Current().stageManager().loadedStages()) out.push_back(s.get());
     return out;
 }
 
-int32_t Stages::stageCount() { return static_cast<int32_t>(Host::Current().loadedStages().size()); }
+int32_t Stages::stageCount() {
+    return static_cast<int32_t>(Host::Current().stageManager().loadedStages().size());
+}
 
-void Stages::MergeStages(Stage* source, Stage* destination) { Host::Current().MergeStages(source, destination); }
-Stage* Stages::KeptStage() { return Host::Current().keptStage(); }
-void Stages::MoveToStage(SceneObject* root, Stage* stage) { Host::Current().MoveToStage(root, stage); }
-Platform::Event<Stage*, LoadStageMode>& Stages::stageLoaded() { return Host::Current().stageLoaded; }
-Platform::Event<Stage*>& Stages::stageUnloaded() { return Host::Current().stageUnloaded; }
+void Stages::MergeStages(Stage* source, Stage* destination) {
+    Host::Current().stageManager().MergeStages(source, destination);
+}
+Stage* Stages::KeptStage() {
+    return Host::Current().stageManager().keptStage();
+}
+void Stages::MoveToStage(SceneObject* root, Stage* stage) {
+    Host::Current().stageManager().MoveToStage(root, stage);
+}
+Platform::Event<Stage*, LoadStageMode>& Stages::stageLoaded() {
+    return Host::Current().stageManager().stageLoaded;
+}
+Platform::Event<Stage*>& Stages::stageUnloaded() {
+    return Host::Current().stageManager().stageUnloaded;
+}
 
 }  // namespace Engine

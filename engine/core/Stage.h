@@ -49,7 +49,8 @@ public:
     int32_t rootCount() const { return static_cast<int32_t>(roots.size()); }
 
 private:
-    friend class Host;
+    friend class StageManager;
+    friend class ObjectWorld;
     friend class SceneObject;
     friend class Transform;
     void AddRoot(SceneObject* o);
@@ -68,7 +69,7 @@ public:
     static void Unregister(int32_t buildIndex);
     static bool IsRegistered(int32_t buildIndex);
     static int32_t registeredCount();
-    static std::string NameOf(int32_t buildIndex);  // "" when not registered
+    static std::string NameOf(int32_t buildIndex);    // "" when not registered
     static int32_t IndexOf(const std::string& name);  // -1 when not registered
 
     // Builds the stage now. False (and a logged error) for an unknown stage.
@@ -77,9 +78,9 @@ public:
     // Builds the stage at the start of the next frame. An unknown stage gives an operation that
     // is already done with an error (and a logged error): never one that never ends.
     static std::shared_ptr<AsyncOperation> LoadStageAsync(int32_t buildIndex,
-                                                         LoadStageMode mode = LoadStageMode::Single);
+                                                          LoadStageMode mode = LoadStageMode::Single);
     static std::shared_ptr<AsyncOperation> LoadStageAsync(const std::string& name,
-                                                         LoadStageMode mode = LoadStageMode::Single);
+                                                          LoadStageMode mode = LoadStageMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadStageAsync(int32_t buildIndex);
     static std::shared_ptr<AsyncOperation> UnloadStageAsync(Stage* stage);
 

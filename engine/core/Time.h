@@ -29,7 +29,7 @@ class Application {
 public:
     static bool isPlaying();
     static bool isFocused();
-    static int32_t targetFrameRate();
+    static int32_t targetFrameRate();  // -1 (the default) until set for the current host
     static void SetTargetFrameRate(int32_t fps);
     static RuntimePlatform platform();
     static bool isMobilePlatform();
@@ -61,7 +61,7 @@ public:
     static void InitState(uint32_t seed);
     static float Range(float minInclusive, float maxInclusive);
     static int32_t Range(int32_t minInclusive, int32_t maxExclusive);  // min when max <= min
-    static float value();  // [0, 1]
+    static float value();                                              // [0, 1]
 };
 
 }  // namespace Engine

@@ -50,7 +50,7 @@ public:
 
 protected:
     friend class SceneObject;
-    friend class Host;
+    friend class ObjectWorld;
     void DetachFromParent();
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
@@ -100,7 +100,9 @@ public:
     // The parent's size (the screen's for a root).
     Vector2 ParentSize() const;
 
-    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<RectTransform>(*this); }
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<RectTransform>(*this);
+    }
 
 private:
     Rect PlacedRect(float& pixelsPerUnit) const;

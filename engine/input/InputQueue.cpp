@@ -3,26 +3,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Host.h"
+#include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
 
 namespace Engine {
 
-namespace {
-Ref<InputQueue>& Slot() {
-    static Ref<InputQueue> queue;
-    return queue;
-}
-}  // namespace
-
 InputQueue* InputQueue::Current(bool create) {
-    if (InputQueue* q = Slot().get()) return q;
+    if (InputQueue* q = HostLocal<InputQueue>::Find()) return q;
     if (!create) return nullptr;
-    Host& host = Host::Current();
-    auto* q = static_cast<InputQueue*>(host.Adopt(std::make_unique<InputQueue>()));
+    InputQueue* q = &HostLocal<InputQueue>::Get();
     q->SetName("InputQueue");
-    host.AddPhaseHook(FramePhase::Input, [q] { q->Deliver(); });
-    Slot() = Ref<InputQueue>(q);
+    Host::Current().AddPhaseHook(FramePhase::Input, [q] { q->Deliver(); });
     return q;
 }
 
@@ -39,7 +30,8 @@ void InputQueue::Deliver() {
             case Kind::KeyUp:
                 if (held.erase(e.key)) up.insert(e.key);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     for (const auto& e : batch)
@@ -47,7 +39,8 @@ void InputQueue::Deliver() {
 }
 
 void InputQueue::DeliverFinger(const Entry& e) {
-    auto it = std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.index == e.finger; });
+    auto it =
+        std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.index == e.finger; });
     Finger finger;
     const Touch::FingerEvent* event = nullptr;
     if (e.kind == Kind::FingerDown) {

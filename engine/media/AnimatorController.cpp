@@ -48,8 +48,12 @@ std::vector<AnimationClip*> CollectClips(const RuntimeAnimatorController& contro
 }
 }  // namespace
 
-std::vector<AnimationClip*> RuntimeAnimatorController::animationClips() const { return CollectClips(*this, true); }
-std::vector<AnimationClip*> RuntimeAnimatorController::originalClips() const { return CollectClips(*this, false); }
+std::vector<AnimationClip*> RuntimeAnimatorController::animationClips() const {
+    return CollectClips(*this, true);
+}
+std::vector<AnimationClip*> RuntimeAnimatorController::originalClips() const {
+    return CollectClips(*this, false);
+}
 
 AnimatorController::AnimatorController(std::string name) {
     SetName(std::move(name));
@@ -57,13 +61,14 @@ AnimatorController::AnimatorController(std::string name) {
 }
 
 AnimatorController* AnimatorController::Create(std::string name) {
-    return static_cast<AnimatorController*>(Host::Current().Adopt(std::make_unique<AnimatorController>(std::move(name))));
+    return static_cast<AnimatorController*>(
+        Host::Current().world().Adopt(std::make_unique<AnimatorController>(std::move(name))));
 }
 
 AnimatorControllerLayer& AnimatorController::Layer(int32_t layer) {
     if (layer < 0 || static_cast<size_t>(layer) >= layers_.size())
-        throw Platform::ArgumentException("The controller '" + name() + "' has no layer " + std::to_string(layer) + ".",
-                                          "layer");
+        throw Platform::ArgumentException(
+            "The controller '" + name() + "' has no layer " + std::to_string(layer) + ".", "layer");
     return layers_[static_cast<size_t>(layer)];
 }
 
@@ -74,7 +79,8 @@ int32_t AnimatorController::AddLayer(std::string name) {
 
 AnimatorState& AnimatorController::AddState(std::string name, AnimationClip* motion, int32_t layer) {
     auto& l = Layer(layer);
-    if (l.Find(name)) throw Platform::ArgumentException("The layer already has a state '" + name + "'.", "name");
+    if (l.Find(name))
+        throw Platform::ArgumentException("The layer already has a state '" + name + "'.", "name");
     AnimatorState state;
     state.nameHash = AnimatorStringToHash(name);
     state.name = std::move(name);
@@ -86,29 +92,36 @@ AnimatorState& AnimatorController::AddState(std::string name, AnimationClip* mot
 void AnimatorController::SetDefaultState(std::string_view stateName, int32_t layer) {
     auto& l = Layer(layer);
     int32_t i = l.IndexOf(stateName);
-    if (i < 0) throw Platform::ArgumentException("No state '" + std::string(stateName) + "' in the layer.", "stateName");
+    if (i < 0)
+        throw Platform::ArgumentException("No state '" + std::string(stateName) + "' in the layer.",
+                                          "stateName");
     l.defaultState = i;
 }
 
-void AnimatorController::AddTransition(std::string_view from, std::string_view to, AnimatorTransition transition,
-                                       int32_t layer) {
+void AnimatorController::AddTransition(std::string_view from, std::string_view to,
+                                       AnimatorTransition transition, int32_t layer) {
     auto& l = Layer(layer);
     int32_t source = l.IndexOf(from);
-    if (source < 0) throw Platform::ArgumentException("No state '" + std::string(from) + "' in the layer.", "from");
-    if (!l.Find(to)) throw Platform::ArgumentException("No state '" + std::string(to) + "' in the layer.", "to");
+    if (source < 0)
+        throw Platform::ArgumentException("No state '" + std::string(from) + "' in the layer.", "from");
+    if (!l.Find(to))
+        throw Platform::ArgumentException("No state '" + std::string(to) + "' in the layer.", "to");
     transition.destination = std::string(to);
     l.states[static_cast<size_t>(source)].transitions.push_back(std::move(transition));
 }
 
-void AnimatorController::AddAnyStateTransition(std::string_view to, AnimatorTransition transition, int32_t layer) {
+void AnimatorController::AddAnyStateTransition(std::string_view to, AnimatorTransition transition,
+                                               int32_t layer) {
     auto& l = Layer(layer);
-    if (!l.Find(to)) throw Platform::ArgumentException("No state '" + std::string(to) + "' in the layer.", "to");
+    if (!l.Find(to))
+        throw Platform::ArgumentException("No state '" + std::string(to) + "' in the layer.", "to");
     transition.destination = std::string(to);
     l.anyStateTransitions.push_back(std::move(transition));
 }
 
 void AnimatorController::AddTrigger(std::string name) {
-    if (std::find(triggers_.begin(), triggers_.end(), name) == triggers_.end()) triggers_.push_back(std::move(name));
+    if (std::find(triggers_.begin(), triggers_.end(), name) == triggers_.end())
+        triggers_.push_back(std::move(name));
 }
 
 }  // namespace Engine

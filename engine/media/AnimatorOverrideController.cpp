@@ -8,13 +8,14 @@
 
 namespace Engine {
 
-AnimatorOverrideController::AnimatorOverrideController(RuntimeAnimatorController* controller) : base_(controller) {
+AnimatorOverrideController::AnimatorOverrideController(RuntimeAnimatorController* controller)
+    : base_(controller) {
     SetName(controller ? controller->name() + " (Override)" : "Override");
 }
 
 AnimatorOverrideController* AnimatorOverrideController::Create(RuntimeAnimatorController* controller) {
     auto aoc = std::make_unique<AnimatorOverrideController>(controller);
-    return static_cast<AnimatorOverrideController*>(Host::Current().Adopt(std::move(aoc)));
+    return static_cast<AnimatorOverrideController*>(Host::Current().world().Adopt(std::move(aoc)));
 }
 
 void AnimatorOverrideController::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
@@ -74,8 +75,11 @@ void AnimatorOverrideController::Set(const AnimationClip* original, AnimationCli
     if (!original || !base) return;
     auto clips = base->originalClips();
     if (std::find(clips.begin(), clips.end(), original) == clips.end()) return;
-    std::erase_if(overrides_, [original](const Entry& e) { return e.original.get() == original || !e.original; });
-    if (clip) overrides_.push_back({Ref<AnimationClip>(const_cast<AnimationClip*>(original)), Ref<AnimationClip>(clip)});
+    std::erase_if(overrides_,
+                  [original](const Entry& e) { return e.original.get() == original || !e.original; });
+    if (clip)
+        overrides_.push_back(
+            {Ref<AnimationClip>(const_cast<AnimationClip*>(original)), Ref<AnimationClip>(clip)});
 }
 
 void AnimatorOverrideController::Set(std::string_view originalName, AnimationClip* clip) {

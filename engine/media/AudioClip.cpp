@@ -25,13 +25,16 @@ void CheckShape(int32_t lengthSamples, int32_t channels, int32_t frequency) {
         throw Platform::ArgumentException("The channel count must be between 1 and 8.", "channels");
     if (frequency < 1 || frequency > kMaxFrequency)
         throw Platform::ArgumentException("The frequency must be between 1 and 384000.", "frequency");
-    if (lengthSamples < 0) throw Platform::ArgumentException("The length must not be negative.", "lengthSamples");
+    if (lengthSamples < 0)
+        throw Platform::ArgumentException("The length must not be negative.", "lengthSamples");
 }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 [[noreturn]] void Bad(const std::string& name, const std::string& what) {
@@ -52,14 +55,19 @@ float DecodeSample(const uint8_t* p, uint16_t format, uint16_t bits) {
         return static_cast<float>(d);
     }
     switch (bits) {
-        case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
-        case 16: return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
+        case 8:
+            return (static_cast<float>(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
+        case 16:
+            return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
         case 24: {
-            int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
-                                             (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+            int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) |
+                                             (static_cast<uint32_t>(p[1]) << 16) |
+                                             (static_cast<uint32_t>(p[2]) << 24)) >>
+                        8;
             return static_cast<float>(v) / 8388608.0f;
         }
-        default: return static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
+        default:
+            return static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
     }
 }
 
@@ -74,7 +82,7 @@ AudioClip::AudioClip(std::string name, int32_t lengthSamples, int32_t channels, 
 
 AudioClip* AudioClip::Create(std::string name, int32_t lengthSamples, int32_t channels, int32_t frequency) {
     auto clip = std::make_unique<AudioClip>(std::move(name), lengthSamples, channels, frequency);
-    return static_cast<AudioClip*>(Host::Current().Adopt(std::move(clip)));
+    return static_cast<AudioClip*>(Host::Current().world().Adopt(std::move(clip)));
 }
 
 bool AudioClip::SetData(std::span<const float> interleaved, int32_t offsetSamples) {
@@ -86,7 +94,8 @@ bool AudioClip::SetData(std::span<const float> interleaved, int32_t offsetSample
 }
 
 AudioClip* AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         Bad(name, "no RIFF/WAVE header");
     const uint8_t* fmt = nullptr;
     const uint8_t* payload = nullptr;
@@ -123,19 +132,24 @@ AudioClip* AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name) 
             Bad(name, "the extensible format chunk is too short");
         format = U16(fmt + 24);
     }
-    if (format != kFormatPcm && format != kFormatFloat) Bad(name, "format " + std::to_string(format) + " is not PCM or float");
-    const bool bitsOk = format == kFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : (bits == 32 || bits == 64);
+    if (format != kFormatPcm && format != kFormatFloat)
+        Bad(name, "format " + std::to_string(format) + " is not PCM or float");
+    const bool bitsOk = format == kFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+                                             : (bits == 32 || bits == 64);
     if (!bitsOk) Bad(name, std::to_string(bits) + "-bit samples are not supported");
     if (channels < 1 || channels > kMaxChannels) Bad(name, std::to_string(channels) + " channels");
-    if (rate < 1 || rate > static_cast<uint32_t>(kMaxFrequency)) Bad(name, "sample rate " + std::to_string(rate));
+    if (rate < 1 || rate > static_cast<uint32_t>(kMaxFrequency))
+        Bad(name, "sample rate " + std::to_string(rate));
 
     const size_t frameBytes = static_cast<size_t>(bits / 8) * channels;
     const size_t frames = payloadSize / frameBytes;
     if (frames > static_cast<size_t>(INT32_MAX)) Bad(name, "too many samples");
-    auto clip = std::make_unique<AudioClip>(std::move(name), static_cast<int32_t>(frames), channels, static_cast<int32_t>(rate));
+    auto clip = std::make_unique<AudioClip>(std::move(name), static_cast<int32_t>(frames), channels,
+                                            static_cast<int32_t>(rate));
     const size_t sampleBytes = bits / 8;
-    for (size_t i = 0; i < frames * channels; ++i) clip->data_[i] = DecodeSample(payload + i * sampleBytes, format, bits);
-    return static_cast<AudioClip*>(Host::Current().Adopt(std::move(clip)));
+    for (size_t i = 0; i < frames * channels; ++i)
+        clip->data_[i] = DecodeSample(payload + i * sampleBytes, format, bits);
+    return static_cast<AudioClip*>(Host::Current().world().Adopt(std::move(clip)));
 }
 
 AudioClip* AudioClip::Load(const std::string& resourcePath) {

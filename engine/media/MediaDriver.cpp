@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/core/Host.h"
+#include "engine/core/HostLocal.h"
 #include "engine/core/Time.h"
-#include "engine/media/HostLocal.h"
 
 namespace Engine {
 
 namespace {
 
-// Adopted by the host, so it is destroyed with it and a later host starts afresh.
+// Host-local, so it is destroyed with the host and a later host starts afresh.
 class Driver : public Object {
 public:
     Driver() {

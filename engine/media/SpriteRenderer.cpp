@@ -23,7 +23,7 @@ std::vector<int32_t> HierarchyKey(const SpriteRenderer& r) {
     for (const Transform* t = r.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
     int32_t stageAt = -1;
     if (auto* host = Host::CurrentOrNull(); host && r.sceneObject()) {
-        const auto& stages = host->loadedStages();
+        const auto& stages = host->stageManager().loadedStages();
         for (size_t i = 0; i < stages.size(); ++i)
             if (stages[i].get() == r.sceneObject()->stage()) stageAt = static_cast<int32_t>(i);
     }
@@ -33,16 +33,24 @@ std::vector<int32_t> HierarchyKey(const SpriteRenderer& r) {
 }
 }  // namespace
 
-SpriteRenderer::~SpriteRenderer() { std::erase(Enabled(), this); }
+SpriteRenderer::~SpriteRenderer() {
+    std::erase(Enabled(), this);
+}
 
 void SpriteRenderer::OnEnable() {
     if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
 }
 
-void SpriteRenderer::OnDisable() { std::erase(Enabled(), this); }
+void SpriteRenderer::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
-bool SpriteRenderer::mirroredX() const { return mirrorX != (transform()->lossyScale().x < 0); }
-bool SpriteRenderer::mirroredY() const { return mirrorY != (transform()->lossyScale().y < 0); }
+bool SpriteRenderer::mirroredX() const {
+    return mirrorX != (transform()->lossyScale().x < 0);
+}
+bool SpriteRenderer::mirroredY() const {
+    return mirrorY != (transform()->lossyScale().y < 0);
+}
 
 Rect SpriteRenderer::bounds() const {
     const Vector3 at = transform()->position();

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/core/Host.h"
+#include "engine/core/HostLocal.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
-#include "engine/media/HostLocal.h"
 #include "engine/media/MediaDriver.h"
 #include "platform/core/Exceptions.h"
 
@@ -29,8 +29,12 @@ float OutBounce(float t) {
 }
 
 // In, out and in-out forms of a power curve.
-float PowerIn(float t, int n) { return std::pow(t, static_cast<float>(n)); }
-float PowerOut(float t, int n) { return 1 - std::pow(1 - t, static_cast<float>(n)); }
+float PowerIn(float t, int n) {
+    return std::pow(t, static_cast<float>(n));
+}
+float PowerOut(float t, int n) {
+    return 1 - std::pow(1 - t, static_cast<float>(n));
+}
 float PowerInOut(float t, int n) {
     return t < 0.5f ? std::pow(2.0f, static_cast<float>(n - 1)) * std::pow(t, static_cast<float>(n))
                     : 1 - std::pow(-2 * t + 2, static_cast<float>(n)) / 2;
@@ -40,10 +44,10 @@ float PowerInOut(float t, int n) {
 
 std::string ToString(Ease ease) {
     static const char* const names[] = {
-        "Linear",    "InQuad",    "OutQuad",    "InOutQuad",    "InCubic",  "OutCubic",  "InOutCubic",
-        "InQuart",   "OutQuart",  "InOutQuart", "InQuint",      "OutQuint", "InOutQuint", "InSine",
-        "OutSine",   "InOutSine", "InExpo",     "OutExpo",      "InOutExpo", "InCirc",   "OutCirc",
-        "InOutCirc", "InBack",    "OutBack",    "InOutBack",    "InElastic", "OutElastic", "InOutElastic",
+        "Linear",    "InQuad",    "OutQuad",    "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",
+        "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",  "InOutQuint", "InSine",
+        "OutSine",   "InOutSine", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InBack",    "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
         "InBounce",  "OutBounce", "InOutBounce"};
     const auto i = static_cast<size_t>(ease);
     return i < std::size(names) ? names[i] : std::to_string(static_cast<int32_t>(ease));
@@ -54,31 +58,53 @@ float EaseValue(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return PowerIn(t, 2);
-        case Ease::OutQuad: return PowerOut(t, 2);
-        case Ease::InOutQuad: return PowerInOut(t, 2);
-        case Ease::InCubic: return PowerIn(t, 3);
-        case Ease::OutCubic: return PowerOut(t, 3);
-        case Ease::InOutCubic: return PowerInOut(t, 3);
-        case Ease::InQuart: return PowerIn(t, 4);
-        case Ease::OutQuart: return PowerOut(t, 4);
-        case Ease::InOutQuart: return PowerInOut(t, 4);
-        case Ease::InQuint: return PowerIn(t, 5);
-        case Ease::OutQuint: return PowerOut(t, 5);
-        case Ease::InOutQuint: return PowerInOut(t, 5);
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return PowerIn(t, 2);
+        case Ease::OutQuad:
+            return PowerOut(t, 2);
+        case Ease::InOutQuad:
+            return PowerInOut(t, 2);
+        case Ease::InCubic:
+            return PowerIn(t, 3);
+        case Ease::OutCubic:
+            return PowerOut(t, 3);
+        case Ease::InOutCubic:
+            return PowerInOut(t, 3);
+        case Ease::InQuart:
+            return PowerIn(t, 4);
+        case Ease::OutQuart:
+            return PowerOut(t, 4);
+        case Ease::InOutQuart:
+            return PowerInOut(t, 4);
+        case Ease::InQuint:
+            return PowerIn(t, 5);
+        case Ease::OutQuint:
+            return PowerOut(t, 5);
+        case Ease::InOutQuint:
+            return PowerInOut(t, 5);
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InExpo:
+            return std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo:
+            return 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
-        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                            : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+        case Ease::InBack:
+            return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             const float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -90,15 +116,19 @@ float EaseValue(Ease ease, float t) {
         }
         case Ease::InElastic:
             return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
-        case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+        case Ease::OutElastic:
+            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
         case Ease::InOutElastic: {
             constexpr float c = 2 * kPi / 4.5f;
             return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2
                             : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c)) / 2 + 1;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     }
     return t;
 }
@@ -118,7 +148,7 @@ struct TweenState {
 
 namespace {
 
-// The host's running tweens; adopted by the host, so it goes with it.
+// The host's running tweens; host-local, so it goes with the host.
 class TweenRunner : public Object, public MediaStepper {
 public:
     TweenRunner() {
@@ -165,7 +195,9 @@ public:
     }
 };
 
-TweenRunner* FindRunner() { return HostLocal<TweenRunner>::Find(); }
+TweenRunner* FindRunner() {
+    return HostLocal<TweenRunner>::Find();
+}
 
 bool Targets(const TweenState& t, const SceneObject* object) {
     const Transform* target = t.target.get();
@@ -184,9 +216,15 @@ TweenHandle& TweenHandle::SetOnComplete(std::function<void()> onComplete) {
     return *this;
 }
 
-bool TweenHandle::isActive() const { return state && !state->done && state->target.get(); }
-float TweenHandle::duration() const { return state ? state->duration : 0.0f; }
-Ease TweenHandle::ease() const { return state ? state->ease : Ease::OutQuad; }
+bool TweenHandle::isActive() const {
+    return state && !state->done && state->target.get();
+}
+float TweenHandle::duration() const {
+    return state ? state->duration : 0.0f;
+}
+Ease TweenHandle::ease() const {
+    return state ? state->ease : Ease::OutQuad;
+}
 
 void TweenHandle::Cancel() {
     if (state) state->done = true;
@@ -222,7 +260,8 @@ void Tween::Cancel(SceneObject* target, bool callOnComplete) {
 bool Tween::IsTweening(const SceneObject* target) {
     TweenRunner* r = FindRunner();
     if (!r || !target) return false;
-    return std::any_of(r->tweens.begin(), r->tweens.end(), [target](const auto& t) { return Targets(*t, target); });
+    return std::any_of(r->tweens.begin(), r->tweens.end(),
+                       [target](const auto& t) { return Targets(*t, target); });
 }
 
 int32_t Tween::activeCount() {

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Host.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "engine/log/LogAfterUnlock.h"
@@ -117,7 +118,8 @@ bool ReadRow(sqlite3_stmt* stmt, Value& out) {
     }
     if (kind != SQLITE_INTEGER) return false;
     const int64_t n = sqlite3_column_int64(stmt, 2);
-    if (type == StoredInt && n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) {
+    if (type == StoredInt && n >= std::numeric_limits<int32_t>::min() &&
+        n <= std::numeric_limits<int32_t>::max()) {
         out = static_cast<int32_t>(n);
         return true;
     }
@@ -138,7 +140,8 @@ bool Load(Session& session, const std::filesystem::path& path, std::string& fail
     Store& s = session.store;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         failure = Describe(s.db);
         return false;
     }
@@ -185,7 +188,8 @@ bool Load(Session& session, const std::filesystem::path& path, std::string& fail
         return false;
     }
     if (skipped)
-        session.Warning("Prefs: ignored " + std::to_string(skipped) + " entries of unknown form in " + path.string());
+        session.Warning("Prefs: ignored " + std::to_string(skipped) + " entries of unknown form in " +
+                        path.string());
     return true;
 }
 
@@ -194,7 +198,8 @@ bool MoveAside(const std::filesystem::path& path, std::filesystem::path& target,
     std::error_code ec;
     const std::string base = path.string() + ".corrupt-" + std::to_string(Platform::Clock::UtcNowMs());
     target = base;
-    for (int n = 1; std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found; ++n)
+    for (int n = 1;
+         std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found; ++n)
         target = base + "-" + std::to_string(n);
     std::filesystem::rename(path, target, ec);
     if (ec) {
@@ -204,7 +209,8 @@ bool MoveAside(const std::filesystem::path& path, std::filesystem::path& target,
     // A journal left beside a fresh file would be played into it, so it goes along.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::path companion = path.string() + suffix;
-        if (std::filesystem::symlink_status(companion, ec).type() == std::filesystem::file_type::not_found) continue;
+        if (std::filesystem::symlink_status(companion, ec).type() == std::filesystem::file_type::not_found)
+            continue;
         std::filesystem::rename(companion, target.string() + suffix, ec);
         if (ec) {
             failure = "could not move " + companion.string() + ": " + ec.message();
@@ -214,7 +220,9 @@ bool MoveAside(const std::filesystem::path& path, std::filesystem::path& target,
     return true;
 }
 
-std::filesystem::path DefaultPath() { return std::filesystem::path(Application::persistentDataPath()) / kFileName; }
+std::filesystem::path DefaultPath() {
+    return std::filesystem::path(Application::persistentDataPath()) / kFileName;
+}
 
 void EnsureOpen(Session& session) {
     Store& s = session.store;
@@ -231,14 +239,15 @@ void EnsureOpen(Session& session) {
     CloseDb(s);
     std::error_code ec;
     if (std::filesystem::symlink_status(s.openPath, ec).type() == std::filesystem::file_type::not_found) {
-        session.Error("Prefs: could not create " + where + " (" + failure + "); changes are kept in memory only");
+        session.Error("Prefs: could not create " + where + " (" + failure +
+                      "); changes are kept in memory only");
         return;
     }
     std::filesystem::path aside;
     std::string moveFailure;
     if (!MoveAside(s.openPath, aside, moveFailure)) {
-        session.Error("Prefs: could not read " + where + " (" + failure + ") nor move it aside (" + moveFailure +
-                      "); starting empty, changes are kept in memory only");
+        session.Error("Prefs: could not read " + where + " (" + failure + ") nor move it aside (" +
+                      moveFailure + "); starting empty, changes are kept in memory only");
         return;
     }
     session.Error("Prefs: could not read " + where + " (" + failure + "); moved it to " + aside.string() +
@@ -246,7 +255,8 @@ void EnsureOpen(Session& session) {
     std::string retryFailure;
     if (!Load(session, s.openPath, retryFailure)) {
         CloseDb(s);
-        session.Error("Prefs: could not create " + where + " (" + retryFailure + "); changes are kept in memory only");
+        session.Error("Prefs: could not create " + where + " (" + retryFailure +
+                      "); changes are kept in memory only");
     }
 }
 
@@ -259,7 +269,8 @@ bool WriteChanges(Store& s, std::string& failure) {
         return false;
     };
     if (sqlite3_exec(s.db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
-    if (s.cleared && sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (s.cleared && sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
     Statement upsert(s.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)");
     Statement remove(s.db, "DELETE FROM prefs WHERE key = ?1");
     if (!upsert || !remove) return fail();
@@ -292,7 +303,8 @@ bool SaveLocked(Session& session) {
     Store& s = session.store;
     if (!s.cleared && s.changed.empty()) return true;
     if (!s.db) {
-        session.Error("Prefs: could not save: no usable file at " + s.openPath.string() + " (see the earlier error)");
+        session.Error("Prefs: could not save: no usable file at " + s.openPath.string() +
+                      " (see the earlier error)");
         return false;
     }
     std::string failure;
@@ -326,11 +338,11 @@ void Set(std::string_view key, Value value) {
         s.values.emplace(std::string(key), std::move(value));
     } else {
         // Compared by bits so that a NaN pattern or -0 still counts as a change.
-        const bool same = it->second.index() == value.index() &&
-                          (std::holds_alternative<float>(value)
-                               ? std::bit_cast<uint32_t>(std::get<float>(value)) ==
-                                     std::bit_cast<uint32_t>(std::get<float>(it->second))
-                               : it->second == value);
+        const bool same =
+            it->second.index() == value.index() &&
+            (std::holds_alternative<float>(value) ? std::bit_cast<uint32_t>(std::get<float>(value)) ==
+                                                        std::bit_cast<uint32_t>(std::get<float>(it->second))
+                                                  : it->second == value);
         if (same) return;
         it->second = std::move(value);
     }
@@ -350,12 +362,22 @@ T Get(std::string_view key, D defaultValue) {
 
 }  // namespace
 
-void Prefs::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Prefs::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
-int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) { return Get<int32_t>(key, defaultValue); }
-float Prefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
+    return Get<int32_t>(key, defaultValue);
+}
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Get<std::string>(key, defaultValue);
 }
@@ -404,6 +426,13 @@ void Prefs::SaveAtQuit() {
     Session session;
     if (session.store.opened) SaveLocked(session);
 }
+
+namespace {
+const bool savesAtQuit = [] {
+    RegisterHostHook([](Host& host) { host.savingAtQuit += &Prefs::SaveAtQuit; });
+    return true;
+}();
+}  // namespace
 
 void Prefs::Open(const std::filesystem::path& path) {
     Session session;

@@ -39,7 +39,8 @@ public:
     // Writes every change since the last save in one transaction. On failure the error is logged,
     // the changes stay pending in memory and the file keeps its last saved state; returns false.
     static bool Save();
-    // The host calls this when the application quits: saves pending changes of an open store.
+    // Runs when the application quits (every host's savingAtQuit event): saves pending changes
+    // of an open store.
     static void SaveAtQuit();
 
     // Opens the store at `path` now (closing the current one as Close does).

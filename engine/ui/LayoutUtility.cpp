@@ -10,7 +10,7 @@ namespace Engine::UI {
 
 namespace {
 // The component as a UI behaviour that takes part in layout now, else null.
-UIBehaviour* Usable(const Component* c) {
+UIBehaviour* Usable(Component* c) {
     UIBehaviour* ui = UIBehaviour::From(c);
     return ui && ui->isActiveAndEnabled() ? ui : nullptr;
 }
@@ -74,8 +74,9 @@ float GetMinSize(const RectTransform* r, int axis) {
                      : LayoutProperty(r, [](const ILayoutElement& e) { return e.minHeight(); });
 }
 float GetPreferredSize(const RectTransform* r, int axis) {
-    float preferred = axis == 0 ? LayoutProperty(r, [](const ILayoutElement& e) { return e.preferredWidth(); })
-                                : LayoutProperty(r, [](const ILayoutElement& e) { return e.preferredHeight(); });
+    float preferred = axis == 0
+                          ? LayoutProperty(r, [](const ILayoutElement& e) { return e.preferredWidth(); })
+                          : LayoutProperty(r, [](const ILayoutElement& e) { return e.preferredHeight(); });
     return std::max(GetMinSize(r, axis), preferred);
 }
 float GetFlexibleSize(const RectTransform* r, int axis) {

@@ -33,9 +33,15 @@ struct RectOffset {
 };
 
 // One axis of a 2D vector: 0 is x (horizontal), 1 is y (vertical).
-inline float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-inline float& AlongRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-inline void SetAlong(Vector2& v, int axis, float value) { AlongRef(v, axis) = value; }
+inline float Along(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+inline float& AlongRef(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+inline void SetAlong(Vector2& v, int axis, float value) {
+    AlongRef(v, axis) = value;
+}
 
 class Canvas;
 class CanvasGroup;
@@ -47,9 +53,11 @@ class ScrollRect;
 
 class UIBehaviour : public Behaviour {
 public:
-    // The component as a UI behaviour, or null. Cached per component: the canvas passes ask
-    // this of every component every frame, and a cast through the widgets' several bases is slow.
-    static UIBehaviour* From(const Component* component);
+    // The component as a UI behaviour, or null.
+    static UIBehaviour* From(Component* component) {
+        return component ? component->AsUIBehaviour() : nullptr;
+    }
+    UIBehaviour* AsUIBehaviour() final { return this; }
     // The roles the canvas passes look for, without a cast.
     virtual Canvas* AsCanvas() { return nullptr; }
     virtual CanvasGroup* AsCanvasGroup() { return nullptr; }

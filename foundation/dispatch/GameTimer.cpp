@@ -1,42 +1,46 @@
 #include "foundation/dispatch/GameTimer.h"
 
+#include "engine/core/HostLocal.h"
 #include "engine/core/Time.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 
 namespace Pelnor::Tools::Runtime {
 
-bool GameTimer::_isInit = false;
-float GameTimer::_focusOutTime = 0;
-float GameTimer::_focusInTime = 0;
-float GameTimer::_baseTime = 0;
+GameTimer::State::State() {
+    static uint64_t next = 0;
+    serial = ++next;
+}
 
 float GameTimer::GetTime() {
-    if (!_isInit) Init();
-    return Engine::Time::realtimeSinceStartup() - _baseTime;
+    // Without a host there is no clock to count from.
+    if (!Engine::Host::CurrentOrNull()) return Engine::Time::realtimeSinceStartup();
+    State& state = Engine::HostLocal<State>::Get();
+    if (!state._isInit) Init(state);
+    return Engine::Time::realtimeSinceStartup() - state._baseTime;
 }
 
-void GameTimer::Init() {
-    _isInit = true;
-    MainThreadExecutor::ExecuteOnFocusChange(&GameTimer::OnAppFocus);
+void GameTimer::Init(State& state) {
+    state._isInit = true;
+    Listen(state.serial);
 }
 
-void GameTimer::OnAppFocus(bool hasFocus) {
+void GameTimer::Listen(uint64_t serial) {
+    MainThreadExecutor::ExecuteOnFocusChange([serial](bool hasFocus) { OnAppFocus(hasFocus, serial); });
+}
+
+void GameTimer::OnAppFocus(bool hasFocus, uint64_t serial) {
+    // The focus queue outlives hosts: a callback an earlier host left there counts for nobody.
+    State* state = Engine::HostLocal<State>::Find();
+    if (!state || state->serial != serial) return;
     const float now = Engine::Time::realtimeSinceStartup();
     if (hasFocus) {
-        _focusInTime = now;
-        _baseTime += _focusInTime - _focusOutTime;
+        state->_focusInTime = now;
+        state->_baseTime += state->_focusInTime - state->_focusOutTime;
     } else {
-        _focusOutTime = now;
+        state->_focusOutTime = now;
     }
     // A one-shot callback: registering again is what makes it hear every change.
-    MainThreadExecutor::ExecuteOnFocusChange(&GameTimer::OnAppFocus);
-}
-
-void GameTimer::ResetForTests() {
-    _isInit = false;
-    _focusOutTime = 0;
-    _focusInTime = 0;
-    _baseTime = 0;
+    Listen(serial);
 }
 
 }  // namespace Pelnor::Tools::Runtime

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
 #include "foundation/dispatch/Sequence.h"
 #include "platform/core/Exceptions.h"
@@ -18,22 +19,36 @@ std::atomic<bool> MainThreadExecutor::noActionQueueToExecuteLateFrameFunc{true};
 MainThreadExecutor::Queue<MainThreadExecutor::Action> MainThreadExecutor::actionQueuesFixedStepFunc;
 std::atomic<bool> MainThreadExecutor::noActionQueueToExecuteFixedStepFunc{true};
 MainThreadExecutor::Queue<MainThreadExecutor::FocusCallback> MainThreadExecutor::actionQueuesAppFocusFunc;
-MainThreadExecutor::Queue<MainThreadExecutor::FocusCallback> MainThreadExecutor::actionQueuesOnEachAppFocusFunc;
+MainThreadExecutor::Queue<MainThreadExecutor::FocusCallback>
+    MainThreadExecutor::actionQueuesOnEachAppFocusFunc;
 std::atomic<bool> MainThreadExecutor::noActionQueueToExecuteAppFocusFunc{true};
 
 namespace {
-// Main thread only.
-Engine::Ref<MainThreadExecutor> instanceRef;
-bool alreadyInstantiate = false;
-// What other threads may read: whether a host exists, and whether one was asked of the main thread.
+// What other threads may read: whether a host object exists, and whether one was asked of the
+// main thread. The request travels in the process-wide main-thread queue, so it is process-wide.
 std::atomic<MainThreadExecutor*> liveInstance{nullptr};
 std::atomic<bool> hostRequested{false};
+
+// The host object of the current engine host (main thread only). It goes with that host.
+struct HostState {
+    Engine::Ref<MainThreadExecutor> instanceRef;
+    bool alreadyInstantiate = false;
+    ~HostState() { liveInstance.store(nullptr, std::memory_order_release); }
+};
+
+HostState* FindState() {
+    return Engine::HostLocal<HostState>::Find();
+}
 }  // namespace
 
-MainThreadExecutor* MainThreadExecutor::instance() { return instanceRef.get(); }
+MainThreadExecutor* MainThreadExecutor::instance() {
+    const HostState* state = FindState();
+    return state ? state->instanceRef.get() : nullptr;
+}
 
 void MainThreadExecutor::SetInstance(MainThreadExecutor* value) {
-    instanceRef = Engine::Ref<MainThreadExecutor>(value);
+    if (HostState* state = value ? &Engine::HostLocal<HostState>::Get() : FindState())
+        state->instanceRef = value;
     liveInstance.store(value, std::memory_order_release);
 }
 
@@ -43,7 +58,7 @@ void MainThreadExecutor::initMainThread(bool visible) {
         return;
     }
     if (instance() || !Engine::Application::isPlaying()) return;
-    alreadyInstantiate = true;
+    Engine::HostLocal<HostState>::Get().alreadyInstantiate = true;
     Engine::SceneObject* host = Engine::SceneObject::Create("MainThreadExecuter");
     if (!visible) host->SetHideFlags(Engine::HideFlags::HideAndDontSave);
     Engine::DontDestroyOnLoad(host);
@@ -76,7 +91,8 @@ void MainThreadExecutor::QueueLock::lock() noexcept {
     // Exponential back-off: under contention, fewer threads retry at once.
     int backoff = 1;
     for (int rounds = 0;; ++rounds) {
-        if (!locked.load(std::memory_order_relaxed) && !locked.exchange(true, std::memory_order_acquire)) return;
+        if (!locked.load(std::memory_order_relaxed) && !locked.exchange(true, std::memory_order_acquire))
+            return;
         if (rounds < 16) {
             for (int i = 0; i < backoff; ++i) CpuRelax();
             if (backoff < 1024) backoff <<= 1;
@@ -134,8 +150,8 @@ void MainThreadExecutor::ExecuteRoutine(Engine::Routine routine) {
             }));
 }
 
-void MainThreadExecutor::StartSequence(Services::DevTools::Sequence& sequence, int32_t numberOfRepeat, float initialDelay,
-                                       float repeateRate) {
+void MainThreadExecutor::StartSequence(Services::DevTools::Sequence& sequence, int32_t numberOfRepeat,
+                                       float initialDelay, float repeateRate) {
     if (!instance()) initMainThread(false);
     if (auto* host = instance()) sequence.RunOn(host, initialDelay, repeateRate, numberOfRepeat);
 }
@@ -155,13 +171,12 @@ void MainThreadExecutor::ResetForTests() {
     drop(actionQueuesFixedStepFunc, noActionQueueToExecuteFixedStepFunc);
     drop(actionQueuesAppFocusFunc, noActionQueueToExecuteAppFocusFunc);
     drop(actionQueuesOnEachAppFocusFunc, noActionQueueToExecuteAppFocusFunc);
-    SetInstance(nullptr);
-    alreadyInstantiate = false;
     hostRequested.store(false, std::memory_order_release);
 }
 
 void MainThreadExecutor::Awake() {
-    if (!alreadyInstantiate) initMainThread(true);
+    const HostState* state = FindState();
+    if (!state || !state->alreadyInstantiate) initMainThread(true);
 }
 
 void MainThreadExecutor::OnDisable() {
@@ -204,9 +219,10 @@ void RunEach(std::vector<F>& batch, A... args) {
 }
 }  // namespace
 
-void MainThreadExecutor::RunPass(Queue<Action>& queue, std::atomic<bool>& emptyFlag, std::vector<Action>& batch) {
+void MainThreadExecutor::RunPass(Queue<Action>& queue, std::atomic<bool>& emptyFlag,
+                                 std::vector<Action>& batch) {
     // The batch is taken off the component while it runs: an action may destroy the host.
-    auto life = LifeToken();
+    const Engine::ObjectId life = objectId();
     std::vector<Action> running = std::move(batch);
     running.clear();
     {
@@ -216,12 +232,12 @@ void MainThreadExecutor::RunPass(Queue<Action>& queue, std::atomic<bool>& emptyF
     }
     RunEach(running);
     running.clear();
-    if (!life.expired()) batch = std::move(running);
+    if (Engine::IsAlive(life)) batch = std::move(running);
 }
 
 void MainThreadExecutor::OnApplicationFocus(bool hasFocus) {
     if (noActionQueueToExecuteAppFocusFunc.load(std::memory_order_acquire) || instance() != this) return;
-    auto life = LifeToken();
+    const Engine::ObjectId life = objectId();
     std::vector<FocusCallback> running = std::move(actionCopiedQueueAppFocusFunc);
     running.clear();
     {
@@ -235,7 +251,7 @@ void MainThreadExecutor::OnApplicationFocus(bool hasFocus) {
     }
     RunEach(running, hasFocus);
     running.clear();
-    if (!life.expired()) actionCopiedQueueAppFocusFunc = std::move(running);
+    if (Engine::IsAlive(life)) actionCopiedQueueAppFocusFunc = std::move(running);
 }
 
 }  // namespace Pelnor::Tools::Runtime

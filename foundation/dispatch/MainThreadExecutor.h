@@ -8,7 +8,8 @@
 // Queuing is safe from any thread; passes, ExecuteRoutine's start, StartSequence and
 // StopAllRoutine run on the main thread. The host object is only ever made on the main thread:
 // work queued from another thread before it exists waits in its queue, and the host is made at
-// the next main-thread frame (or main-thread use). Queues outlive hosts.
+// the next main-thread frame (or main-thread use). Queues outlive hosts; the host object belongs
+// to the engine host, and a new engine host makes its own.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -47,15 +48,15 @@ public:
     // running.
     static void ExecuteRoutine(Engine::Routine routine);
     // Runs a step sequence on the host, making a hidden host when none exists. Main thread.
-    static void StartSequence(Services::DevTools::Sequence& sequence, int32_t numberOfRepeat, float initialDelay,
-                              float repeateRate);
+    static void StartSequence(Services::DevTools::Sequence& sequence, int32_t numberOfRepeat,
+                              float initialDelay, float repeateRate);
     // Stops every routine on the host (started here, by sequences or by anyone else).
     static void StopAllRoutine();
 
     // The dispatcher component in use, or null. Main thread.
     static MainThreadExecutor* instance();
 
-    // Tests only: drops queued work and forgets the host, as at process start.
+    // Tests only: drops the queued work (which outlives hosts), as at process start.
     static void ResetForTests();
 
 protected:

@@ -15,6 +15,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/SystemRandom.h"
+#include "platform/reflection/Type.h"
+#include "platform/reflection/ValueTraits.h"
 
 namespace Pelnor::Tools::Extensions {
 
@@ -38,25 +40,40 @@ std::string CollectionString(const std::vector<T>& items) {
 inline void CheckIndex(size_t count, int64_t index) {
     if (count == 0 || index < 0) throw Platform::ArgumentOutOfRangeException("index");
 }
-// The platform's full type name for the types maps are usually keyed and valued by.
+template <class T>
+struct Pointee {
+    using type = T;
+};
+template <class T>
+struct Pointee<T*> {
+    using type = T;
+};
+template <class T>
+struct Pointee<std::shared_ptr<T>> {
+    using type = T;
+};
+// The platform's full type name of a map's key or value type, as the registry knows it (a pointer
+// or shared handle by the type it points to); System.Object for a type it does not know.
 template <class T>
 std::string FullTypeName() {
-    if constexpr (std::is_same_v<T, std::string>) return "System.String";
-    else if constexpr (std::is_same_v<T, bool>) return "System.Boolean";
-    else if constexpr (std::is_same_v<T, int32_t>) return "System.Int32";
-    else if constexpr (std::is_same_v<T, int64_t>) return "System.Int64";
-    else if constexpr (std::is_same_v<T, float>) return "System.Single";
-    else if constexpr (std::is_same_v<T, double>) return "System.Double";
-    else if constexpr (std::is_same_v<T, uint8_t>) return "System.Byte";
-    else return "System.Object";
+    using U = std::remove_cv_t<T>;
+    const Platform::Reflection::Type& type = Platform::Reflection::TypeOf<U>();
+    if (type.IsRegistered()) return type.FullName();
+    using P = std::remove_cv_t<typename Pointee<U>::type>;
+    if constexpr (!std::is_same_v<P, U>) return FullTypeName<P>();
+    return "System.Object";
 }
 }  // namespace detail
 
 namespace ArrayExtension {
 template <class T>
-T First(const std::vector<T>& a) { return a.empty() ? T{} : a.front(); }
+T First(const std::vector<T>& a) {
+    return a.empty() ? T{} : a.front();
+}
 template <class T>
-T Last(const std::vector<T>& a) { return a.empty() ? T{} : a.back(); }
+T Last(const std::vector<T>& a) {
+    return a.empty() ? T{} : a.back();
+}
 template <class T>
 int32_t IndexOf(const std::vector<T>& a, const T& elt) {
     for (size_t i = 0; i < a.size(); ++i)
@@ -71,7 +88,8 @@ T Random(const std::vector<T>& a) {
 template <class T>
 void Shuffle(std::vector<T>& a) {
     Platform::SystemRandom rng;
-    for (size_t i = a.size(); i-- > 1;) std::swap(a[i], a[static_cast<size_t>(rng.Next(static_cast<int32_t>(i + 1)))]);
+    for (size_t i = a.size(); i-- > 1;)
+        std::swap(a[i], a[static_cast<size_t>(rng.Next(static_cast<int32_t>(i + 1)))]);
 }
 template <class T>
 std::vector<T> Shuffled(const std::vector<T>& a) {
@@ -80,9 +98,13 @@ std::vector<T> Shuffled(const std::vector<T>& a) {
     return copy;
 }
 template <class T>
-std::string GetString(const std::vector<T>* a) { return a ? detail::CollectionString(*a) : std::string(); }
+std::string GetString(const std::vector<T>* a) {
+    return a ? detail::CollectionString(*a) : std::string();
+}
 template <class T>
-void Print(const std::vector<T>* a) { Engine::Debug::Log(GetString(a)); }
+void Print(const std::vector<T>* a) {
+    Engine::Debug::Log(GetString(a));
+}
 }  // namespace ArrayExtension
 
 namespace ListExtension {
@@ -137,9 +159,13 @@ std::vector<T> Shuffled(const std::vector<T>& list, Platform::SystemRandom* rand
     return copy;
 }
 template <class T>
-std::string GetString(const std::vector<T>* list) { return list ? detail::CollectionString(*list) : std::string(); }
+std::string GetString(const std::vector<T>* list) {
+    return list ? detail::CollectionString(*list) : std::string();
+}
 template <class T>
-void Print(const std::vector<T>* list) { Engine::Debug::Log(GetString(list)); }
+void Print(const std::vector<T>* list) {
+    Engine::Debug::Log(GetString(list));
+}
 }  // namespace ListExtension
 
 namespace IEnumerableExtensions {
@@ -179,7 +205,8 @@ std::vector<T>& RemoveFilter(std::vector<T>& list, const std::function<bool(cons
     return list;
 }
 template <class T>
-std::vector<T>& ReplaceFilter(std::vector<T>& list, const T& newElement, const std::function<bool(const T&)>& filter) {
+std::vector<T>& ReplaceFilter(std::vector<T>& list, const T& newElement,
+                              const std::function<bool(const T&)>& filter) {
     size_t original = list.size();
     for (size_t i = original; i-- > 0;) {
         // Appended elements sit past the walk; removals before i shift it, so re-check bounds.
@@ -222,18 +249,25 @@ std::string GetString(const Platform::Dictionary<K, V>* dir) {
     std::string out = "Directory<" + Extensions::detail::FullTypeName<K>() + ", " +
                       Extensions::detail::FullTypeName<V>() + "> :";
     for (const auto& [k, v] : *dir)
-        out += "\nKey : " + Extensions::detail::ElementText(k) + " - Value : " + Extensions::detail::ElementText(v);
+        out += "\nKey : " + Extensions::detail::ElementText(k) +
+               " - Value : " + Extensions::detail::ElementText(v);
     return out;
 }
 }  // namespace DictionnaryExtensions
 
 namespace EnumUtils {
 template <class T>
-std::vector<T> GetValues() { return Platform::EnumValues<T>::Get(); }
+std::vector<T> GetValues() {
+    return Platform::EnumValues<T>::Get();
+}
 template <class T>
-std::vector<T> GetEnumValues(T) { return GetValues<T>(); }
+std::vector<T> GetEnumValues(T) {
+    return GetValues<T>();
+}
 template <class T>
-std::vector<T> GetValuesAsList() { return GetValues<T>(); }
+std::vector<T> GetValuesAsList() {
+    return GetValues<T>();
+}
 template <class T>
 T LoopElement(int32_t index) {
     const auto& values = Platform::EnumValues<T>::Get();
@@ -247,7 +281,9 @@ T RandomElement() {
     Extensions::detail::CheckIndex(values.size(), i);
     return values[static_cast<size_t>(i)];
 }
-inline bool HasFlag(int32_t me, int32_t flag) { return (me & flag) == flag; }
+inline bool HasFlag(int32_t me, int32_t flag) {
+    return (me & flag) == flag;
+}
 }  // namespace EnumUtils
 
 }  // namespace Pelnor::Tools::Extensions

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Debug.h"
+#include "foundation/json/JSONNode.h"
 #include "platform/reflection/Reflect.h"
 
 namespace Pelnor::Tools::UI::ColorPalette {
@@ -13,6 +14,23 @@ int32_t IndexOf(const std::vector<T>& list, const T& value) {
     auto it = std::find(list.begin(), list.end(), value);
     return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
 }
+// A material in a settings file: {"shader": "Name"} with an optional "name"; null for an unset
+// slot. An entry that does not fit is logged and read as unset, so the list stays parallel to
+// `materialNames`.
+Platform::Value MaterialFromText(std::string_view text) {
+    using Pelnor::Libs::JSON::JSONNode;
+    auto node = JSONNode::Parse(text);
+    const std::string shader = node && node->IsObject() ? node["shader"].Value() : std::string();
+    if (shader.empty()) {
+        Engine::Debug::LogError("Color Palette: a material needs its shader's name in \"shader\": " +
+                                std::string(text) + "; it is left unset.");
+        return {};
+    }
+    auto material = std::make_shared<Engine::Material>(std::make_shared<Engine::Shader>(shader));
+    if (const std::string name = node["name"].Value(); !name.empty()) material->SetName(name);
+    return Platform::Value::From(std::move(material));
+}
+
 }  // namespace
 
 using Save = ColorPaletteAsset::ColorPaletteSave;
@@ -48,7 +66,8 @@ Platform::Color Save::ColorOf(const std::string& materialName) const {
     int32_t i = IndexOf(materialNames, materialName);
     if (i < 0) return Platform::Color::white();
     if (static_cast<size_t>(i) >= materialColors.size()) {
-        Engine::Debug::LogWarning("Color Palette: save `" + name + "` has no colour for `" + materialName + "`, using white.");
+        Engine::Debug::LogWarning("Color Palette: save `" + name + "` has no colour for `" + materialName +
+                                  "`, using white.");
         return Platform::Color::white();
     }
     return materialColors[static_cast<size_t>(i)];
@@ -108,7 +127,8 @@ void ColorPaletteAsset::CreateSave(const std::string& name, const std::vector<st
     CreateSave(name, Platform::Color::white(), names);
 }
 
-void ColorPaletteAsset::CreateSave(const std::string& name, Platform::Color color, const std::vector<std::string>* names) {
+void ColorPaletteAsset::CreateSave(const std::string& name, Platform::Color color,
+                                   const std::vector<std::string>* names) {
     saves.emplace_back(name, color, names ? *names : materialNames);
 }
 
@@ -152,6 +172,10 @@ void ColorPaletteAsset::OnValidate() {
 
 }  // namespace Pelnor::Tools::UI::ColorPalette
 
+REFLECT_TYPE(Engine::Material, "Engine.Material", Engine::Object) {
+    fromJSONText(&Pelnor::Tools::UI::ColorPalette::MaterialFromText);
+}
+
 REFLECT_STRUCT(Pelnor::Tools::UI::ColorPalette::ColorPaletteAsset::ColorPaletteSave,
                "Pelnor.Tools.UI.ColorPalette.ColorPaletteAsset+ColorPaletteSave") {
     field("name", &Self::name);
@@ -159,9 +183,10 @@ REFLECT_STRUCT(Pelnor::Tools::UI::ColorPalette::ColorPaletteAsset::ColorPaletteS
     field("materialColors", &Self::materialColors);
 }
 
-REFLECT_TYPE(Pelnor::Tools::UI::ColorPalette::ColorPaletteAsset, "Pelnor.Tools.UI.ColorPalette.ColorPaletteAsset",
-             Engine::Asset) {
+REFLECT_TYPE(Pelnor::Tools::UI::ColorPalette::ColorPaletteAsset,
+             "Pelnor.Tools.UI.ColorPalette.ColorPaletteAsset", Engine::Asset) {
     field("selectedSave", &Self::selectedSave);
     field("materialNames", &Self::materialNames);
+    field("materials", &Self::materials);
     field("saves", &Self::saves);
 }

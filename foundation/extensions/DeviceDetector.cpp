@@ -2,26 +2,34 @@
 
 #include <cmath>
 
+#include "engine/core/HostLocal.h"
 #include "engine/core/Time.h"
 
 namespace Pelnor::Tools::Extensions {
 
-DeviceDetector::DEVICE_TYPE DeviceDetector::active_device = DeviceDetector::DEVICE_TYPE::UNKNOWN;
-
 DeviceDetector::DEVICE_TYPE DeviceDetector::GetDeviceType() {
-    if (active_device != DEVICE_TYPE::UNKNOWN) return active_device;
+    if (const State* state = Engine::HostLocal<State>::Find();
+        state && state->active_device != DEVICE_TYPE::UNKNOWN)
+        return state->active_device;
     return GetAndroidDeviceType();
 }
 
 DeviceDetector::DEVICE_TYPE DeviceDetector::GetAndroidDeviceType() {
-    if (active_device == DEVICE_TYPE::UNKNOWN) {
+    // Without a host the screen is the default one: answered, but not kept.
+    State fallback;
+    State& state = Engine::Host::CurrentOrNull() ? Engine::HostLocal<State>::Get() : fallback;
+    if (state.active_device == DEVICE_TYPE::UNKNOWN) {
         const double dpi = Engine::Screen::dpi();
         const double width = Engine::Screen::width() / dpi;
         const double height = Engine::Screen::height() / dpi;
         const double diagonal = std::sqrt(width * width + height * height);
-        active_device = diagonal > 6.5 ? DEVICE_TYPE::TABLET : DEVICE_TYPE::PHONE;
+        state.active_device = diagonal > 6.5 ? DEVICE_TYPE::TABLET : DEVICE_TYPE::PHONE;
     }
-    return active_device;
+    return state.active_device;
+}
+
+void DeviceDetector::ResetForTests() {
+    if (State* state = Engine::HostLocal<State>::Find()) state->active_device = DEVICE_TYPE::UNKNOWN;
 }
 
 std::string ToString(DeviceDetector::DEVICE_TYPE value) {

@@ -1,5 +1,5 @@
 // The kind of device from the screen's physical size: a diagonal above 6.5 inches is a tablet.
-// Worked out once, at the first question, and kept for the rest of the run. Main thread.
+// Worked out once per host, at the first question, and kept while that host runs. Main thread.
 //
 //   if (DeviceDetector::GetDeviceType() == DeviceDetector::DEVICE_TYPE::TABLET) UseWideLayout();
 #pragma once
@@ -17,10 +17,13 @@ public:
     // From Screen width, height and dpi; a density of 0 gives an infinite diagonal, so TABLET.
     static DEVICE_TYPE GetAndroidDeviceType();
 
-    static void ResetForTests() { active_device = DEVICE_TYPE::UNKNOWN; }
+    // Tests only: the next question works the type out again.
+    static void ResetForTests();
 
 private:
-    static DEVICE_TYPE active_device;
+    struct State {
+        DEVICE_TYPE active_device = DEVICE_TYPE::UNKNOWN;
+    };
 };
 
 std::string ToString(DeviceDetector::DEVICE_TYPE value);

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/U.h"
+#include "platform/core/MainThread.h"
 
 namespace Pelnor::Services::UI::ZenthicConsole {
 
@@ -15,29 +16,46 @@ Engine::Ref<ConsoleTagEnablerObject> _consoleTagEnablerObject;
 
 std::string ToString(KernixLog::LogSource source) {
     switch (source) {
-        case KernixLog::LogSource::ABTesting: return "ABTesting";
-        case KernixLog::LogSource::Ads: return "Ads";
-        case KernixLog::LogSource::Analytics: return "Analytics";
-        case KernixLog::LogSource::ChestRoom: return "ChestRoom";
-        case KernixLog::LogSource::CrossPromotion: return "CrossPromotion";
-        case KernixLog::LogSource::GDPR: return "GDPR";
-        case KernixLog::LogSource::IAP: return "IAP";
-        case KernixLog::LogSource::Notifications: return "Notifications";
-        case KernixLog::LogSource::PatternManager: return "PatternManager";
-        case KernixLog::LogSource::PopupsManager: return "PopupsManager";
-        case KernixLog::LogSource::Sequence: return "Sequence";
-        case KernixLog::LogSource::Kernix: return "Kernix";
-        case KernixLog::LogSource::Shop: return "Shop";
-        case KernixLog::LogSource::Web: return "Web";
+        case KernixLog::LogSource::ABTesting:
+            return "ABTesting";
+        case KernixLog::LogSource::Ads:
+            return "Ads";
+        case KernixLog::LogSource::Analytics:
+            return "Analytics";
+        case KernixLog::LogSource::ChestRoom:
+            return "ChestRoom";
+        case KernixLog::LogSource::CrossPromotion:
+            return "CrossPromotion";
+        case KernixLog::LogSource::GDPR:
+            return "GDPR";
+        case KernixLog::LogSource::IAP:
+            return "IAP";
+        case KernixLog::LogSource::Notifications:
+            return "Notifications";
+        case KernixLog::LogSource::PatternManager:
+            return "PatternManager";
+        case KernixLog::LogSource::PopupsManager:
+            return "PopupsManager";
+        case KernixLog::LogSource::Sequence:
+            return "Sequence";
+        case KernixLog::LogSource::Kernix:
+            return "Kernix";
+        case KernixLog::LogSource::Shop:
+            return "Shop";
+        case KernixLog::LogSource::Web:
+            return "Web";
     }
     return std::to_string(static_cast<int32_t>(source));
 }
 
 std::string ToString(KernixLog::LogType type) {
     switch (type) {
-        case KernixLog::LogType::Log: return "Log";
-        case KernixLog::LogType::Warning: return "Warning";
-        case KernixLog::LogType::Error: return "Error";
+        case KernixLog::LogType::Log:
+            return "Log";
+        case KernixLog::LogType::Warning:
+            return "Warning";
+        case KernixLog::LogType::Error:
+            return "Error";
     }
     return std::to_string(static_cast<int32_t>(type));
 }
@@ -65,14 +83,27 @@ bool KernixLog::CheckIfTagIsEnabled(LogSource tag, bool isCustomTag) {
     return asset->AreCustomTagsEnabled();
 }
 
-void KernixLog::SubLog(const std::string& customTag, LogSource sourceTag, LogType type, const std::string& message) {
+void KernixLog::SubLog(const std::string& customTag, LogSource sourceTag, LogType type,
+                       const std::string& message) {
     const bool isCustom = !customTag.empty();
     const std::string tag = isCustom ? customTag : Platform::Format::ToLowerAscii(ToString(sourceTag));
     switch (type) {
-        case LogType::Error: U::LogError(message, tag); break;
-        case LogType::Warning: U::LogWarning(message, tag); break;
+        case LogType::Error:
+            U::LogError(message, tag);
+            break;
+        case LogType::Warning:
+            U::LogWarning(message, tag);
+            break;
         default:
-            if (CheckIfTagIsEnabled(sourceTag, isCustom)) U::Log(message, tag);
+            if (Platform::MainThread::IsMain()) {
+                if (CheckIfTagIsEnabled(sourceTag, isCustom)) U::Log(message, tag);
+            } else {
+                // The switches live in an asset that only the main thread may load or read, so
+                // the line is filtered and written there, at its next frame, in logging order.
+                Platform::MainThread::Post([sourceTag, isCustom, tag, message] {
+                    if (CheckIfTagIsEnabled(sourceTag, isCustom)) U::Log(message, tag);
+                });
+            }
             break;
     }
 }

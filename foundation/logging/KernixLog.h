@@ -16,7 +16,9 @@
 // The same holds for LogWarning and LogError. Extras are appended, each after one blank.
 // Bool parameters take only a bool: a string literal or a number there does not compile.
 //
-// Main thread (the asset is loaded through the engine's resources on first use).
+// Any thread. The asset is loaded through the engine's resources on first use, on the main thread:
+// an information line logged on another thread is filtered and written there at the next frame;
+// warnings and errors go out at once.
 #pragma once
 #include <concepts>
 #include <cstdint>
@@ -115,12 +117,12 @@ public:
 private:
     // An untagged call: a single value, or a message that is neither text nor a source with extras.
     template <class T, class... E>
-    static constexpr bool Untagged =
-        sizeof...(E) == 0 || (!detail::TextLike<T> && !std::is_same_v<std::decay_t<T>, LogSource>);
+    static constexpr bool Untagged = sizeof...(E) == 0 ||
+                                     (!detail::TextLike<T> && !std::is_same_v<std::decay_t<T>, LogSource>);
 
 public:
     template <class T, class... E>
-        requires Untagged<T, E...>
+    requires Untagged<T, E...>
     static void Log(const T& text, const E&... objs) {
         SubLog({}, LogSource::Kernix, LogType::Log, detail::Message(text, objs...));
     }
@@ -135,7 +137,7 @@ public:
 
     // Untagged warnings are information lines of the Kernix source.
     template <class T, class... E>
-        requires Untagged<T, E...>
+    requires Untagged<T, E...>
     static void LogWarning(const T& text, const E&... objs) {
         SubLog({}, LogSource::Kernix, LogType::Log, detail::Message(text, objs...));
     }
@@ -150,8 +152,9 @@ public:
 
     // Untagged errors are information lines of the Kernix source.
     template <class T, class... E>
-        requires(Untagged<T, E...> && !(sizeof...(E) == 0 && std::is_base_of_v<std::exception, T>))
-    static void LogError(const T& text, const E&... objs) {
+    requires(Untagged<T, E...> &&
+             !(sizeof...(E) == 0 &&
+               std::is_base_of_v<std::exception, T>)) static void LogError(const T& text, const E&... objs) {
         SubLog({}, LogSource::Kernix, LogType::Log, detail::Message(text, objs...));
     }
     template <class T, class... E>
@@ -175,7 +178,8 @@ public:
     static void SetConsoleTagEnablerObject(ConsoleTagEnablerObject* value);
 
 private:
-    static void SubLog(const std::string& customTag, LogSource sourceTag, LogType type, const std::string& message);
+    static void SubLog(const std::string& customTag, LogSource sourceTag, LogType type,
+                       const std::string& message);
 };
 
 std::string ToString(KernixLog::LogSource source);

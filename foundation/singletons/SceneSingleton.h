@@ -5,6 +5,7 @@
 //   class StorePage : public SceneSingleton<StorePage> { ... };
 //   StorePage::Instance()->Open();
 //
+// The instance and the quit state belong to the host: a new host finds or makes its own.
 // A derived class that overrides OnDestroy or OnApplicationQuit calls the base's. Main thread.
 #pragma once
 #include <mutex>
@@ -12,14 +13,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
 #include "foundation/singletons/TypeName.h"
-
-namespace SceneSingletonDetail {
-// Resets every scene-singleton type used so far (tests: each host is a fresh process).
-void RegisterReset(void (*reset)());
-void ResetAllForTests();
-}  // namespace SceneSingletonDetail
 
 template <class T>
 class SceneSingleton : public Engine::Behaviour {
@@ -28,19 +24,21 @@ public:
         const std::string& typeName = Pelnor::Tools::KernixData::FullTypeName<T>();
         // Any host counts as a running game here: the engine stops counting as playing once quit
         // began, which is exactly when no new instance may be made.
-        if (Engine::Host::CurrentOrNull() && applicationIsQuitting) {
-            Engine::Debug::LogWarning("[SceneSingleton] Instance '" + typeName +
-                                      "' already destroyed on application quit. Won't create again - returning null.");
+        if (const State* state = Engine::HostLocal<State>::Find(); state && state->applicationIsQuitting) {
+            Engine::Debug::LogWarning(
+                "[SceneSingleton] Instance '" + typeName +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         std::lock_guard l(_lock);
+        Engine::Ref<T>& _instance = Engine::HostLocal<State>::Get()._instance;  // throws without a host
         if (!_instance) {
-            Registered();
             std::vector<T*> found = Engine::FindObjectsOfType<T>();
             if (found.size() > 1) {
                 _instance = found.front();
                 Engine::Debug::LogError(
-                    "[SceneSingleton] Something went really wrong  - there should never be more than 1 singleton! "
+                    "[SceneSingleton] Something went really wrong  - there should never be more than 1 "
+                    "singleton! "
                     "Reopenning the scene might fix it.");
                 return _instance.get();
             }
@@ -49,8 +47,9 @@ public:
                 T& made = object->AddComponent<T>();
                 if (!_instance) _instance = &made;
                 if (Engine::Application::isPlaying()) Engine::DontDestroyOnLoad(object);
-                Engine::Debug::Log("[SceneSingleton] An instance of " + typeName + " is needed in the scene, so '" +
-                                   object->name() + " (Engine.SceneObject)' was created with KeepAcrossStages.");
+                Engine::Debug::Log("[SceneSingleton] An instance of " + typeName +
+                                   " is needed in the scene, so '" + object->name() +
+                                   " (Engine.SceneObject)' was created with KeepAcrossStages.");
             } else {
                 _instance = found.front();
                 if (Engine::Application::isPlaying()) Engine::DontDestroyOnLoad(found.front());
@@ -61,37 +60,31 @@ public:
         return _instance.get();
     }
 
-    // Tests only: forgets the instance and the quit state of T.
-    static void ResetForTests() {
-        std::lock_guard l(_lock);
-        _instance.reset();
-        applicationIsQuitting = false;
-    }
-
 protected:
     static void SetInstance(T* value) {
         std::lock_guard l(_lock);
-        _instance = value;
+        Engine::HostLocal<State>::Get()._instance = value;
     }
 
     void OnDestroy() override {
         // Only the instance in use ends the singleton: destroying a duplicate leaves it alone.
         std::lock_guard l(_lock);
-        if (_instance.get() != static_cast<T*>(this)) return;
+        State* state = Engine::HostLocal<State>::Find();
+        if (!state || state->_instance.get() != static_cast<T*>(this)) return;
         const Engine::Stage* stage = sceneObject() ? sceneObject()->stage() : nullptr;
-        if (stage && stage->buildIndex() == -1) applicationIsQuitting = true;
-        _instance.reset();
+        if (stage && stage->buildIndex() == -1) state->applicationIsQuitting = true;
+        state->_instance.reset();
     }
 
-    void OnApplicationQuit() override { applicationIsQuitting = true; }
+    void OnApplicationQuit() override {
+        if (Engine::Host::CurrentOrNull()) Engine::HostLocal<State>::Get().applicationIsQuitting = true;
+    }
 
 private:
-    static void Registered() {
-        static const bool once = (SceneSingletonDetail::RegisterReset(&SceneSingleton::ResetForTests), true);
-        (void)once;
-    }
+    struct State {
+        Engine::Ref<T> _instance;
+        bool applicationIsQuitting = false;
+    };
 
-    static inline Engine::Ref<T> _instance;
     static inline std::recursive_mutex _lock;  // re-entered when the new instance's Awake asks for it
-    static inline bool applicationIsQuitting = false;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIBuild.h"
 #include "game/duel/FighterRig.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/duel/GameAssets.h"
 #include "game/duel/GameControllerOneTap.h"
 #include "game/duel/InputManagerOneTap.h"
@@ -145,6 +146,7 @@ void BuildLoadingStage() {
 
 void BuildGameStage() {
     AddServicesToGameStage();
+    AnalyticsManager::CreateInStage();
     GameAssets assets;
 
     SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();

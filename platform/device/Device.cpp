@@ -48,6 +48,8 @@ struct AdAnswer {
     bool tracking = false;
     std::string error = "not supported";
 } adAnswer;
+bool adSilent = false;
+Install::Mode installMode = Install::Mode::Unknown;
 std::string launchUrl;
 std::map<std::string, bool> canOpen;
 std::map<std::string, std::string> packageVersions;  // package name -> version name
@@ -158,6 +160,7 @@ bool RequestAdvertisingIdentifierAsync(AdvertisingCallback callback) {
         std::lock_guard l(lock);
         answer = adAnswer;
         record.push_back("RequestAdvertisingIdentifier");
+        if (adSilent) return true;
     }
     if (callback) callback(answer.id, answer.tracking, answer.error);
     return true;
@@ -166,7 +169,22 @@ void SetAdvertisingAnswer(std::string id, bool trackingEnabled, std::string erro
     std::lock_guard l(lock);
     adAnswer = {std::move(id), trackingEnabled, std::move(error)};
 }
+void SetAdvertisingSilent(bool silent) {
+    std::lock_guard l(lock);
+    adSilent = silent;
+}
 }  // namespace Identity
+
+namespace Install {
+Mode GetMode() {
+    std::lock_guard l(lock);
+    return installMode;
+}
+void SetMode(Mode mode) {
+    std::lock_guard l(lock);
+    installMode = mode;
+}
+}  // namespace Install
 
 namespace DeepLinks {
 std::string LaunchUrl() {
@@ -227,6 +245,8 @@ void ResetForTests() {
     record.clear();
     permissionAnswers.clear();
     adAnswer = AdAnswer{};
+    adSilent = false;
+    installMode = Install::Mode::Unknown;
     launchUrl.clear();
     canOpen.clear();
     packageVersions.clear();

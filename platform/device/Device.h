@@ -57,9 +57,27 @@ void SetDeviceUniqueIdentifier(std::string id);  // tests
 // none: an empty id, tracking off, and "not supported".
 using AdvertisingCallback =
     std::function<void(const std::string& id, bool trackingEnabled, const std::string& error)>;
+// False when the platform refuses the request (then no answer comes).
 bool RequestAdvertisingIdentifierAsync(AdvertisingCallback callback);
 void SetAdvertisingAnswer(std::string id, bool trackingEnabled, std::string error);  // tests
+// Tests: the request is taken but never answered, as a phone whose service stays silent.
+void SetAdvertisingSilent(bool silent);
 }  // namespace Identity
+
+// How the application was installed. A desktop build comes from no store or distribution
+// channel: Unknown.
+namespace Install {
+enum class Mode : int32_t {
+    Unknown = 0,
+    Store = 1,
+    DeveloperBuild = 2,
+    Adhoc = 3,
+    Enterprise = 4,
+    Editor = 5
+};
+Mode GetMode();
+void SetMode(Mode mode);  // tests
+}  // namespace Install
 
 namespace DeepLinks {
 // The address the application was launched with ("" when none).

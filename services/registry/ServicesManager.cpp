@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/HostLocal.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/extensions/IntrospectionExtensions.h"
 #include "foundation/extensions/TypesGetter.h"
@@ -29,9 +30,21 @@ void LogResult(const std::string& fullName, ServiceStatus status, const char* ot
 }
 }  // namespace
 
-Engine::Ref<ServicesManager> ServicesManager::_instance;
-float ServicesManager::initProgress = 0;
-Platform::Event<> ServicesManager::OnServicesReset;
+Engine::HostEvent<ServicesManager::ServicesResetTag> ServicesManager::OnServicesReset;
+
+ServicesManager* ServicesManager::Instance() {
+    const HostState* state = Engine::HostLocal<HostState>::Find();
+    return state ? state->_instance.get() : nullptr;
+}
+
+float ServicesManager::InitProgress() {
+    const HostState* state = Engine::HostLocal<HostState>::Find();
+    return state ? state->initProgress : 0.0f;
+}
+
+void ServicesManager::SetInitProgress(float value) {
+    Engine::HostLocal<HostState>::Get().initProgress = value;
+}
 
 ServicesManager& ServicesManager::CreateInStage(ServicesManagerSettings* settings) {
     // Made inactive so the settings are in place before Awake, inside a stage builder or not.
@@ -48,7 +61,7 @@ ServicesManager& ServicesManager::CreateInStage() {
 }
 
 void ServicesManager::Awake() {
-    _instance = this;
+    Engine::HostLocal<HostState>::Get()._instance = this;
     try {
         InitServicesManager();
     } catch (const std::exception& e) {
@@ -69,7 +82,7 @@ void ServicesManager::OnDestroy() {
 }
 
 void ServicesManager::InitServicesManager() {
-    initProgress = 0;
+    SetInitProgress(0);
     _servicesByType = {};
     _services.clear();
     _servicesStatus.emplace();
@@ -136,12 +149,12 @@ ServiceData ServicesManager::CreateService(const Type& type) {
 void ServicesManager::InitServices(int32_t serviceIndex) {
     const auto count = static_cast<int32_t>(_services.size());
     if (serviceIndex >= count) {
-        initProgress = 1;
+        SetInitProgress(1);
         _isInitialized = true;
         ServicesManagerEvents::InvokeOnServicesInitialized();
         return;
     }
-    initProgress = static_cast<float>(serviceIndex) / static_cast<float>(count);
+    SetInitProgress(static_cast<float>(serviceIndex) / static_cast<float>(count));
     const ServiceData data = _services[static_cast<size_t>(serviceIndex)];
     const std::string fullName = data.type->FullName();
     if (auto* async = dynamic_cast<IServiceAsync*>(data.instance)) {
@@ -222,7 +235,7 @@ void ServicesManager::ResetAllServices() {
     _isInstantiated = false;
     _isInitialized = false;
     _servicesStatus.reset();
-    initProgress = 0;
+    SetInitProgress(0);
     if (!OnServicesReset.Empty()) OnServicesReset.Invoke();
 }
 

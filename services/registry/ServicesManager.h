@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Dictionary.h"
@@ -58,12 +59,13 @@ public:
     static ServicesManager& CreateInStage();
 
     // The manager, or null before one exists (and once it is destroyed).
-    static ServicesManager* Instance() { return _instance.get(); }
+    static ServicesManager* Instance();
     // 0 before start-up, index/count while the service at that index starts, 1 once all are done.
-    static float InitProgress() { return initProgress; }
-    static void SetInitProgress(float value) { initProgress = value; }
-    // Raised by ResetAllServices.
-    static Platform::Event<> OnServicesReset;
+    static float InitProgress();
+    static void SetInitProgress(float value);
+    // Raised by ResetAllServices. Subscriptions belong to the current host.
+    struct ServicesResetTag;
+    static Engine::HostEvent<ServicesResetTag> OnServicesReset;
 
     ServicesManagerSettings* Settings() const { return _settings.get(); }
     void SetSettings(ServicesManagerSettings* value) { _settings = value; }
@@ -120,8 +122,11 @@ private:
     }
     const ServiceData* FindService(const std::string& key) const;
 
-    static Engine::Ref<ServicesManager> _instance;
-    static float initProgress;
+    // The manager and the progress of the current host.
+    struct HostState {
+        Engine::Ref<ServicesManager> _instance;
+        float initProgress = 0;
+    };
 
     Engine::Ref<ServicesManagerSettings> _settings;
     std::vector<ServiceData> _services;

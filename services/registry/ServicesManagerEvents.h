@@ -1,7 +1,8 @@
 // The services manager's two start-up events. Subscribe early (before the manager's object is
 // created): once the manager has raised an event, a new subscription is refused with an error
 // and its callback never runs. A callback subscribed twice is held once and runs once. Neither
-// event is raised twice. Main thread.
+// event is raised twice. Subscriptions belong to the current host: a new host starts with none.
+// Main thread.
 //
 //   ServicesManagerEvents::OnServicesInitialized += ServicesManagerEvents::Callback(this, &Hook::OnReady);
 //   auto token = ServicesManagerEvents::OnServicesInitialized.Subscribe([] { ... });
@@ -30,13 +31,14 @@ public:
             *this += c;
             return c;
         }
-        void Invoke() const { delegates.Invoke(); }
-        bool Empty() const { return delegates.Empty(); }
+        void Invoke() const;
+        bool Empty() const;
 
     private:
         friend class ServicesManagerEvents;
+        Platform::Event<>* Find() const;
+        Platform::Event<>& Delegates() const;
         Stage stage;
-        Platform::Event<> delegates;
     };
 
     static StartupEvent OnServicesInstantiated;
@@ -45,7 +47,7 @@ public:
     static void InvokeOnServicesInstantiated() { OnServicesInstantiated.Invoke(); }
     static void InvokeOnServicesInitialized() { OnServicesInitialized.Invoke(); }
 
-    // Tests only: drops every subscription.
+    // Tests only: drops every subscription of the current host.
     static void ResetForTests();
 };
 

@@ -6,9 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
-#include "foundation/dispatch/GameTimer.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
-#include "foundation/singletons/SceneSingleton.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Secrets.h"
 #include "platform/device/Device.h"
@@ -44,12 +42,11 @@ TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options), tempD
     ResetProcessState();
 }
 
-// Each test host is a fresh run of the application: the dispatcher's queues and host, the game
-// timer and the scene singletons start over, and nothing queued by an earlier test runs here.
+// Each test host is a fresh run of the application. State that lives as long as a host starts
+// clean by itself; what outlives hosts is dropped here: the dispatcher's queues (nothing queued
+// by an earlier test runs here) and the data cache's statics.
 void TestHost::ResetProcessState() {
     Pelnor::Tools::Runtime::MainThreadExecutor::ResetForTests();
-    Pelnor::Tools::Runtime::GameTimer::ResetForTests();
-    SceneSingletonDetail::ResetAllForTests();
     Pelnor::Services::DevTools::Cache::DataCache::ResetForTests();
 }
 

@@ -21,7 +21,7 @@ public:
     const std::filesystem::path& TempDir() const { return tempDir; }
 
     static Engine::Host::Options DefaultOptions();
-    // Forgets the process-wide state of the SDK's dispatcher, timer, singletons and data cache.
+    // Forgets the state that outlives hosts: the dispatcher's queues and the data cache.
     static void ResetProcessState();
 
 private:

@@ -12,7 +12,9 @@ using Pelnor::Services::DevTools::SymbolsManager;
 using ENV = WorkspaceSettings::ENVIRONMENT;
 
 namespace {
-JSONObjectPtr Object(std::string_view text) { return JSON::Parse(text).AsObject(); }
+JSONObjectPtr Object(std::string_view text) {
+    return JSON::Parse(text).AsObject();
+}
 }  // namespace
 
 TEST(WorkspaceSettings, FreshSettingsAreProduction) {
@@ -48,7 +50,8 @@ TEST(WorkspaceSettings, UrlFollowsTheGivenEnvironment) {
         settings.GetUrl(static_cast<ENV>(7));
         ADD_FAILURE() << "no error for an unknown environment";
     } catch (const Platform::InvalidOperationException& e) {
-        EXPECT_STREQ(e.what(), "You have to specify your environment in the Pelnor Admin Editor Settings Window.");
+        EXPECT_STREQ(e.what(),
+                     "You have to specify your environment in the Pelnor Admin Editor Settings Window.");
     }
 }
 
@@ -59,8 +62,9 @@ TEST(WorkspaceSettings, JsonFormsRoundTrip) {
     EXPECT_EQ(settings.RequestTimeout, 12);
     EXPECT_EQ(settings.CustomSymbols, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(settings.LocalIP, "10.0.0.2");
-    EXPECT_EQ(settings.ToJSON().ToString(),
-              R"({"environment":"LOCAL","requestTimeout":12,"customSymbols":["A","B"],"localIP":"10.0.0.2"})");
+    EXPECT_EQ(
+        settings.ToJSON().ToString(),
+        R"({"environment":"LOCAL","requestTimeout":12,"customSymbols":["A","B"],"localIP":"10.0.0.2"})");
 
     // Letter case counts, a symbol map is not the list Init reads, and missing keys change nothing.
     settings.Init(Object(R"({"environment":"production","customSymbols":{"C":true}})"));
@@ -73,8 +77,9 @@ TEST(WorkspaceSettings, JsonFormsRoundTrip) {
 
 TEST(WorkspaceSettings, ShippedAssetLoadsFromTheResources) {
     TestHost host;
-    std::filesystem::copy_file(std::filesystem::path(DUEL_SOURCE_DIR) / "resources" / "WorkspaceSettings.json",
-                               host.TempDir() / "resources" / "WorkspaceSettings.json");
+    std::filesystem::copy_file(
+        std::filesystem::path(DUEL_SOURCE_DIR) / "resources" / "WorkspaceSettings.json",
+        host.TempDir() / "resources" / "WorkspaceSettings.json");
     WorkspaceSettings& settings = WorkspaceSettings::Get();
     EXPECT_EQ(settings.Environment, ENV::PRODUCTION);
     EXPECT_EQ(settings.RequestTimeout, 5000);
@@ -135,10 +140,12 @@ TEST(SymbolsManager, DependentSymbolsKeepTheirKey) {
 }
 
 TEST(SymbolsManager, JsonFormsDifferBetweenWriteAndRead) {
-    SymbolsManager symbols(Object(R"({"independentSymbols":["A","B"],"dependentSymbols":{"ENVIRONMENT":"Dorv_LOCAL"}})"));
+    SymbolsManager symbols(
+        Object(R"({"independentSymbols":["A","B"],"dependentSymbols":{"ENVIRONMENT":"Dorv_LOCAL"}})"));
     symbols.RemoveIndependentSymbol("B");
-    EXPECT_EQ(symbols.ToJSON().ToString(),
-              R"({"independentSymbols":{"A":true,"B":false},"dependentSymbols":{"ENVIRONMENT":"Dorv_LOCAL"}})");
+    EXPECT_EQ(
+        symbols.ToJSON().ToString(),
+        R"({"independentSymbols":{"A":true,"B":false},"dependentSymbols":{"ENVIRONMENT":"Dorv_LOCAL"}})");
     // What ToJSON writes (an object) is not what Init reads (an array): the map stays as it was.
     symbols.Init(Object(R"({"independentSymbols":{"B":true}})"));
     EXPECT_FALSE(symbols.ContainsIndependentSymbol("B"));

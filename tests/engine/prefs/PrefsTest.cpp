@@ -1,5 +1,3 @@
-#include "engine/prefs/Prefs.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -14,6 +12,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/prefs/Prefs.h"
 #include "tests/support/TestHost.h"
 
 using Engine::Prefs;
@@ -24,7 +23,9 @@ namespace {
 // Reads the file behind the store's back, to see what has reached the disk.
 class RawFile {
 public:
-    explicit RawFile(const fs::path& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr); }
+    explicit RawFile(const fs::path& path) {
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     ~RawFile() { sqlite3_close_v2(db); }
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
@@ -97,13 +98,23 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
 
 TEST(Prefs, ValuesRoundTripExactlyAcrossAReopen) {
     TestHost host;
-    const std::vector<float> floats = {0.1f, -0.0f, std::numeric_limits<float>::denorm_min(),
-                                       std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
-                                       -std::numeric_limits<float>::infinity(), std::bit_cast<float>(0x7fc01234u),
-                                       16777217.0f, 1e-38f};
-    const std::vector<int32_t> ints = {0, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    const std::vector<std::string> texts = {"", "plain", "it's'; DROP TABLE prefs; --", "Ünïcødé ✓",
-                                            std::string("nul\0inside", 10), std::string(100000, 'x')};
+    const std::vector<float> floats = {0.1f,
+                                       -0.0f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::bit_cast<float>(0x7fc01234u),
+                                       16777217.0f,
+                                       1e-38f};
+    const std::vector<int32_t> ints = {0, -1, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()};
+    const std::vector<std::string> texts = {"",
+                                            "plain",
+                                            "it's'; DROP TABLE prefs; --",
+                                            "Ünïcødé ✓",
+                                            std::string("nul\0inside", 10),
+                                            std::string(100000, 'x')};
     for (size_t i = 0; i < floats.size(); ++i) Prefs::SetFloat("f" + std::to_string(i), floats[i]);
     for (size_t i = 0; i < ints.size(); ++i) Prefs::SetInt("i" + std::to_string(i), ints[i]);
     for (size_t i = 0; i < texts.size(); ++i) Prefs::SetString("s" + std::to_string(i), texts[i]);
@@ -117,7 +128,8 @@ TEST(Prefs, ValuesRoundTripExactlyAcrossAReopen) {
                   std::bit_cast<uint32_t>(floats[i]))
             << "float " << i;
     for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(Prefs::GetInt("i" + std::to_string(i), 99), ints[i]);
-    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(Prefs::GetString("s" + std::to_string(i), "?"), texts[i]);
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(Prefs::GetString("s" + std::to_string(i), "?"), texts[i]);
     EXPECT_EQ(Prefs::GetInt("", 0), 42);
     EXPECT_EQ(Prefs::GetInt("key with 'quotes' and \"more\"", 0), 7);
     EXPECT_TRUE(Prefs::HasKey("s0")) << "an empty text is a value";
@@ -189,6 +201,13 @@ TEST(Prefs, QuitSavesPendingChanges) {
     EXPECT_TRUE(RawFile(host.TempDir() / "prefs.db").Has("score"));
 }
 
+TEST(Prefs, QuitSavesWhatTheQuitHandlersWrote) {
+    TestHost host;
+    host.quittingEvent.Subscribe([] { Prefs::SetInt("late", 1); });
+    host.Quit();
+    EXPECT_TRUE(RawFile(host.TempDir() / "prefs.db").Has("late"));
+}
+
 TEST(Prefs, CloseSavesAndTheNextUseOpensTheFileAgain) {
     TestHost host;
     Prefs::SetInt("a", 4);
@@ -219,7 +238,9 @@ TEST(Prefs, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     };
     const Case cases[] = {
         {"garbage bytes",
-         [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(5000, '\x5a') << "not a store"; }},
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary) << std::string(5000, '\x5a') << "not a store";
+         }},
         {"a folder in its place",
          [](const fs::path& f) {
              fs::create_directory(f);
@@ -233,7 +254,8 @@ TEST(Prefs, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"a store cut short",
          [](const fs::path& f) {
              Prefs::Open(f);
-             for (int i = 0; i < 3000; ++i) Prefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+             for (int i = 0; i < 3000; ++i)
+                 Prefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
              Prefs::Close();
              fs::resize_file(f, fs::file_size(f) / 2);
          }},
@@ -273,8 +295,9 @@ TEST(Prefs, RowsOfAnUnknownFormAreSkippedWithAWarning) {
     Prefs::Close();
     {
         RawFile raw(file);
-        ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('text as int', 0, 'x'), ('too big', 0, 5000000000), "
-                             "('no type', 9, 1)"));
+        ASSERT_TRUE(
+            raw.Exec("INSERT INTO prefs VALUES ('text as int', 0, 'x'), ('too big', 0, 5000000000), "
+                     "('no type', 9, 1)"));
     }
     LogLines log;
     EXPECT_EQ(Prefs::GetInt("good"), 1);

@@ -2,10 +2,14 @@
 #include <mcrypt.h>
 #include <openssl/evp.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "foundation/crypto/PelnorEncryption.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
@@ -14,6 +18,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/CryptographicException.h"
 #include "tests/foundation/logging/LogCapture.h"
+#include "tests/support/TestHost.h"
 
 using Enc = Kernix::Tools::Encryption::PelnorEncryption;
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;
@@ -168,6 +173,28 @@ TEST_F(PelnorEncryption, MissingPassPhraseIsAnError) {
     }
     EXPECT_THROW(Enc::Encrypt("text"), Platform::InvalidOperationException);
     EXPECT_TRUE(AnyLineMentions("KERNIX_PELNOR_ENCRYPTION_PASS_PHRASE"));
+}
+
+// The tag asset is main-thread only: a failure on a worker leaves it unloaded there, and the line
+// comes out on the main thread's next frame, filtered by the asset it then loads.
+TEST_F(PelnorEncryption, FailureOnAWorkerIsLoggedThroughTheMainThread) {
+    TestHost host;
+    KLog::SetConsoleTagEnablerObject(nullptr);
+    auto file = host.TempDir() / "resources" / "Console" / "ConsoleTagEnablerObject.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"TagsEnabled": [{"source": "Kernix", "enabled": true}]})";
+
+    std::thread worker([] { EXPECT_THROW(Enc::Decrypt("AAAA"), Platform::CryptographicException); });
+    worker.join();
+    EXPECT_TRUE(Engine::Resources::FindObjectsOfTypeAll<ConsoleTagEnablerObject>().empty())
+        << "the worker loaded the tag asset";
+    EXPECT_TRUE(log.Take().empty());
+
+    host.RunFrames(1);
+    EXPECT_EQ(Engine::Resources::FindObjectsOfTypeAll<ConsoleTagEnablerObject>().size(), 1u);
+    const auto lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first.rfind("[kernix]: ", 0), 0u) << lines[0].first;
 }
 
 TEST_F(PelnorEncryption, EntropyIs32FreshBytes) {

@@ -1,8 +1,7 @@
-#include "foundation/dispatch/GameTimer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "foundation/dispatch/GameTimer.h"
 #include "tests/support/TestHost.h"
 
 using Pelnor::Tools::Runtime::GameTimer;
@@ -56,6 +55,25 @@ TEST(GameTimer, HearsEveryFocusChange) {
     }
     // 1 s, then three rounds of 2 s away and 1 s back.
     EXPECT_NEAR(GameTimer::GetTime(), 4.0f, 1e-3);
+}
+
+TEST(GameTimer, ANewHostCountsAfresh) {
+    {
+        TestHost host;
+        host.Advance(1.0);
+        GameTimer::GetTime();
+        host.SetFocus(false);
+        host.Advance(5.0);
+    }
+    Engine::Host plain;  // not a TestHost: nothing is reset by hand
+    plain.Advance(2.0);
+    EXPECT_NEAR(GameTimer::GetTime(), 2.0f, 1e-3)
+        << "no time out of focus carried over from the earlier host";
+    plain.SetFocus(false);
+    plain.Advance(1.0);
+    plain.SetFocus(true);
+    plain.Advance(1.0);
+    EXPECT_NEAR(GameTimer::GetTime(), 3.0f, 1e-3);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <map>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "foundation/extensions/CollectionExtensions.h"
 #include "foundation/extensions/RandomPickers.h"
 #include "foundation/extensions/TemplateString.h"
 #include "foundation/extensions/ValueClasses.h"
+#include "platform/core/Value.h"
 #include "tests/support/TestHost.h"
 
 namespace PE = Pelnor::Tools::Extensions;
@@ -27,7 +30,8 @@ TEST(ListExtension, IndexingForms) {
     EXPECT_EQ(PE::ListExtension::LoopElement(abc, 4), 'b');
     EXPECT_EQ(PE::ListExtension::ClampElement(abc, 9), 'c');
     EXPECT_EQ(PE::ListExtension::ClampElement(abc, -3), 'a');
-    EXPECT_THROW(PE::ListExtension::LoopElement(std::vector<char>{}, 0), Platform::ArgumentOutOfRangeException);
+    EXPECT_THROW(PE::ListExtension::LoopElement(std::vector<char>{}, 0),
+                 Platform::ArgumentOutOfRangeException);
     EXPECT_THROW(PE::ListExtension::LoopElement(abc, -1), Platform::ArgumentOutOfRangeException);
     EXPECT_EQ(PE::ListExtension::GetFirstXItem(abc, 2), (std::vector<char>{'a', 'b'}));
     EXPECT_EQ(PE::ListExtension::GetFirstXItem(abc, 5), abc);
@@ -63,7 +67,31 @@ TEST(DictionnaryExtensions, AddFuseAndText) {
     EXPECT_EQ(kept.at("b"), 3);
     PE::DictionnaryExtensions::Add(kept, b, true);
     EXPECT_EQ(kept.at("a"), 2);
-    EXPECT_EQ(PE::DictionnaryExtensions::GetString(&a), "Directory<System.String, System.Int32> :\nKey : a - Value : 1");
+    EXPECT_EQ(PE::DictionnaryExtensions::GetString(&a),
+              "Directory<System.String, System.Int32> :\nKey : a - Value : 1");
+}
+
+template <class K, class V>
+std::string MapHeader() {
+    Platform::Dictionary<K, V> empty;
+    return PE::DictionnaryExtensions::GetString(&empty);
+}
+
+TEST(DictionnaryExtensions, GetStringNamesTheKeyAndValueTypes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {MapHeader<int32_t, float>(), "Directory<System.Int32, System.Single> :"},
+        {MapHeader<uint32_t, double>(), "Directory<System.UInt32, System.Double> :"},
+        {MapHeader<int16_t, uint64_t>(), "Directory<System.Int16, System.UInt64> :"},
+        {MapHeader<std::string, bool>(), "Directory<System.String, System.Boolean> :"},
+        {MapHeader<int64_t, Platform::Color>(), "Directory<System.Int64, Engine.Color> :"},
+        {MapHeader<int32_t, Platform::Vector3>(), "Directory<System.Int32, Engine.Vector3> :"},
+        {MapHeader<std::string, Platform::Vector2>(), "Directory<System.String, Engine.Vector2> :"},
+        {MapHeader<std::string, Engine::SceneObject*>(), "Directory<System.String, Engine.SceneObject> :"},
+        {MapHeader<std::string, std::shared_ptr<Engine::Transform>>(),
+         "Directory<System.String, Engine.Transform> :"},
+        {MapHeader<std::string, Platform::Value>(), "Directory<System.String, System.Object> :"},
+    };
+    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 }
 
 TEST(EnumUtils, ValuesInNumericOrderAndFlags) {
@@ -138,7 +166,9 @@ TEST(TemplateString, ReplacesLiterally) {
     EXPECT_EQ(TemplateString::replace("Hi {{name}}", {{"name", "Bob"}}), "Hi Bob");
     EXPECT_EQ(TemplateString::replace("Pay {{p}} now", {{"p", "$0 and $1"}}), "Pay $0 and $1 now");
     EXPECT_EQ(TemplateString::replace("a.b {{a.b}} {{ab}}", {{"a.b", "X"}, {"ab", std::nullopt}}), "a.b X ");
-    EXPECT_EQ(TemplateString::replace("<k>", {{"k", "v"}}, [](const std::string& k) { return "<" + k + ">"; }), "v");
+    EXPECT_EQ(
+        TemplateString::replace("<k>", {{"k", "v"}}, [](const std::string& k) { return "<" + k + ">"; }),
+        "v");
 }
 
 }  // namespace

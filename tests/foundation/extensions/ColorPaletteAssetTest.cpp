@@ -4,6 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "foundation/extensions/ColorPaletteAsset.h"
+#include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/TestHost.h"
 
 using Pelnor::Tools::UI::ColorPalette::ColorPaletteAsset;
@@ -83,6 +84,31 @@ TEST(ColorPaletteAsset, LoadsFromASettingsFile) {
     ASSERT_NE(palette, nullptr);
     ASSERT_EQ(palette->saves.size(), 2u);
     EXPECT_EQ(palette->GetCurrentSave()->name, "B");
+}
+
+TEST(ColorPaletteAsset, MaterialsListedInTheFileTakeTheSavesColours) {
+    TestHost host;
+    LogCapture log;
+    std::filesystem::create_directories(host.TempDir() / "resources" / "UI");
+    std::ofstream(host.TempDir() / "resources" / "UI" / "Palette.json")
+        << R"({"materialNames": ["hull", "sail", "mast"],
+               "materials": [{"shader": "Standard", "name": "Hull"}, null, {"name": "no shader"}],
+               "saves": [{"name": "A", "materialNames": ["hull"], "materialColors": [[1, 0, 0, 1]]}]})";
+    auto* palette = Engine::Resources::Load<ColorPaletteAsset>("UI/Palette");
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->materials.size(), 3u) << "one slot per material name";
+    auto hull = palette->GetMaterial("hull");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->name(), "Hull");
+    EXPECT_EQ(hull->shader()->name(), "Standard");
+    EXPECT_EQ(palette->GetMaterial("sail"), nullptr);
+    EXPECT_EQ(palette->GetMaterial("mast"), nullptr);
+    EXPECT_TRUE(log.Contains("a material needs its shader's name", Engine::EngineLogType::Error));
+
+    EXPECT_TRUE(palette->ApplyCurrentSave());
+    EXPECT_EQ(hull->GetColor("_Color"), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(log.Contains("Color Palette: Material `sail` is null, can't apply color.",
+                             Engine::EngineLogType::Log));
 }
 
 }  // namespace

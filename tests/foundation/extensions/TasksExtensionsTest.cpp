@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -22,6 +25,24 @@ RESPONSE_TYPE Await(const Task<RESPONSE_TYPE>& task) {
     EXPECT_TRUE(task.Wait(10000)) << "the wait did not end";
     return task.Result();
 }
+
+// Counts the polls of a condition and tells when the poller has let go of it: the last copy of
+// the condition going away opens the latch, after which it can never be called again.
+struct PollLatch {
+    struct Release {
+        std::promise<void> done;
+        ~Release() { done.set_value(); }
+    };
+    std::shared_ptr<std::atomic<int>> polls = std::make_shared<std::atomic<int>>(0);
+    std::future<void> released;
+
+    std::function<bool()> Condition(bool answer) {
+        auto release = std::make_shared<Release>();
+        released = release->done.get_future();
+        return [polls = polls, release, answer] { return ++*polls, answer; };
+    }
+    bool PollerEnded() { return released.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+};
 
 TEST(TasksExtensions, ConditionAlreadyTrueSucceedsAtOnceOnAWorker) {
     TestHost host;
@@ -48,15 +69,13 @@ TEST(TasksExtensions, ConditionThatBecomesTrueIsSeenAtALaterPoll) {
 TEST(TasksExtensions, TimeOutGivesTimedOutWithItsMessageAndStopsThePoller) {
     TestHost host;
     LogCapture log;
-    auto polls = std::make_shared<std::atomic<int>>(0);
-    auto wait = TX::WaitUntil([polls] { return ++*polls, false; }, 5, 100, "still waiting for the asset");
+    PollLatch latch;
+    auto wait = TX::WaitUntil(latch.Condition(false), 5, 100, "still waiting for the asset");
     EXPECT_EQ(Await(wait), RESPONSE_TYPE::TIMED_OUT);
     EXPECT_TRUE(log.Contains("still waiting for the asset", Engine::EngineLogType::Log));
-    // The poller ends with the wait: the count stops growing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const int settled = polls->load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(polls->load(), settled);
+    // The poller ends with the wait: it lets go of the condition while the wait is still held.
+    EXPECT_TRUE(latch.PollerEnded()) << "the poller still runs after the time-out";
+    EXPECT_GE(latch.polls->load(), 1);
 
     log.Take();
     EXPECT_EQ(Await(TX::WaitWhile([] { return true; }, 5, 20, "")), RESPONSE_TYPE::TIMED_OUT);
@@ -66,14 +85,12 @@ TEST(TasksExtensions, TimeOutGivesTimedOutWithItsMessageAndStopsThePoller) {
 TEST(TasksExtensions, CancellationGivesCancelledAndStopsPolling) {
     TestHost host;
     CancellationTokenSource cts;
-    auto polls = std::make_shared<std::atomic<int>>(0);
-    auto wait = TX::WaitWhile([polls] { return ++*polls, true; }, 5, -1, "", cts.Token());
-    while (polls->load() < 2) std::this_thread::yield();
+    PollLatch latch;
+    auto wait = TX::WaitWhile(latch.Condition(true), 5, -1, "", cts.Token());
+    while (latch.polls->load() < 2) std::this_thread::yield();
     cts.Cancel();
     EXPECT_EQ(Await(wait), RESPONSE_TYPE::CANCELLED);
-    const int settled = polls->load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    EXPECT_EQ(polls->load(), settled);
+    EXPECT_TRUE(latch.PollerEnded()) << "the poller still runs after the cancellation";
 
     CancellationTokenSource already;
     already.Cancel();

@@ -1,10 +1,9 @@
-#include "foundation/singletons/SceneSingleton.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/Stage.h"
+#include "foundation/singletons/SceneSingleton.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/TestHost.h"
 
@@ -15,8 +14,8 @@ public:
 };
 }  // namespace Pelnor::Test
 
-using Pelnor::Test::StorePage;
 using Engine::EngineLogType;
+using Pelnor::Test::StorePage;
 
 namespace {
 
@@ -29,10 +28,11 @@ TEST(SceneSingleton, MakesAKeptInstanceOnceWhenNoneExists) {
     EXPECT_EQ(page->sceneObject()->stage(), Engine::Stages::KeptStage());
     EXPECT_EQ(StorePage::Instance(), page);
     EXPECT_EQ(Engine::FindObjectsOfType<StorePage>().size(), 1u);
-    EXPECT_EQ(log.Take(), (std::vector<LogCapture::Line>{
-                              {"[SceneSingleton] An instance of Pelnor.Test.StorePage is needed in the scene, so "
-                               "'~Pelnor.Test.StorePage (Engine.SceneObject)' was created with KeepAcrossStages.",
-                               EngineLogType::Log}}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<LogCapture::Line>{
+                  {"[SceneSingleton] An instance of Pelnor.Test.StorePage is needed in the scene, so "
+                   "'~Pelnor.Test.StorePage (Engine.SceneObject)' was created with KeepAcrossStages.",
+                   EngineLogType::Log}}));
 }
 
 TEST(SceneSingleton, UsesTheOneInTheStageAndKeepsIt) {
@@ -50,9 +50,10 @@ TEST(SceneSingleton, TwoInstancesLogTheErrorAndTheFirstIsUsed) {
     auto& first = host.Spawn("first").AddComponent<StorePage>();
     host.Spawn("second").AddComponent<StorePage>();
     EXPECT_EQ(StorePage::Instance(), &first);
-    EXPECT_TRUE(log.Contains("[SceneSingleton] Something went really wrong  - there should never be more than 1 "
-                             "singleton! Reopenning the scene might fix it.",
-                             EngineLogType::Error));
+    EXPECT_TRUE(
+        log.Contains("[SceneSingleton] Something went really wrong  - there should never be more than 1 "
+                     "singleton! Reopenning the scene might fix it.",
+                     EngineLogType::Error));
 }
 
 TEST(SceneSingleton, DestroyingADuplicateKeepsTheInstance) {
@@ -73,10 +74,11 @@ TEST(SceneSingleton, AfterTheKeptInstanceIsDestroyedItAnswersNullAndMakesNoOther
     LogCapture log;
     EXPECT_EQ(StorePage::Instance(), nullptr);
     EXPECT_TRUE(Engine::FindObjectsOfType<StorePage>().empty());
-    EXPECT_EQ(log.Take(), (std::vector<LogCapture::Line>{
-                              {"[SceneSingleton] Instance 'Pelnor.Test.StorePage' already destroyed on application "
-                               "quit. Won't create again - returning null.",
-                               EngineLogType::Warning}}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<LogCapture::Line>{
+                  {"[SceneSingleton] Instance 'Pelnor.Test.StorePage' already destroyed on application "
+                   "quit. Won't create again - returning null.",
+                   EngineLogType::Warning}}));
 }
 
 TEST(SceneSingleton, AfterQuitBeganItAnswersNull) {
@@ -86,6 +88,18 @@ TEST(SceneSingleton, AfterQuitBeganItAnswersNull) {
     LogCapture log;
     EXPECT_EQ(StorePage::Instance(), nullptr);
     EXPECT_TRUE(log.Contains("already destroyed on application quit", EngineLogType::Warning));
+}
+
+TEST(SceneSingleton, ANewHostStartsWithoutTheInstanceOrTheQuitState) {
+    {
+        TestHost host;
+        StorePage::Instance()->opened = 3;
+        host.Quit();
+    }
+    Engine::Host plain;  // not a TestHost: nothing is reset by hand
+    StorePage* page = StorePage::Instance();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->opened, 0);
 }
 
 }  // namespace

@@ -443,13 +443,15 @@ TEST(ServicesManager, ResetClearsTheStateAndALateCompletionRestartsNothing) {
                                            "reset SyncA @0.3333333", "reset SyncB @0.3333333"}));
 }
 
-TEST(ServicesManager, TheShippedSettingsListNoServiceAndStartInAStageBuilder) {
+TEST(ServicesManager, TheShippedSettingsListTheAnalyticsServicesAndStartInAStageBuilder) {
     Fixture f;
     Engine::Resources::SetRoot(std::filesystem::path(DUEL_SOURCE_DIR) / "resources");
     auto* shipped = Engine::Resources::Load<ServicesManagerSettings>(ServicesManager::SettingsAssetPath);
     ASSERT_NE(shipped, nullptr);
-    EXPECT_TRUE(shipped->registeredServices.empty());
-    EXPECT_TRUE(shipped->servicesAssemblyNames.empty());
+    EXPECT_EQ(shipped->registeredServices,
+              (std::vector<std::string>{"Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter",
+                                        "Pelnor.Attribution.AttributionManager"}));
+    EXPECT_EQ(shipped->servicesAssemblyNames.size(), 2u);
 
     constexpr int32_t stage = 901;
     Engine::Stages::Register(stage, "ServicesManagerTestStage", [] { ServicesManager::CreateInStage(); });
@@ -479,4 +481,27 @@ TEST(ServicesManager, AComponentServiceThatOutlivesTheManagerNoLongerCallsIt) {
     EXPECT_TRUE(service.OnInitialized.Empty());
     service.OnInitialized.Invoke(&service, ServiceStatus::SUCCESS);
     EXPECT_EQ(f.initialized, 0);
+}
+
+TEST(ServicesManager, ANewHostStartsWithoutTheManagerItsProgressOrSubscriptions) {
+    int heard = 0;
+    {
+        TestHost host;
+        ServicesManagerEvents::OnServicesInstantiated.Subscribe([&] { ++heard; });
+        ServicesManagerEvents::OnServicesInitialized.Subscribe([&] { ++heard; });
+        ServicesManager::OnServicesReset.Subscribe([&] { ++heard; });
+        ServicesManager::SetInitProgress(0.5f);
+        ServicesManager::CreateInStage(nullptr);
+        ASSERT_NE(ServicesManager::Instance(), nullptr);
+    }
+    Engine::Host plain;  // not a TestHost: nothing is reset by hand
+    EXPECT_EQ(ServicesManager::Instance(), nullptr);
+    EXPECT_EQ(ServicesManager::InitProgress(), 0.0f);
+    EXPECT_TRUE(ServicesManagerEvents::OnServicesInstantiated.Empty());
+    EXPECT_TRUE(ServicesManagerEvents::OnServicesInitialized.Empty());
+    EXPECT_TRUE(ServicesManager::OnServicesReset.Empty());
+    ServicesManagerEvents::InvokeOnServicesInstantiated();
+    ServicesManagerEvents::InvokeOnServicesInitialized();
+    ServicesManager::OnServicesReset.Invoke();
+    EXPECT_EQ(heard, 0);
 }

@@ -1,0 +1,32 @@
+// What the advertising-identifier service sends to analytics: gameplay events and a text user
+// property, behind one seam so that the service does not depend on the hub's module. The analytics
+// hub answers for it once bound with SetFinder; until then (and when no hub is registered) the
+// finder gives none and the consent events are left out.
+//
+//   IdfaAnalytics::SetFinder([] { return hubAdapter.get(); });
+//
+// Main thread.
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Pelnor::IDFA {
+
+class IdfaAnalytics {
+public:
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+    virtual ~IdfaAnalytics() = default;
+    virtual void SendGamePlayEvent(const std::string& key, float value, const Parameters& parameters) = 0;
+    // With no provider list: the hub's gameplay providers.
+    virtual void SetUserProperty(const std::string& key, const std::string& value) = 0;
+
+    // The analytics hub, or null when none is registered.
+    static IdfaAnalytics* Find();
+    // Replaces how the hub is found (for the current host); an empty finder gives none.
+    static void SetFinder(std::function<IdfaAnalytics*()> finder);
+};
+
+}  // namespace Pelnor::IDFA

@@ -1,0 +1,30 @@
+#include "game/analytics/ServicesManagerGettersGenerated.h"
+
+#include "engine/core/HostLocal.h"
+
+namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated {
+
+namespace {
+
+struct Cache : Engine::Object {
+    Pelnor::Attribution::AttributionManager* _AttributionManager = nullptr;
+    Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* _AnalyticsCenter = nullptr;
+};
+
+template <class T>
+T* Cached(T*& field, ServicesManager& manager) {
+    if (!field) field = manager.GetService<T>();
+    return field;
+}
+
+}  // namespace
+
+Pelnor::Attribution::AttributionManager* GetAttributionManager(ServicesManager& manager) {
+    return Cached(Engine::HostLocal<Cache>::Get()._AttributionManager, manager);
+}
+
+Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* GetAnalyticsCenter(ServicesManager& manager) {
+    return Cached(Engine::HostLocal<Cache>::Get()._AnalyticsCenter, manager);
+}
+
+}  // namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated

@@ -1,0 +1,115 @@
+#include "services/requests/RequestsPool.h"
+
+#include <algorithm>
+
+#include "backend/cloud/MemberController.h"
+#include "engine/core/Object.h"
+#include "engine/core/HostLocal.h"
+#include "foundation/logging/KernixLog.h"
+#include "services/cache/DataCache.h"
+#include "services/requests/PelnorError.h"
+#include "services/requests/RequestHandler.h"
+
+namespace Pelnor::Services::DevTools::Request {
+
+using Cache::DataCache;
+using Cache::TIME_UNIT;
+using Cirrane::MemberController;
+using UI::ZenthicConsole::KernixLog;
+using LogSource = KernixLog::LogSource;
+
+struct RequestsPool::State {
+    std::vector<std::shared_ptr<APIRequest>> requests;
+    std::optional<Platform::Promise<bool>> inFlight;
+
+    void Store() const {
+        DataCache::CacheList<APIRequest>(CACHE_KEY, requests, -1, TIME_UNIT::Milliseconds, false);
+    }
+
+    void Remove(const std::shared_ptr<APIRequest>& request) {
+        auto it = std::find(requests.begin(), requests.end(), request);
+        if (it == requests.end()) return;
+        requests.erase(it);
+        Store();
+    }
+
+    // Replays the requests from `index` on; the requests before it are waiting for a session.
+    static void Next(const std::shared_ptr<State>& self, bool isSDKInit, Platform::Promise<bool> flush,
+                     size_t index) {
+        while (index < self->requests.size() && self->requests[index]->UseAdmin() &&
+               !MemberController::IsSessionOpen())
+            ++index;  // sent as a member once one logs in; the request itself was never sent
+        if (index >= self->requests.size()) {
+            self->inFlight.reset();
+            flush.TryResolve(self->requests.empty());
+            return;
+        }
+        std::shared_ptr<APIRequest> request = self->requests[index];
+        // While the SDK is starting, a user request must not wait for the login whose replay
+        // this is.
+        RequestHandler::ResponsePromise send =
+            request->UseAdmin()
+                ? RequestHandler::PostAsAdmin(request->Route(), std::nullopt, request->Parameters(), true,
+                                              request->UseAppSlug(), false, nullptr)
+                : RequestHandler::Post(request->Route(), request->Parameters(), !isSDKInit, nullptr);
+        send.Then([self, request, isSDKInit, flush, index](const std::shared_ptr<APIResponse>&) {
+                self->Remove(request);
+                Next(self, isSDKInit, flush, index);
+            })
+            .Catch([self, request, isSDKInit, flush, index](std::exception_ptr error) {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const PelnorError& e) {
+                    // The backend has it and said no: sending it again would change nothing.
+                    KernixLog::Log(LogSource::Web, "A pooled request to " + request->Route() +
+                                                       " was answered with the error " + ToString(e.Code()) +
+                                                       "; it leaves the pool.");
+                    self->Remove(request);
+                    Next(self, isSDKInit, flush, index);
+                    return;
+                } catch (const std::exception& e) {
+                    KernixLog::Log(LogSource::Web, "A pooled request to " + request->Route() +
+                                                       " could not be sent (" + e.what() +
+                                                       "); it stays pooled.");
+                } catch (...) {
+                }
+                self->inFlight.reset();
+                flush.TryResolve(false);
+            });
+    }
+};
+
+RequestsPool::RequestsPool() : state(std::make_shared<State>()) {
+    if (auto stored = DataCache::GetList<APIRequest>(CACHE_KEY)) state->requests = std::move(*stored);
+}
+
+namespace {
+struct SharedPool : Engine::Object {
+    RequestsPool pool;
+};
+}  // namespace
+
+RequestsPool& RequestsPool::Shared() {
+    return Engine::HostLocal<SharedPool>::Get().pool;
+}
+
+void RequestsPool::AddRequest(std::shared_ptr<APIRequest> request) {
+    if (!request) return;
+    state->requests.push_back(std::move(request));
+    state->Store();
+}
+
+Platform::Promise<bool> RequestsPool::Flush(bool isSDKInit) {
+    if (state->inFlight) return *state->inFlight;
+    if (state->requests.empty()) return Platform::Promise<bool>::Resolved(true);
+    Platform::Promise<bool> flush;
+    state->inFlight = flush;
+    State::Next(state, isSDKInit, flush, 0);
+    return flush;
+}
+
+const std::vector<std::shared_ptr<APIRequest>>& RequestsPool::PooledRequests() const {
+    return state->requests;
+}
+
+}  // namespace Pelnor::Services::DevTools::Request

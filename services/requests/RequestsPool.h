@@ -1,0 +1,45 @@
+// A stored queue of backend requests parked because the device had no network, replayed oldest
+// first by Flush. Stored as a record list under "POOLED_REQUESTS" (never expires), so parked
+// requests survive a restart; a request leaves the pool only once the backend has answered it.
+//
+//   RequestsPool& pool = RequestsPool::Shared();
+//   pool.AddRequest(std::make_shared<APIRequest>("/public/score", params));
+//   pool.Flush().Then([](bool empty) { ... });
+//
+// Flush: a request answered with an error envelope is done (its code is logged); a request that
+// failed on the way (network, HTTP, an answer that is not an envelope) stays where it is and ends
+// the flush; an admin request waits in the pool while no member session is open. The flush
+// resolves with whether the pool is empty, and two flushes at once share one. Main thread.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/Promise.h"
+#include "services/requests/APIRequest.h"
+
+namespace Pelnor::Services::DevTools::Request {
+
+class RequestsPool {
+public:
+    static inline const std::string CACHE_KEY = "POOLED_REQUESTS";
+
+    // Loads the stored pool (an empty one when there is no valid stored pool).
+    RequestsPool();
+
+    // The one pool of the running host (made, and loaded, on first use).
+    static RequestsPool& Shared();
+
+    void AddRequest(std::shared_ptr<APIRequest> request);
+    Platform::Promise<bool> Flush(bool isSDKInit = false);
+
+    // The parked requests, oldest first.
+    const std::vector<std::shared_ptr<APIRequest>>& PooledRequests() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state;
+};
+
+}  // namespace Pelnor::Services::DevTools::Request
