@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/media/HostLocal.h"
+#include "backend/cloud/ApplicationController.h"
+#include "backend/device/PelnorerChecker.h"
+#include "engine/core/HostLocal.h"
 #include "platform/core/Format.h"
 
 namespace Pelnor::InGame::Editor::ConsoleLinks {
 
 namespace {
 
-struct Answers : Engine::Object {
-    std::optional<bool> staff;
-    bool loopbackHttp = false;
-    std::optional<ApplicationInfo> application;
+struct LoopbackSwitch {
+    bool allowed = false;
 };
 
 struct Civil {
@@ -53,21 +53,11 @@ std::string ReadFirstLine(const char* path) {
 }  // namespace
 
 bool IsStaff() {
-    auto* answers = Engine::HostLocal<Answers>::Find();
-    return answers && answers->staff.value_or(false);
+    return Services::ExternalServices::PelnorerChecker::PelnorerChecker::IsPelnorer("");
 }
 
-void SetStaffForTests(std::optional<bool> answer) {
-    Engine::HostLocal<Answers>::Get().staff = answer;
-}
-
-std::optional<ApplicationInfo> SelectedApplication() {
-    auto* answers = Engine::HostLocal<Answers>::Find();
-    return answers ? answers->application : std::nullopt;
-}
-
-void SetSelectedApplicationForTests(std::optional<ApplicationInfo> application) {
-    Engine::HostLocal<Answers>::Get().application = std::move(application);
+std::shared_ptr<Services::Cirrane::Application> SelectedApplication() {
+    return Services::Cirrane::ApplicationController::GetSelectedApplication();
 }
 
 std::optional<std::string> SecureBaseUrl(const std::string& url, const std::string& what, std::string& why) {
@@ -79,8 +69,8 @@ std::optional<std::string> SecureBaseUrl(const std::string& url, const std::stri
     }
     const std::string lower = Platform::Format::ToLowerAscii(base);
     if (lower.rfind("https://", 0) == 0) return base;
-    auto* answers = Engine::HostLocal<Answers>::Find();
-    if (lower.rfind("http://", 0) == 0 && answers && answers->loopbackHttp) {
+    auto* loopback = Engine::HostLocal<LoopbackSwitch>::Find();
+    if (lower.rfind("http://", 0) == 0 && loopback && loopback->allowed) {
         const std::string rest = lower.substr(7);
         const std::string host = rest.substr(0, rest.find_first_of(":/?#"));
         if (host == "127.0.0.1" || host == "localhost") return base;
@@ -90,7 +80,7 @@ std::optional<std::string> SecureBaseUrl(const std::string& url, const std::stri
 }
 
 void AllowLoopbackHttpForTests(bool allow) {
-    Engine::HostLocal<Answers>::Get().loopbackHttp = allow;
+    Engine::HostLocal<LoopbackSwitch>::Get().allowed = allow;
 }
 
 std::string DeviceModel() {

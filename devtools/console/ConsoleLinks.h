@@ -1,7 +1,6 @@
 // What the log console and the online logger read from the rest of the SDK and from the device:
-// the staff answer, the selected application, the device's names and the date texts. The staff
-// answer and the application are held here until the internal-user check and the application
-// controller are reachable from this module; then these two functions forward to them.
+// the staff answer, the selected application, the device's names, the addresses they may post to
+// and the date texts.
 //
 //   if (!ConsoleLinks::IsStaff()) return;                 // not staff: nothing shows
 //   auto app = ConsoleLinks::SelectedApplication();        // none when no application is selected
@@ -9,25 +8,18 @@
 // Main thread, except the date texts (any thread).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "backend/cloud/Application.h"
+
 namespace Pelnor::InGame::Editor::ConsoleLinks {
 
-// The internal-user check asked with the empty text: no unless a test says otherwise.
+// The internal-user check asked with the empty text.
 bool IsStaff();
-// Tests: the answer for the current host; none goes back to no.
-void SetStaffForTests(std::optional<bool> answer);
-
-struct ApplicationInfo {
-    std::string Name;
-    std::string Slug;
-    std::string VersionNumber;
-    int32_t BuildNumber = 0;
-};
-// The selected application, none when there is none.
-std::optional<ApplicationInfo> SelectedApplication();
-void SetSelectedApplicationForTests(std::optional<ApplicationInfo> application);
+// The selected application, null when there is none.
+std::shared_ptr<Services::Cirrane::Application> SelectedApplication();
 
 // The device as the platform names it: its model, the name of its type ("Desktop" here), and
 // the name the user gave it.

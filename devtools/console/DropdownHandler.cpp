@@ -1,10 +1,10 @@
 #include "devtools/console/DropdownHandler.h"
 
 #include "devtools/console/ConsoleLinks.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 
 namespace {
-struct PickerSlot : Engine::Object {
+struct PickerSlot {
     Engine::Ref<DropdownHandler> picker;
 };
 }  // namespace

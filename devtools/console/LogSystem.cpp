@@ -1,7 +1,7 @@
 #include "devtools/console/LogSystem.h"
 
 #include "devtools/console/ConsoleLinks.h"
-#include "engine/media/HostLocal.h"
+#include "engine/core/HostLocal.h"
 #include "foundation/extensions/Utf8Text.h"
 #include "platform/core/Clock.h"
 
@@ -9,7 +9,7 @@ namespace Pelnor::InGame::Editor {
 
 namespace {
 
-struct InstanceSlot : Engine::Object {
+struct InstanceSlot {
     Engine::Ref<LogSystem> console;
 };
 

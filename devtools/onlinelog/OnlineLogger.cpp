@@ -5,8 +5,8 @@
 #include "devtools/console/ConsoleLinks.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Host.h"
+#include "engine/core/HostLocal.h"
 #include "engine/core/Time.h"
-#include "engine/media/HostLocal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/device/Device.h"
@@ -27,8 +27,8 @@ namespace {
 // holding the value's JSON text.
 const std::string kIdStoreRecord = "user_data_" + OnlineLogger::idStoreKey;
 
-struct LoggerSlot : Engine::Object {
-    Engine::Ref<OnlineLogger> logger;
+struct LoggerSlot {
+    std::unique_ptr<OnlineLogger> logger;
 };
 
 std::string RecordKey(int64_t id) {
@@ -89,7 +89,7 @@ void OnlineLogger::InstantiateOnGameStart() {
     if (!InGame::Editor::ConsoleLinks::IsStaff()) return;
     auto& slot = Engine::HostLocal<LoggerSlot>::Get();
     if (slot.logger) return;
-    slot.logger = static_cast<OnlineLogger*>(Engine::Host::Current().Adopt(std::make_unique<OnlineLogger>()));
+    slot.logger = std::make_unique<OnlineLogger>();
 }
 
 OnlineLogger* OnlineLogger::Instance() {

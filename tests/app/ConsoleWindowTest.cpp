@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "devtools/console/ConsoleLinks.h"
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/console/LogConsoleBuilder.h"
 #include "devtools/console/RecyclableScroller.h"
 #include "engine/assets/Resources.h"
@@ -34,7 +34,7 @@ void ShowTheConsole(const fs::path& shot) {
     ASSERT_TRUE(window.Open());
     host.Boot(0);
     host.RunFrames(10);
-    ConsoleLinks::SetStaffForTests(true);
+    Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker::SetAnswerForTests(true);
     LogSystem* console = LogConsoleBuilder::Build();
     ASSERT_NE(console, nullptr);
     host.RunFrames(1);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "backend/cloud/ApplicationSettings.h"
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/console/ConsoleLinks.h"
 #include "devtools/console/LogConsoleBuilder.h"
 #include "devtools/console/LogSystem.h"
@@ -14,12 +16,18 @@ class ConsoleFixture : public ::testing::Test {
 protected:
     ConsoleFixture() {
         Engine::LogCallbacks::SetConsoleOutput(false);
-        Pelnor::InGame::Editor::ConsoleLinks::SetStaffForTests(true);
+        Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker::SetAnswerForTests(true);
         console = Pelnor::InGame::Editor::LogConsoleBuilder::Build();
         host.RunFrames(1);
     }
     ~ConsoleFixture() override { Engine::LogCallbacks::SetConsoleOutput(true); }
 
+    // Selects the application "Duel" ("duel", version 1.4.0, build 42), or none.
+    static void SelectApplication(bool selected) {
+        auto& settings = *Pelnor::Services::Cirrane::ApplicationSettings::Instance();
+        settings.Set("duel", R"({"name":"Duel","slug":"duel","versionNumber":"1.4.0","buildNumber":42})");
+        settings.selectedApplication = selected ? "duel" : "";
+    }
     // Runs past the next drain.
     void Drain() { host.Advance(1.05); }
     // The entries whose text starts with `prefix`, in list order.

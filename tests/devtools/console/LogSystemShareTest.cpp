@@ -19,8 +19,7 @@ const std::string kMembers = R"(, "members": [{"name": "ann", "id": "U1"}, {"nam
 class LogSystemShare : public ConsoleFixture {
 protected:
     LogSystemShare() : chat(host.TempDir() / "resources") {
-        ConsoleLinks::SetSelectedApplicationForTests(
-            ConsoleLinks::ApplicationInfo{"Duel", "duel", "1.4.0", 42});
+        SelectApplication(true);
         listener = Engine::LogCallbacks::Listener::Keyed(
             this, [this](const std::string& m, const std::string& s, Engine::EngineLogType) {
                 std::lock_guard l(linesLock);

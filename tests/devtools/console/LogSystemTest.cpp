@@ -195,7 +195,7 @@ TEST(LogSystemGate, NotStaffRaisesFalseOnceAndRemovesItself) {
 TEST(LogButton, RemovesItselfForUsersWhoAreNotStaff) {
     for (bool staff : {false, true}) {
         TestHost host;
-        ConsoleLinks::SetStaffForTests(staff);
+        Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker::SetAnswerForTests(staff);
         auto& button = host.Spawn("button").AddComponent<LogButton>();
         auto* object = button.sceneObject();
         host.RunFrames(1);

@@ -189,10 +189,10 @@ TEST_F(LogSystemViews, HideErasesRowRecordsAndShowRebuildsThem) {
 }
 
 TEST_F(LogSystemViews, VersionLineNamesTheSelectedApplication) {
-    ConsoleLinks::SetSelectedApplicationForTests(ConsoleLinks::ApplicationInfo{"Duel", "duel", "1.4.0", 42});
+    SelectApplication(true);
     console->UpdateInfos();
     EXPECT_EQ(console->templateRefs.versionBuildInfo->text(), "v1.4.0 (42)");
-    ConsoleLinks::SetSelectedApplicationForTests(std::nullopt);
+    SelectApplication(false);
     console->templateRefs.versionBuildInfo->SetText("kept");
     console->UpdateInfos();
     EXPECT_EQ(console->templateRefs.versionBuildInfo->text(), "kept");

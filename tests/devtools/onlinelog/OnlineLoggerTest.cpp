@@ -6,6 +6,7 @@
 #include <regex>
 #include <thread>
 
+#include "backend/device/PelnorerChecker.h"
 #include "devtools/console/ConsoleLinks.h"
 #include "devtools/onlinelog/OnlineLogger.h"
 #include "engine/core/Time.h"
@@ -18,8 +19,8 @@
 using namespace Pelnor::Tools::Runtime;
 using namespace Pelnor::Libs::JSON;
 using Pelnor::InGame::Editor::ConsoleLinks::AllowLoopbackHttpForTests;
-using Pelnor::InGame::Editor::ConsoleLinks::SetStaffForTests;
 using Pelnor::Services::DevTools::Cache::DataCache;
+using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 class OnlineLoggerTest : public ::testing::Test {
 protected:
@@ -28,7 +29,7 @@ protected:
         std::filesystem::create_directories(host.TempDir() / "resources" / "OnlineLogger");
         std::ofstream(host.TempDir() / "resources" / "OnlineLogger" / "OnlineLoggerSettings.json")
             << R"({"logApiBaseUrl": ")" << server.Url("") << R"(", "uploadTimeoutSeconds": 5})";
-        SetStaffForTests(true);
+        PelnorerChecker::SetAnswerForTests(true);
         AllowLoopbackHttpForTests(true);
     }
     ~OnlineLoggerTest() override { Engine::LogCallbacks::SetConsoleOutput(true); }
@@ -168,13 +169,13 @@ TEST_F(OnlineLoggerTest, ARunThatLoggedNothingLeavesAnIdThatTheNextStartDrops) {
 }
 
 TEST_F(OnlineLoggerTest, NothingForUsersWhoAreNotStaffOrWithoutAnAddress) {
-    SetStaffForTests(false);
+    PelnorerChecker::SetAnswerForTests(false);
     OnlineLogger::InstantiateOnGameStart();
     Engine::Debug::LogError("not recorded");
     EXPECT_EQ(OnlineLogger::Instance(), nullptr);
     EXPECT_FALSE(OnlineLogger::ReadIdStore().has_value());
 
-    SetStaffForTests(true);
+    PelnorerChecker::SetAnswerForTests(true);
     AllowLoopbackHttpForTests(false);  // the test server's http address is then refused
     SeedSession(1, false);
     OnlineLogger::InstantiateOnGameStart();
