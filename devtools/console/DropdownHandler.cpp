@@ -49,5 +49,5 @@ void DropdownHandler::DropdownItemSelected(Engine::UI::Dropdown* d) {
 }
 
 bool DropdownHandler::IsDropDownOpened() const {
-    return dropdown && dropdown->sceneObject()->transform()->Children().size() == 4;
+    return dropdown && dropdown->IsExpanded();
 }

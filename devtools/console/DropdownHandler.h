@@ -17,7 +17,7 @@ public:
     const std::string& GetDropdownResult() const { return result; }
     const std::string& GetAppChannel() const { return appChannel; }
     void DropdownItemSelected(Engine::UI::Dropdown* d);
-    // True while the option list is open (the dropdown's object then has 4 children).
+    // True while the option list is open.
     bool IsDropDownOpened() const;
 
 protected:

@@ -38,6 +38,11 @@ public:
         std::lock_guard l(lock);
         scripts[method].push_back(std::move(answer));
     }
+    // Forgets every script: each method answers ok again.
+    void ClearScripts() {
+        std::lock_guard l(lock);
+        scripts.clear();
+    }
     static ScriptedAnswer Ok(const std::string& extra = "") {
         return ScriptedAnswer::Ok(R"({"ok": true, "ts": "1700000000.000100")" + extra + "}")
             .WithContentType("application/json");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "devtools/console/DropdownHandler.h"
@@ -306,4 +307,66 @@ TEST(LogSystemShareText, ListSeparationCutsPiecesOf39500) {
     const std::string escaped = std::string(39498, 'x') + "&amp;y";
     EXPECT_EQ(LogSystem::ListSeparation(escaped)[0], std::string(39498, 'x'));
     EXPECT_EQ(LogSystem::EscapeChatText("<!here> & co"), "&lt;!here&gt; &amp; co");
+}
+
+TEST_F(LogSystemShare, WithoutAnApplicationTheUserShareNamesNoApp) {
+    SelectApplication(false);
+    Engine::Debug::Log("hello");
+    Drain();
+    chat.Script("users.list", ChatServiceFake::Ok(kMembers));
+    console->ShareLogsPopupRequest();
+    host.RunFrames(2);
+    std::vector<std::string> options;
+    for (const auto& option : DropdownHandler::GetInstance()->dropdown->options())
+        options.push_back(option.text);
+    EXPECT_EQ(options, (std::vector<std::string>{"custom user", "#share-logs"}));
+    Pick("custom user");
+    console->templateRefs.customShare->SetText("kenji");
+    console->ShareLogsWithFile();
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(Title(), "Successfully");
+    EXPECT_EQ(Body(), "sent on Slack !\n\nuser: Empty app-name");
+    const auto calls = chat.Calls();
+    ASSERT_EQ(chat.Methods(calls),
+              (std::vector<std::string>{"users.list", "chat.postMessage", "files.upload"}));
+    EXPECT_EQ(ChatServiceFake::Field(calls[2], "channels"), "U2");
+    const std::string title = ChatServiceFake::Field(calls[2], "title");
+    EXPECT_TRUE(std::regex_match(title, std::regex(R"(logs_\d{4}_\d{1,2}_\d{1,2} \d\d:\d\d:\d\d (AM|PM))")))
+        << title;
+    EXPECT_EQ(ChatServiceFake::Field(calls[1], "text").rfind("*Logs Count:* 1 | *From:* ", 0), 0u);
+}
+
+TEST_F(LogSystemShare, FileFlowFailureOnEveryCallGivesTheButtonsBack) {
+    Engine::Debug::Log("hello");
+    Drain();
+    struct Case {
+        std::string method;
+        ScriptedAnswer answer;
+        std::string bodyEnd;
+    } cases[] = {
+        {"chat.postMessage", ScriptedAnswer::Dropped(), "No response from request"},
+        {"conversations.list", ScriptedAnswer::Status(503),
+         "status code: ServiceUnavailable, reason phrase: Service Unavailable"},
+        {"conversations.list", ChatServiceFake::Ok(R"(, "channels": [])"),
+         "no corresponding channel ID for share-logs"},
+        {"files.upload", ScriptedAnswer::Dropped(), "No response from request"},
+        {"files.upload", ChatServiceFake::Error("invalid_auth"),
+         "invalid_auth status code: OK, reason phrase: OK"},
+    };
+    for (auto& c : cases) {
+        chat.ClearScripts();
+        chat.Script("conversations.list",
+                    c.method == "conversations.list" ? c.answer : ChatServiceFake::Ok(kChannels));
+        if (c.method != "conversations.list") chat.Script(c.method, c.answer);
+        console->templateRefs.validationPopup->SetActive(false);
+        Pick("#share-logs");
+        console->ShareLogsWithFile();
+        ASSERT_TRUE(WaitForResult()) << c.method;
+        EXPECT_EQ(Title(), "Failure") << c.method;
+        EXPECT_EQ(Body().substr(Body().size() - std::min(Body().size(), c.bodyEnd.size())), c.bodyEnd)
+            << Body();
+        ExpectButtonsBack();
+        EXPECT_EQ(Body().find(ChatServiceFake::Token), std::string::npos);
+    }
+    EXPECT_FALSE(Logged(ChatServiceFake::Token));
 }
