@@ -156,6 +156,8 @@ std::string LogSystem::FindChannelID(const std::string& channelName, const std::
 Platform::Task<LogSystem::Reply> LogSystem::Post(std::string method,
                                                  std::vector<std::pair<std::string, std::string>> fields,
                                                  std::string failurePrefix) {
+    // Read before the await: the console may be gone when the answer comes.
+    const std::string prefix = debugLogID + failurePrefix;
     const LogConsoleSettings& settings = LogConsoleSettings::Get();
     std::string why;
     const auto base = settings.UsableBaseUrl(why);
@@ -163,7 +165,7 @@ Platform::Task<LogSystem::Reply> LogSystem::Post(std::string method,
                                       [](const auto& f) { return f.first == "token" && !f.second.empty(); });
     if (!hasToken) why = "the chat service token is not set";
     if (!base || !hasToken) {
-        Engine::Debug::LogWarning(debugLogID + failurePrefix + why);
+        Engine::Debug::LogWarning(prefix + why);
         co_return std::nullopt;
     }
     std::vector<Platform::FormEncoding::Part> parts;
@@ -181,7 +183,7 @@ Platform::Task<LogSystem::Reply> LogSystem::Post(std::string method,
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    Engine::Debug::LogWarning(debugLogID + failurePrefix + failure);
+    Engine::Debug::LogWarning(prefix + failure);
     co_return std::nullopt;
 }
 

@@ -370,3 +370,16 @@ TEST_F(LogSystemShare, FileFlowFailureOnEveryCallGivesTheButtonsBack) {
     }
     EXPECT_FALSE(Logged(ChatServiceFake::Token));
 }
+
+TEST_F(LogSystemShare, WithoutATokenNothingIsSent) {
+    Platform::Secrets::Override("LogConsoleSettings", "chatServiceToken", "");
+    Engine::Debug::Log("hello");
+    Drain();
+    Pick("#share-logs");
+    console->ShareLogsWithFile();
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(Title(), "Failure");
+    EXPECT_TRUE(chat.Calls().empty());
+    EXPECT_TRUE(Logged("the chat service token is not set"));
+    ExpectButtonsBack();
+}
