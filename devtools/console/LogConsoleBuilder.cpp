@@ -264,10 +264,11 @@ LogSystem* Build() {
     refs.validationPopupRequest = share;
 
     // Share result.
-    SceneObject* result = Popup(panel, "ShareResult", {460, 420});
-    refs.statusImage = &Build::AddImage(Build::BoxAt("Status", result, {180, 300, 100, 100}), Color::white());
-    refs.textPopupStatus = &Label(result, "Title", {20, 240, 420, 50}, "", 28, TextAnchor::MiddleCenter);
-    auto& body = Label(result, "Body", {20, 20, 420, 210}, "", 18, TextAnchor::UpperCenter);
+    // The status icon is centred in the upper part, which holds it also at the failure's 282 x 282.
+    SceneObject* result = Popup(panel, "ShareResult", {480, 660});
+    refs.statusImage = &Build::AddImage(Build::Box("Status", result, {0, 150}, {150, 150}), Color::white());
+    refs.textPopupStatus = &Label(result, "Title", {20, 250, 440, 50}, "", 28, TextAnchor::MiddleCenter);
+    auto& body = Label(result, "Body", {20, 20, 440, 220}, "", 18, TextAnchor::UpperCenter);
     body.SetHorizontalOverflow(Engine::UI::HorizontalWrapMode::Wrap);
     refs.textPopup = &body;
     refs.validationPopup = result;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/device/PelnorerChecker.h"
+#include "devtools/console/DropdownHandler.h"
 #include "devtools/console/LogConsoleBuilder.h"
 #include "devtools/console/RecyclableScroller.h"
 #include "engine/assets/Resources.h"
@@ -59,6 +60,12 @@ void ShowTheConsole(const fs::path& shot) {
     console->ShareLogsPopupRequest();
     host.RunFrames(3);
     ASSERT_TRUE(window.SaveScreenshot(shot.string() + ".share.png"));
+    DropdownHandler::GetInstance()->dropdown->SetValue(1);  // "#share-logs"
+    console->ShareLogsWithText();  // no chat service address is set: the failure panel
+    host.Advance(2.1);             // the "copied" notice goes
+    for (int i = 0; i < 10 && !console->templateRefs.validationPopup->activeSelf(); ++i) host.RunFrames(1);
+    host.RunFrames(2);
+    ASSERT_TRUE(window.SaveScreenshot(shot.string() + ".result.png"));
     char* text = SDL_GetClipboardText();
     const std::string copied = text ? text : "";
     SDL_free(text);
