@@ -1,5 +1,10 @@
 #include "analytics/hub/AnalyticsLinks.h"
 
+#include "backend/device/DeviceIdentifierManager.h"
+#include "backend/device/DeviceLocationManager.h"
+#include "backend/device/PelnorerChecker.h"
+#include "services/registry/ServicesManager.h"
+
 namespace Pelnor::Services::ExternalServices::Analytics {
 
 namespace {
@@ -8,6 +13,26 @@ std::shared_ptr<AnalyticsLinks>& Slot() {
     return slot;
 }
 }  // namespace
+
+bool AnalyticsLinks::IsPelnorer(const std::string& memberEmail) {
+    return PelnorerChecker::PelnorerChecker::IsPelnorer(memberEmail);
+}
+
+bool AnalyticsLinks::CanUseDeviceIdentifier() {
+    return DeviceIdentifierManager::CanUseDeviceIdentifier();
+}
+
+std::string AnalyticsLinks::GetDeviceIdentifier() {
+    return DeviceIdentifierManager::GetDeviceIdentifier();
+}
+
+std::string AnalyticsLinks::CountryCode() {
+    // Asked quietly: before the registry has made its services there is simply no country yet.
+    auto* manager = ServicesManager::ServicesManager::Instance();
+    if (!manager || !manager->IsInstantiated()) return {};
+    auto* location = manager->GetService<Location::DeviceLocationManager>();
+    return location ? location->CountryCode() : std::string();
+}
 
 AnalyticsLinks& AnalyticsLinks::Current() {
     auto& slot = Slot();

@@ -1,8 +1,8 @@
-// What analytics reads from services of other modules, behind one seam so each call can be bound
-// where that service lives: the internal-user (staff) check, the device identifier, the event
-// client's user id, a remote settings value and the device's country. The default answers as
-// those services answer when they have nothing to give: not staff, the identifier may not be
-// used, no user id, no remote value, no country. Main thread.
+// What analytics reads from services of other modules, behind one seam that tests can replace:
+// the internal-user (staff) check, the device identifier, the event client's user id, a remote
+// settings value and the device's country. By default the staff check, the device identifier and
+// the country come from the device services (the country from the location service of the
+// registry, "" when none is registered); the user id and the remote value answer none. Main thread.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,16 +14,16 @@ namespace Pelnor::Services::ExternalServices::Analytics {
 class AnalyticsLinks {
 public:
     virtual ~AnalyticsLinks() = default;
-    virtual bool IsPelnorer(const std::string& /*memberEmail*/) { return false; }
-    virtual bool CanUseDeviceIdentifier() { return false; }
-    virtual std::string GetDeviceIdentifier() { return {}; }
+    virtual bool IsPelnorer(const std::string& memberEmail);
+    virtual bool CanUseDeviceIdentifier();
+    virtual std::string GetDeviceIdentifier();
     virtual std::string TelvantixUserId() { return {}; }
     // The remote settings value under `key`, or null.
     virtual Pelnor::Libs::JSON::JSONNodePtr RemoteSettingsValue(const std::string& /*key*/) {
         return nullptr;
     }
     // The device's country code ("" when unknown).
-    virtual std::string CountryCode() { return {}; }
+    virtual std::string CountryCode();
 
     // The links in use; null goes back to the defaults.
     static AnalyticsLinks& Current();

@@ -1,9 +1,9 @@
 // What the advertising-identifier service sends to analytics: gameplay events and a text user
-// property, behind one seam so that the service does not depend on the hub's module. The analytics
-// hub answers for it once bound with SetFinder; until then (and when no hub is registered) the
-// finder gives none and the consent events are left out.
+// property, behind one seam that tests can replace. Unless SetFinder replaced it, the finder
+// answers with the analytics hub of the services registry (IdfaAnalyticsHub); when no hub is
+// registered it gives none and the consent events are left out.
 //
-//   IdfaAnalytics::SetFinder([] { return hubAdapter.get(); });
+//   IdfaAnalytics::SetFinder([&] { return &recorder; });
 //
 // Main thread.
 #pragma once

@@ -1,6 +1,10 @@
 #include "backend/device/IdfaManager.h"
 
+#include <functional>
+#include <optional>
+
 #include "backend/device/IdfaAnalytics.h"
+#include "backend/device/IdfaAnalyticsHub.h"
 #include "engine/core/HostLocal.h"
 #include "foundation/json/JSONNumber.h"
 #include "platform/reflection/Reflect.h"
@@ -13,14 +17,15 @@ using Services::DevTools::Cache::DataCache;
 
 namespace {
 struct AnalyticsFinder : Engine::Object {
-    std::function<IdfaAnalytics*()> find;
+    std::optional<std::function<IdfaAnalytics*()>> find;  // none: the registry's hub
 };
 }  // namespace
 
 IdfaAnalytics* IdfaAnalytics::Find() {
     if (!Engine::Host::CurrentOrNull()) return nullptr;
     auto* finder = Engine::HostLocal<AnalyticsFinder>::Find();
-    return finder && finder->find ? finder->find() : nullptr;
+    if (!finder || !finder->find) return IdfaAnalyticsHub::FromRegistry();
+    return *finder->find ? (*finder->find)() : nullptr;
 }
 
 void IdfaAnalytics::SetFinder(std::function<IdfaAnalytics*()> finder) {

@@ -4,41 +4,94 @@
 
 #include "foundation/json/JSONLazyCreator.h"
 #include "foundation/json/JSONNumber.h"
+#include "foundation/json/JSONString.h"
+#include "foundation/json/JSONText.h"
 
 namespace Pelnor::Libs::JSON {
 
+namespace {
+
+detail::ValueBits* NewBlock(size_t n) {
+    return static_cast<detail::ValueBits*>(
+        ::operator new((sizeof(detail::ValueBits) + sizeof(detail::SlotTag)) * n));
+}
+
+// A parsed array is made with room for its items, so a small one takes one block.
+template <uint32_t N>
+class SizedArray final : public JSONArray {
+public:
+    SizedArray() noexcept : JSONArray(room, N) {}
+    ~SizedArray() override { ReleaseItems(); }
+
+private:
+    alignas(detail::ValueBits) unsigned char room[N * (sizeof(detail::ValueBits) + sizeof(detail::SlotTag))];
+};
+
+}  // namespace
+
+JSONArray::JSONArray(void* room, uint32_t n) noexcept
+    : JSONNode(detail::Kind::Array), capacity(n), onHeap(0) {
+    storage.heap = static_cast<detail::ValueBits*>(room);  // with n <= kLocal the fields serve instead
+}
+
 JSONArray::~JSONArray() {
-    detail::Slot* data = Data();
-    detail::ReleaseDeferred(data, data + size);
-    std::destroy_n(data, size);
-    if (capacity > kLocal) ::operator delete(storage.heap);
+    ReleaseItems();
+}
+
+void JSONArray::ReleaseItems() noexcept {
+    detail::ReleaseDeferred(Values(), Tags(), size);  // also clears the items
+    size = 0;
+    if (onHeap) ::operator delete(storage.heap);
+    capacity = kLocal;
+    onHeap = 0;
+}
+
+std::shared_ptr<JSONNode> NodeAccess::NewArray(size_t n) {
+    if (n <= JSONArray::kLocal) return std::make_shared<JSONArray>();  // room in its own fields
+    return detail::MakeWithRoom<SizedArray, JSONArray>(n);
 }
 
 void JSONArray::Grow(uint32_t minimum) {
     uint32_t next = capacity * 2;
     if (next < minimum) next = minimum;
-    auto* fresh = static_cast<detail::Slot*>(::operator new(sizeof(detail::Slot) * next));
-    detail::Slot* old = Data();
-    std::uninitialized_move_n(old, size, fresh);
-    std::destroy_n(old, size);
-    if (capacity > kLocal) ::operator delete(storage.heap);
+    if (next < 4) next = 4;
+    detail::ValueBits* fresh = NewBlock(next);
+    auto* freshTags = reinterpret_cast<detail::SlotTag*>(fresh + next);
+    detail::ValueBits* old = Values();
+    detail::SlotTag* oldTags = Tags();
+    for (uint32_t i = 0; i < size; ++i) {
+        fresh[i].MoveFrom(old[i], oldTags[i]);
+        freshTags[i] = oldTags[i];
+    }
+    if (onHeap) ::operator delete(storage.heap);
     storage.heap = fresh;
     capacity = next;
+    onHeap = 1;
 }
 
 void JSONArray::Push(detail::Slot value) {
     if (size == capacity) Grow(size + 1);
-    new (Data() + size) detail::Slot(std::move(value));
+    Tags()[size] = detail::SlotTag::Empty;
+    Item(size).Assign(value);
     ++size;
     ++version;
 }
 
 void JSONArray::Adopt(detail::Slot* slots, size_t n) {
-    if (n > kLocal) {
-        storage.heap = static_cast<detail::Slot*>(::operator new(sizeof(detail::Slot) * n));
+    if (n > capacity) {
+        if (onHeap) ::operator delete(storage.heap);
+        storage.heap = NewBlock(n);
         capacity = static_cast<uint32_t>(n);
+        onHeap = 1;
     }
-    std::uninitialized_move_n(slots, n, Data());
+    detail::ValueBits* bits = Values();
+    detail::SlotTag* tags = Tags();
+    for (size_t i = 0; i < n; ++i) {
+        detail::SlotTag tag = slots[i].TagRef();
+        bits[i].MoveFrom(slots[i].Bits(), tag);
+        tags[i] = tag;
+        slots[i].TagRef() = detail::SlotTag::Empty;
+    }
     size = static_cast<uint32_t>(n);
     ++version;
 }
@@ -50,26 +103,38 @@ void JSONArray::Add(std::string_view, const JSONNodePtr& aItem) {
 
 JSONNodePtr JSONArray::Remove(int32_t aIndex) {
     if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= size) return nullptr;
-    detail::Slot* data = Data();
-    JSONNodePtr item(std::move(data[aIndex].Box()));
-    std::move(data + aIndex + 1, data + size, data + aIndex);
-    std::destroy_at(data + size - 1);
+    JSONNodePtr item(Item(static_cast<uint32_t>(aIndex)).Box());
+    for (uint32_t i = static_cast<uint32_t>(aIndex); i + 1 < size; ++i) {
+        detail::SlotRef next = Item(i + 1);
+        Item(i).Assign(next);
+    }
+    Item(size - 1).Clear();
     --size;
     ++version;
     return item;
 }
 
 bool JSONArray::Contains(const JSONNodePtr& node) const {
-    const detail::Slot* data = Data();
+    // An in-place item stands for a node that is not `node` itself, and is compared by its kind's
+    // `Equals`: a number with a number node, a text with a string node; a bool equals no node.
     for (uint32_t i = 0; i < size; ++i) {
-        const detail::Slot& s = data[i];
-        if (s.IsInlineNumber()) {
-            // An inline number stands for a number node that is not `node` itself.
-            if (auto* number = dynamic_cast<const JSONNumber*>(node.get());
-                number && number->Data() == s.InlineNumber())
-                return true;
-        } else if (!s.IsInline() && s.Node()->EqualsNode(node.get())) {
-            return true;
+        detail::SlotRef s = Item(i);
+        switch (s.GetTag()) {
+            case detail::SlotTag::Node:
+                if (s.Node()->EqualsNode(node.get())) return true;
+                break;
+            case detail::SlotTag::Number:
+                if (auto* number = dynamic_cast<const JSONNumber*>(node.get());
+                    number && number->Data() == s.InlineNumber())
+                    return true;
+                break;
+            case detail::SlotTag::Text:
+                if (auto* text = dynamic_cast<const JSONString*>(node.get());
+                    text && text->Text() == s.InlineText())
+                    return true;
+                break;
+            default:
+                break;
         }
     }
     return false;
@@ -85,7 +150,7 @@ JSONChildren::iterator JSONArray::end() {
 JSONNodePtr JSONArray::GetAt(const JSONNodePtr& self, int32_t aIndex) {
     if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= size)
         return JSONNodePtr(std::make_shared<JSONLazyCreator>(self));
-    return JSONNodePtr(Data()[aIndex].Box());
+    return JSONNodePtr(Item(static_cast<uint32_t>(aIndex)).Box());
 }
 
 void JSONArray::SetAt(int32_t aIndex, const JSONNodePtr& value) {
@@ -94,8 +159,10 @@ void JSONArray::SetAt(int32_t aIndex, const JSONNodePtr& value) {
         Push(detail::Slot(value));
         return;
     }
-    detail::Slot old = std::move(Data()[aIndex]);
-    Data()[aIndex] = detail::Slot(value);
+    detail::Slot fresh(value), old;
+    detail::SlotRef item = Item(static_cast<uint32_t>(aIndex));
+    old.Assign(item);
+    item.Assign(fresh);
     ++version;
     detail::ReleaseDeferred(&old, &old + 1);
 }

@@ -7,12 +7,13 @@
 //   for (JSONNodePtr item : *a) { ... }
 #pragma once
 #include "foundation/json/JSONNode.h"
+#include "foundation/json/JSONSlot.h"
 
 namespace Pelnor::Libs::JSON {
 
 class JSONArray : public JSONNode {
 public:
-    JSONArray() noexcept : JSONNode(detail::Kind::Array) {}
+    JSONArray() noexcept : JSONNode(detail::Kind::Array), capacity(kLocal), onHeap(0) {}
     ~JSONArray() override;
 
     std::string Value() const override { return ToString(); }
@@ -39,23 +40,35 @@ protected:
     void SetKey(std::string_view aKey, const JSONNodePtr& value) override;
     JSONArrayPtr AsArray(const JSONNodePtr& self) override;
 
-private:
-    static constexpr uint32_t kLocal = 2;  // pairs, the commonest small arrays, need no second block
+    // An array with room for `n` (more than two) items in the node itself (`room`, in a derived node).
+    JSONArray(void* room, uint32_t n) noexcept;
+    // Releases the items (before a derived node's room goes).
+    void ReleaseItems() noexcept;
 
-    detail::Slot* Data() noexcept { return capacity <= kLocal ? storage.local : storage.heap; }
-    const detail::Slot* Data() const noexcept { return capacity <= kLocal ? storage.local : storage.heap; }
+private:
+    static constexpr uint32_t kLocal = 2;  // pairs, the commonest small arrays, need no room of their own
+
+    // The items' bits and their tags: up to two in the node's own fields, else in a derived node's
+    // room or a heap block (the bits, then the tags).
+    detail::ValueBits* Values() const noexcept {
+        return capacity <= kLocal ? const_cast<detail::ValueBits*>(storage.local) : storage.heap;
+    }
+    detail::SlotTag* Tags() const noexcept {
+        return capacity <= kLocal ? const_cast<detail::SlotTag*>(localTags)
+                                  : reinterpret_cast<detail::SlotTag*>(storage.heap + capacity);
+    }
+    detail::SlotRef Item(uint32_t i) const noexcept { return detail::SlotRef(Values() + i, Tags() + i); }
     void Push(detail::Slot value);
     void Grow(uint32_t minimum);
     // Takes `n` slots (moved from) as the whole content; the array must be empty.
     void Adopt(detail::Slot* slots, size_t n);
 
     uint32_t size = 0;
-    uint32_t capacity = kLocal;
+    uint32_t capacity : 31;
+    uint32_t onHeap : 1;  // `storage.heap` is a block of our own (not a derived node's room)
     union Storage {
-        Storage() noexcept {}
-        ~Storage() {}
-        detail::Slot* heap;
-        detail::Slot local[kLocal];
+        detail::ValueBits* heap;
+        detail::ValueBits local[kLocal];
     } storage;
 
     friend class JSONChildren;

@@ -7,6 +7,7 @@
 #include "foundation/json/JSONBool.h"
 #include "foundation/json/JSONNumber.h"
 #include "foundation/json/JSONObject.h"
+#include "foundation/json/JSONSlot.h"
 #include "foundation/json/JSONString.h"
 #include "foundation/json/JSONText.h"
 #include "platform/core/Exceptions.h"
@@ -27,26 +28,58 @@ std::string ToString(JSON_TEXTMODE mode) {
 
 namespace detail {
 
-Kind Slot::KindOf() const noexcept {
-    if (IsInline()) return IsInlineBool() ? Kind::Bool : Kind::Number;
-    return ptr->kind;
+template <class D>
+Kind SlotAccess<D>::KindOf() const noexcept {
+    switch (GetTag()) {
+        case Tag::Number:
+            return Kind::Number;
+        case Tag::Bool:
+            return Kind::Bool;
+        case Tag::Text:
+            return Kind::String;
+        default:
+            return Node()->kind;
+    }
 }
 
-const std::shared_ptr<JSONNode>& Slot::Box() {
-    if (IsInline()) {
-        if (IsInlineBool())
-            ptr = std::make_shared<JSONBool>(InlineBool());
-        else
-            ptr = std::make_shared<JSONNumber>(InlineNumber());
+template <class D>
+const std::shared_ptr<JSONNode>& SlotAccess<D>::Box() {
+    static const std::shared_ptr<JSONNode> none;
+    std::shared_ptr<JSONNode> node;
+    switch (GetTag()) {
+        case Tag::Empty:
+            return none;
+        case Tag::Node:
+            return Self().Bits().NodePtr();
+        case Tag::Number:
+            node = std::make_shared<JSONNumber>(InlineNumber());
+            break;
+        case Tag::Bool:
+            node = std::make_shared<JSONBool>(InlineBool());
+            break;
+        case Tag::Text:
+            node = std::make_shared<JSONString>(std::string(InlineText()));
+            break;
     }
-    return ptr;
+    Slot boxed(std::move(node));
+    Assign(boxed);
+    return Self().Bits().NodePtr();
 }
+
+template class SlotAccess<Slot>;
+template class SlotAccess<Member>;
+template class SlotAccess<SlotRef>;
 
 namespace {
+
+// Children that hold children are released directly while the nesting is shallow (most trees),
+// and beyond that queued and released by a loop.
+constexpr int kDirectDepth = 64;
 
 struct Releaser {
     std::vector<std::shared_ptr<JSONNode>> pending;
     bool draining = false;
+    int depth = 0;
 
     void Drain() noexcept {
         if (draining) return;
@@ -68,16 +101,44 @@ bool HoldsChildren(const JSONNode* node, Kind kind) {
            kind != Kind::Null;
 }
 
+// Releases one child; true when it was queued.
+template <class S>
+bool Release(S& child) noexcept {
+    if (!child.IsNode() || !HoldsChildren(child.Node(), child.KindOf())) return false;
+    if (releaser.depth < kDirectDepth) {
+        ++releaser.depth;
+        child.Clear();  // may release that node's own children, one level deeper
+        --releaser.depth;
+        return false;
+    }
+    releaser.pending.push_back(child.TakeNode());
+    return true;
+}
+
+template <class S>
+void ReleaseRange(S* begin, S* end) noexcept {
+    bool queued = false;
+    for (S* s = begin; s != end; ++s) queued |= Release(*s);
+    if (queued) releaser.Drain();
+}
+
 }  // namespace
 
 void ReleaseDeferred(Slot* begin, Slot* end) noexcept {
+    ReleaseRange(begin, end);
+}
+void ReleaseDeferred(Member* begin, Member* end) noexcept {
+    ReleaseRange(begin, end);
+}
+void ReleaseDeferred(ValueBits* bits, SlotTag* tags, size_t n) noexcept {
     bool queued = false;
-    for (Slot* s = begin; s != end; ++s) {
-        if (s->Empty() || s->IsInline()) continue;
-        if (HoldsChildren(s->Node(), s->KindOf())) {
-            releaser.pending.push_back(std::move(s->ptr));
-            queued = true;
+    for (size_t i = 0; i < n; ++i) {
+        if (tags[i] == SlotTag::Node) {
+            SlotRef item(bits + i, tags + i);
+            queued |= Release(item);
         }
+        bits[i].Destroy(tags[i]);
+        tags[i] = SlotTag::Empty;
     }
     if (queued) releaser.Drain();
 }
@@ -183,7 +244,7 @@ JSONChildren::iterator::iterator(JSONNode* container, size_t position, uint32_t 
 void JSONChildren::iterator::SkipFree() {
     if (container == nullptr || container->kind != detail::Kind::Object) return;
     auto& members = static_cast<JSONObject*>(container)->members;
-    while (position < members.size() && members[position].value.Empty()) ++position;
+    while (position < members.size() && members[position].Empty()) ++position;
 }
 
 void JSONChildren::iterator::Check() const {
@@ -193,8 +254,8 @@ void JSONChildren::iterator::Check() const {
 JSONNodePtr JSONChildren::iterator::operator*() const {
     Check();
     if (container->kind == detail::Kind::Object)
-        return JSONNodePtr(static_cast<JSONObject*>(container)->members[position].value.Box());
-    return JSONNodePtr(static_cast<JSONArray*>(container)->Data()[position].Box());
+        return JSONNodePtr(static_cast<JSONObject*>(container)->members[position].Box());
+    return JSONNodePtr(static_cast<JSONArray*>(container)->Item(static_cast<uint32_t>(position)).Box());
 }
 
 JSONChildren::iterator& JSONChildren::iterator::operator++() {

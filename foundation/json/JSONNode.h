@@ -13,7 +13,6 @@
 // default (`AsInt`, `AsBool`, `AsObject`, ...), which is why those reads are not const.
 // A tree is used by one thread at a time; different trees may be written on different threads.
 #pragma once
-#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -42,6 +41,8 @@ using JSONArrayPtr = JSONPtr<JSONArray>;
 namespace detail {
 
 enum class Kind : uint8_t { Object, Array, String, Number, Bool, Null, Lazy, Record };
+// What a container's child holds (JSONSlot.h).
+enum class SlotTag : uint8_t { Empty, Node, Number, Bool, Text };
 
 // Numbers compared with `==` / `Equals`: every arithmetic type except bool and the character types.
 template <class T>
@@ -49,48 +50,10 @@ concept Numeric = std::is_arithmetic_v<T> && !std::same_as<T, bool> && !std::sam
                   !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
                   !std::same_as<T, char32_t>;
 
-// A child held by a container: a node, or a number or bool kept inline until someone asks for it as
-// a node, so a parsed tree spends no allocation on its scalars. An inline value rides in the pointer
-// of an owner-less shared_ptr; that pointer is never dereferenced or cast.
-class Slot {
-public:
-    Slot() = default;
-    Slot(std::shared_ptr<JSONNode> node) noexcept : ptr(std::move(node)) {}
-    static Slot Number(double value) noexcept {
-        uint64_t bits = std::bit_cast<uint64_t>(value) ^ kNumberKey;
-        if (bits == 0 || bits == kTrue || bits == kFalse)  // three NaN payloads stand for other things
-            bits = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN()) ^ kNumberKey;
-        return Slot(bits);
-    }
-    static Slot Bool(bool value) noexcept { return Slot(value ? kTrue : kFalse); }
+template <class D>
+class SlotAccess;  // a container's child (JSONSlot.h)
 
-    bool Empty() const noexcept { return ptr.get() == nullptr; }
-    bool IsInline() const noexcept { return ptr.get() != nullptr && ptr.use_count() == 0; }
-    bool IsInlineBool() const noexcept { return IsInline() && (Bits() == kTrue || Bits() == kFalse); }
-    bool IsInlineNumber() const noexcept { return IsInline() && Bits() != kTrue && Bits() != kFalse; }
-    double InlineNumber() const noexcept { return std::bit_cast<double>(Bits() ^ kNumberKey); }
-    bool InlineBool() const noexcept { return Bits() == kTrue; }
-    // The node; only for a slot that is neither empty nor inline.
-    JSONNode* Node() const noexcept { return ptr.get(); }
-    // The kind this slot presents, inline or not (not for an empty slot).
-    Kind KindOf() const noexcept;
-    // The child as a node: an inline value is turned into a node once and kept, so the same child
-    // reads as the same node every time.
-    const std::shared_ptr<JSONNode>& Box();
-
-    std::shared_ptr<JSONNode> ptr;
-
-private:
-    static constexpr uint64_t kNumberKey = 0x7FF4'0000'0000'0000ull;
-    static constexpr uint64_t kTrue = 1, kFalse = 2;
-    explicit Slot(uint64_t bits) noexcept
-        : ptr(std::shared_ptr<JSONNode>(), reinterpret_cast<JSONNode*>(static_cast<uintptr_t>(bits))) {}
-    uint64_t Bits() const noexcept { return reinterpret_cast<uintptr_t>(ptr.get()); }
-};
-
-// Container children that are containers themselves are released by a loop rather than by nested
-// destructors, so a tree of any depth is freed without deep recursion.
-void ReleaseDeferred(Slot* begin, Slot* end) noexcept;
+// A node that may hold a deep tree is released by a loop rather than by nested destructors.
 void ReleaseDeferred(std::shared_ptr<JSONNode>& node) noexcept;
 
 // Operations the handles forward to; they need the node's own handle (placeholders keep their
@@ -342,9 +305,12 @@ protected:
 
     detail::Kind kind;
     bool inlineText = false;  // containers: written compactly even in mode Indent
-    uint32_t version = 0;     // containers: bumped by every change, checked by enumerations
+    // Arrays: the tags of the items they keep in the node itself (room otherwise lost to padding).
+    detail::SlotTag localTags[2] = {detail::SlotTag::Empty, detail::SlotTag::Empty};
+    uint32_t version = 0;  // containers: bumped by every change, checked by enumerations
 
-    friend class detail::Slot;
+    template <class D>
+    friend class detail::SlotAccess;
     friend class JSONObject;
     friend class JSONArray;
     friend class JSONLazyCreator;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/json/JSONNode.h"
+#include "foundation/json/JSONSlot.h"
 
 namespace Pelnor::Libs::JSON {
 
@@ -19,9 +20,10 @@ class JSONObject : public JSONNode {
 public:
     JSONObject() noexcept;
     ~JSONObject() override;
+    JSONObject(const JSONObject&) = delete;
 
     std::string Value() const override { return ToString(); }
-    int32_t Count() const override { return static_cast<int32_t>(count); }
+    int32_t Count() const override { return static_cast<int32_t>(Live()); }
     bool IsObject() const override { return true; }
     using JSONNode::Add;
     void Add(std::string_view aKey, const JSONNodePtr& aItem) override;
@@ -38,7 +40,8 @@ public:
     class KeyRange;
     KeyRange Keys() const;
 
-    // (key, node) pairs in enumeration order.
+    // (key, node) pairs in enumeration order. The key a pair refers to is the iterator's own copy,
+    // valid until the iterator moves on.
     class iterator {
     public:
         using value_type = std::pair<const std::string&, JSONNodePtr>;
@@ -52,14 +55,21 @@ public:
         friend class JSONObject;
         iterator(const JSONObject* object, size_t position);
         void SkipFree();
+        void Check() const;
         const JSONObject* object;
         size_t position;
         uint32_t version;
+        mutable std::string key;
     };
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, members.size()); }
 
 protected:
+    // An object with room for `n` members in the node itself (`room`, in a derived node).
+    JSONObject(void* room, uint32_t n) noexcept;
+    // Releases the members (before a derived node's room goes).
+    void ReleaseMembers() noexcept;
+
     JSONNodePtr GetAt(const JSONNodePtr& self, int32_t aIndex) override;
     void SetAt(int32_t aIndex, const JSONNodePtr& value) override;
     JSONNodePtr GetKey(const JSONNodePtr& self, std::string_view aKey) override;
@@ -67,27 +77,27 @@ protected:
     JSONObjectPtr AsObject(const JSONNodePtr& self) override;
 
 private:
-    struct Member {
-        std::string key;
-        detail::Slot value;  // empty for a freed place
-    };
+    using Member = detail::Member;
     struct Extra;  // hash index and free places, made when first needed
 
     int64_t Find(std::string_view key) const;
     int64_t Position(int32_t index) const;  // the member at an enumeration position, or -1
     // Sets a member under the key: replaces it in place or adds it (reusing a freed place).
-    void Put(std::string&& key, detail::Slot value);
     void Put(std::string_view key, detail::Slot value);
     // Overwrites the member at `found` (>= 0); false when there is none, so the caller appends.
     bool Overwrite(int64_t found, detail::Slot& value);
-    void Append(std::string&& key, detail::Slot value);
+    void Append(std::string_view key, detail::Slot value);
+    // Takes `n` members (moved from) as the whole content, a repeated key keeping its first place
+    // and its last value; the object must be empty.
+    void Adopt(Member* from, size_t n);
     void IndexInsert(size_t position);
     void IndexErase(size_t position);
     void Rehash(size_t tableSize);
 
-    std::vector<Member> members;
+    size_t Live() const noexcept;  // members, not counting freed places
+
+    detail::MemberList members;
     std::unique_ptr<Extra> extra;
-    uint32_t count = 0;
 
     friend class JSONChildren;
     friend struct NodeAccess;

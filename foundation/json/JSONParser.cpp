@@ -32,7 +32,7 @@ constexpr auto kInside = [] {
     return table;
 }();
 
-bool IsWord(const std::string& token, const char* lower) {
+bool IsWord(std::string_view token, const char* lower) {
     for (size_t i = 0; i < token.size(); ++i)
         if ((token[i] | 0x20) != lower[i]) return false;
     return lower[token.size()] == '\0';
@@ -65,7 +65,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 
 // A token as a value: quoted runs give text; otherwise true/false (any case), null (no value),
 // a number, or the word itself as text.
-Slot TokenValue(const std::string& token, bool quoted) {
+Slot TokenValue(std::string_view token, bool quoted) {
     if (!quoted) {
         if (token.size() == 4 && IsWord(token, "true")) return Slot::Bool(true);
         if (token.size() == 5 && IsWord(token, "false")) return Slot::Bool(false);
@@ -73,7 +73,7 @@ Slot TokenValue(const std::string& token, bool quoted) {
         double number = 0;
         if (JSONNumber::TryParse(token, number)) return Slot::Number(number);
     }
-    return Slot(std::make_shared<JSONString>(token));
+    return Slot::Text(token);
 }
 
 class Parser {
@@ -88,18 +88,20 @@ public:
                 Outside();
         }
         if (quoted) throw Platform::Exception("JSON Parse: Quotation marks seems to be messed up.");
-        // Containers left open are returned as they are.
-        for (size_t i = stack.size(); i-- > 0;)
-            if (stack[i].isArray) Flush(stack[i]);
-        if (!stack.empty()) return JSONNodePtr(std::move(stack.back().node));
+        // The innermost container left open is the result, as it is (nothing outside it is
+        // reachable from it).
+        if (!stack.empty()) return JSONNodePtr(Build(stack.back()));
         return JSONNodePtr(std::move(lastClosed));
     }
 
 private:
+    // An open container. Its children wait on `items` or `members` from `base` until it closes;
+    // then it is made with room for exactly them and added to the container around it.
     struct Frame {
-        std::shared_ptr<JSONNode> node;
-        size_t base;  // an array's items wait on `scratch` from here until it closes
+        size_t base;
         bool isArray;
+        bool attach;       // there was a container around it when it opened
+        std::string name;  // the member name it goes under
     };
 
     void Outside() {
@@ -108,11 +110,12 @@ private:
             case Plain: {
                 const char* run = p;
                 while (p < end && kOutside[static_cast<unsigned char>(*p)] == Plain) ++p;
-                token.append(run, p);
+                Append(run, p);
                 return;
             }
-            case Skip:
+            case Skip:  // a run of blanks (the indentation of a formatted document) at once
                 ++p;
+                while (p < end && kOutside[static_cast<unsigned char>(*p)] == Skip) ++p;
                 return;
             default:
                 break;
@@ -128,14 +131,19 @@ private:
                 Close();
                 break;
             case ':':
-                tokenName.swap(token);
-                token.clear();
+                if (inView) {
+                    tokenName = view;
+                } else {
+                    nameBuffer.swap(token);
+                    tokenName = nameBuffer;
+                }
+                ClearToken();
                 quotedToken = false;
                 break;
             case ',':
-                if (!token.empty() || quotedToken) AddValue(TokenValue(token, quotedToken));
-                tokenName.clear();
-                token.clear();
+                if (!TokenEmpty() || quotedToken) AddValue(TokenValue(Token(), quotedToken));
+                tokenName = {};
+                ClearToken();
                 quotedToken = false;
                 break;
             case '"':
@@ -151,7 +159,7 @@ private:
     void Quoted() {
         const char* run = p;
         while (p < end && !kInside[static_cast<unsigned char>(*p)]) ++p;
-        token.append(run, p);
+        Append(run, p);
         if (p == end) return;
         char c = *p++;
         if (c == '"') {
@@ -163,6 +171,7 @@ private:
 
     void Escape() {
         if (p >= end) throw Platform::IndexOutOfRangeException();
+        Materialize();
         char c = *p++;
         switch (c) {
             case 't':
@@ -218,69 +227,101 @@ private:
     }
 
     void Open(bool isArray) {
-        std::shared_ptr<JSONNode> node;
-        if (isArray)
-            node = std::make_shared<JSONArray>();
-        else
-            node = std::make_shared<JSONObject>();
-        if (!stack.empty() || lastClosed) Attach(Slot(node));
-        stack.push_back(Frame{std::move(node), scratch.size(), isArray});
-        tokenName.clear();
-        token.clear();
+        stack.push_back(Frame{isArray ? items.size() : members.size(), isArray, !stack.empty() || lastClosed,
+                              std::string(tokenName)});
+        tokenName = {};
+        ClearToken();
     }
 
     void Close() {
         if (stack.empty()) throw Platform::Exception("JSON Parse: Too many closing brackets");
-        if (!token.empty() || quotedToken) AddValue(TokenValue(token, quotedToken));
-        Frame& top = stack.back();
-        if (top.isArray)
-            Flush(top);
-        else
-            NodeAccess::Compact(static_cast<JSONObject&>(*top.node));
-        tokenName.clear();
-        token.clear();
-        quotedToken = false;
-        if (stack.size() == 1) lastClosed = std::move(top.node);
+        if (!TokenEmpty() || quotedToken) AddValue(TokenValue(Token(), quotedToken));
+        std::shared_ptr<JSONNode> node = Build(stack.back());
+        bool attach = stack.back().attach;
+        std::string name = std::move(stack.back().name);
         stack.pop_back();
+        tokenName = {};
+        ClearToken();
+        quotedToken = false;
+        // A container is added where it opened: to the one around it, or (at the top level) to
+        // the container closed last.
+        if (attach) Attach(Slot(node), name);
+        if (stack.empty()) lastClosed = std::move(node);
     }
 
-    void Flush(Frame& frame) {
-        NodeAccess::Adopt(static_cast<JSONArray&>(*frame.node), scratch.data() + frame.base,
-                          scratch.size() - frame.base);
-        scratch.resize(frame.base);
+    // Makes a frame's container with its children, in room sized once.
+    std::shared_ptr<JSONNode> Build(Frame& frame) {
+        if (frame.isArray) {
+            size_t n = items.size() - frame.base;
+            std::shared_ptr<JSONNode> node = NodeAccess::NewArray(n);
+            NodeAccess::Adopt(static_cast<JSONArray&>(*node), items.data() + frame.base, n);
+            items.resize(frame.base);
+            return node;
+        }
+        size_t n = members.size() - frame.base;
+        std::shared_ptr<JSONNode> node = NodeAccess::NewObject(n);
+        NodeAccess::Adopt(static_cast<JSONObject&>(*node), members.data() + frame.base, n);
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(frame.base), members.end());
+        return node;
     }
 
     void AddValue(Slot value) {
         if (stack.empty() && !lastClosed) throw Platform::NullReferenceException();
-        Attach(std::move(value));
+        Attach(std::move(value), tokenName);
     }
 
-    // Adds to the current container: `ctx.Add(tokenName, value)` with each kind's rules.
-    void Attach(Slot value) {
+    // Adds to the current container: `ctx.Add(name, value)` with each kind's rules.
+    void Attach(Slot value, std::string_view name) {
         if (value.Empty()) return;
-        JSONNode* ctx = stack.empty() ? lastClosed.get() : stack.back().node.get();
-        if (NodeAccess::KindOf(*ctx) == Kind::Array) {
+        bool toArray = stack.empty() ? NodeAccess::KindOf(*lastClosed) == Kind::Array : stack.back().isArray;
+        if (toArray) {
             if (!stack.empty())
-                scratch.push_back(std::move(value));
+                items.push_back(std::move(value));
             else
-                NodeAccess::Push(static_cast<JSONArray&>(*ctx), std::move(value));
+                NodeAccess::Push(static_cast<JSONArray&>(*lastClosed), std::move(value));
             return;
         }
-        if (tokenName.empty()) return;
-        if (!value.IsInline() && NodeAccess::KindOf(*value.Node()) == Kind::String &&
-            static_cast<const JSONString*>(value.Node())->Text().empty())
-            return;
-        NodeAccess::Put(static_cast<JSONObject&>(*ctx), std::move(tokenName), std::move(value));
-        tokenName.clear();
+        if (name.empty()) return;
+        if (value.IsInlineText() && value.InlineText().empty()) return;
+        if (!stack.empty())
+            members.emplace_back(name, std::move(value));
+        else
+            NodeAccess::Put(static_cast<JSONObject&>(*lastClosed), name, std::move(value));
     }
 
     const char* p;
     const char* end;
     std::vector<Frame> stack;
-    std::vector<Slot> scratch;
+    std::vector<Slot> items;
+    std::vector<detail::Member> members;
     std::shared_ptr<JSONNode> lastClosed;  // the current container once the stack is empty
+    // The token: a stretch of the text itself while it is one (most are), else built in `token`.
+    void Append(const char* from, const char* to) {
+        if (!inView && token.empty()) {
+            view = std::string_view(from, static_cast<size_t>(to - from));
+            inView = true;
+            return;
+        }
+        Materialize();
+        token.append(from, to);
+    }
+    void Materialize() {
+        if (!inView) return;
+        token.assign(view);
+        inView = false;
+    }
+    bool TokenEmpty() const { return inView ? view.empty() : token.empty(); }
+    std::string_view Token() const { return inView ? view : std::string_view(token); }
+    void ClearToken() {
+        token.clear();
+        inView = false;
+    }
+
     std::string token;
-    std::string tokenName;
+    std::string_view view;
+    bool inView = false;
+    std::string_view tokenName;  // the text itself or `nameBuffer`
+    std::string nameBuffer;
     bool quoted = false;
     bool quotedToken = false;
 };

@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "foundation/json/JSONNode.h"
+#include "foundation/json/JSONSlot.h"
 
 namespace Pelnor::Libs::JSON::detail {
 
-// Appends the text with \b \t \n \f \r \" \\ escaped; everything else is copied as it is.
+// Appends the text with \b \t \n \f \r \" \\ escaped and the other control characters as \u00XX;
+// everything else is copied as it is.
 void AppendEscaped(std::string& out, std::string_view text);
 // Writes a node (and everything below it) without recursion.
 void WriteNode(std::string& out, const JSONNode& node, int32_t indent, int32_t indentInc, JSON_TEXTMODE mode);
@@ -22,14 +24,17 @@ namespace Pelnor::Libs::JSON {
 struct NodeAccess {
     static detail::Kind KindOf(const JSONNode& node) { return node.kind; }
     static bool IsInlineText(const JSONNode& node) { return node.inlineText; }
+    // Containers as the parser makes them, with room for `n` children in the node itself.
+    static std::shared_ptr<JSONNode> NewObject(size_t n);
+    static std::shared_ptr<JSONNode> NewArray(size_t n);
     static void Push(JSONArray& array, detail::Slot value);
     static void Adopt(JSONArray& array, detail::Slot* slots, size_t n);
-    static void Put(JSONObject& object, std::string&& key, detail::Slot value);
-    static void Compact(JSONObject& object);  // gives back the unused member capacity
-    static const detail::Slot* Items(const JSONArray& array, size_t& size);
+    static void Put(JSONObject& object, std::string_view key, detail::Slot value);
+    static void Adopt(JSONObject& object, detail::Member* members, size_t n);
+    static size_t ItemCount(const JSONArray& array);
+    static detail::SlotRef Item(const JSONArray& array, size_t i);
     static size_t MemberCount(const JSONObject& object);  // including freed places
-    static const detail::Slot& MemberValue(const JSONObject& object, size_t position,
-                                           const std::string*& key);
+    static const detail::Member& MemberAt(const JSONObject& object, size_t position);
 };
 
 }  // namespace Pelnor::Libs::JSON

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "foundation/json/JSONArray.h"
@@ -19,35 +20,39 @@ void NodeAccess::Push(JSONArray& array, detail::Slot value) {
 void NodeAccess::Adopt(JSONArray& array, detail::Slot* slots, size_t n) {
     array.Adopt(slots, n);
 }
-void NodeAccess::Put(JSONObject& object, std::string&& key, detail::Slot value) {
-    object.Put(std::move(key), std::move(value));
+void NodeAccess::Put(JSONObject& object, std::string_view key, detail::Slot value) {
+    object.Put(key, std::move(value));
 }
-void NodeAccess::Compact(JSONObject& object) {
-    if (object.members.capacity() > object.members.size()) object.members.shrink_to_fit();
+void NodeAccess::Adopt(JSONObject& object, detail::Member* members, size_t n) {
+    object.Adopt(members, n);
 }
-const detail::Slot* NodeAccess::Items(const JSONArray& array, size_t& size) {
-    size = array.size;
-    return array.Data();
+size_t NodeAccess::ItemCount(const JSONArray& array) {
+    return array.size;
+}
+detail::SlotRef NodeAccess::Item(const JSONArray& array, size_t i) {
+    return array.Item(static_cast<uint32_t>(i));
 }
 size_t NodeAccess::MemberCount(const JSONObject& object) {
     return object.members.size();
 }
-const detail::Slot& NodeAccess::MemberValue(const JSONObject& object, size_t position,
-                                            const std::string*& key) {
-    key = &object.members[position].key;
-    return object.members[position].value;
+const detail::Member& NodeAccess::MemberAt(const JSONObject& object, size_t position) {
+    return object.members[position];
 }
 
 namespace detail {
 
 namespace {
 
-// 1 for the bytes that are written escaped.
+// 1 for the bytes that are written escaped: the quote, the backslash and every control character.
 constexpr auto kEscaped = [] {
     std::array<uint8_t, 256> table{};
-    for (unsigned char c : {'\b', '\t', '\n', '\f', '\r', '"', '\\'}) table[c] = 1;
+    for (unsigned c = 0; c < 0x20; ++c) table[c] = 1;
+    table['"'] = table['\\'] = 1;
     return table;
 }();
+
+// The most bytes one text byte is written as (\u00XX).
+constexpr size_t kEscapedRoom = 6;
 
 char EscapeLetter(char c) {
     switch (c) {
@@ -61,21 +66,45 @@ char EscapeLetter(char c) {
             return 'f';
         case '\r':
             return 'r';
-        default:
+        case '"':
+        case '\\':
             return c;  // the quote and the backslash stand for themselves
+        default:
+            return 0;  // no named escape
     }
 }
 
-// Writes `text` quoted and escaped at `p`, which has room for twice its length plus two.
+// Writes the escape of one byte that kEscaped marks; control characters without a named escape
+// become \u00XX, so the output stays valid JSON for strict readers.
+char* WriteEscape(char* p, char c) {
+    *p++ = '\\';
+    if (char letter = EscapeLetter(c)) {
+        *p++ = letter;
+        return p;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    auto byte = static_cast<unsigned char>(c);
+    *p++ = 'u';
+    *p++ = '0';
+    *p++ = '0';
+    *p++ = kHex[byte >> 4];
+    *p++ = kHex[byte & 0xF];
+    return p;
+}
+
+// The room a quoted, escaped text needs at most.
+size_t QuotedRoom(size_t size) {
+    return size * kEscapedRoom + 2;
+}
+
+// Writes `text` quoted and escaped at `p`, which has its QuotedRoom.
 char* WriteQuoted(char* p, std::string_view text) {
     *p++ = '"';
     for (char c : text) {
-        if (kEscaped[static_cast<unsigned char>(c)]) [[unlikely]] {
-            *p++ = '\\';
-            *p++ = EscapeLetter(c);
-        } else {
+        if (kEscaped[static_cast<unsigned char>(c)]) [[unlikely]]
+            p = WriteEscape(p, c);
+        else
             *p++ = c;
-        }
     }
     *p++ = '"';
     return p;
@@ -119,11 +148,19 @@ private:
     // Room for a node's own text when it is a scalar, or for its opening bracket.
     static size_t ScalarRoom(const JSONNode* node) {
         if (NodeAccess::KindOf(*node) == Kind::String)
-            return static_cast<const JSONString*>(node)->Text().size() * 2 + 2;
+            return QuotedRoom(static_cast<const JSONString*>(node)->Text().size());
         return JSONNumber::kMaxText;
     }
-    static size_t SlotRoom(const Slot& slot) {
-        return slot.IsInline() ? JSONNumber::kMaxText : ScalarRoom(slot.Node());
+    template <class S>
+    static size_t SlotRoom(const S& slot) {
+        switch (slot.GetTag()) {
+            case Slot::Tag::Node:
+                return ScalarRoom(slot.Node());
+            case Slot::Tag::Text:
+                return QuotedRoom(slot.InlineText().size());
+            default:
+                return JSONNumber::kMaxText;
+        }
     }
 
     static char* Word(char* p, const char* word, size_t n) {
@@ -176,18 +213,18 @@ private:
         Done(p);
     }
 
-    // A compact array of inline numbers and bools only (the many small ones of a numeric
-    // document) is written whole, after its opening bracket, without a frame of its own.
+    // A compact array of in-place values only (the many small ones of a numeric document) is
+    // written whole, after its opening bracket, without a frame of its own.
     bool FlatArray(const JSONArray& array) {
-        size_t size = 0;
-        const Slot* items = NodeAccess::Items(array, size);
+        size_t size = NodeAccess::ItemCount(array);
         for (size_t i = 0; i < size; ++i)
-            if (!items[i].IsInline()) return false;
+            if (!NodeAccess::Item(array, i).IsInline()) return false;
         for (size_t i = 0; i < size; ++i) {
-            char* p = Room(1 + JSONNumber::kMaxText);
+            detail::SlotRef item = NodeAccess::Item(array, i);
+            char* p = Room(1 + SlotRoom(item));
             *p = ',';
             p += i != 0;
-            Done(Inline(p, items[i]));
+            Done(Inline(p, item));
         }
         char* p = Room(1);
         *p++ = ']';
@@ -207,38 +244,48 @@ private:
         return p;
     }
 
-    static char* Inline(char* p, const Slot& slot) {
-        return slot.IsInlineBool() ? Bool(p, slot.InlineBool())
-                                   : JSONNumber::FormatText(p, slot.InlineNumber());
+    template <class S>
+    static char* Inline(char* p, const S& slot) {
+        switch (slot.GetTag()) {
+            case Slot::Tag::Bool:
+                return Bool(p, slot.InlineBool());
+            case Slot::Tag::Text:
+                return WriteQuoted(p, slot.InlineText());
+            default:
+                return JSONNumber::FormatText(p, slot.InlineNumber());
+        }
     }
 
     void Step() {
         Frame& frame = stack.back();
         int32_t childIndent = frame.indent + indentInc;
         size_t spaces = frame.indentMode ? static_cast<size_t>(std::max(childIndent, 0)) : 0;
-        const Slot* next = nullptr;
-        const std::string* key = nullptr;
         if (frame.isObject) {
             auto& object = static_cast<const JSONObject&>(*frame.node);
             size_t total = NodeAccess::MemberCount(object);
             while (frame.position < total) {
-                const Slot& value = NodeAccess::MemberValue(object, frame.position++, key);
-                if (!value.Empty()) {
-                    next = &value;
-                    break;
-                }
+                const detail::Member& member = NodeAccess::MemberAt(object, frame.position++);
+                if (!member.Empty()) return Child(frame, spaces, childIndent, &member, member.key.View());
             }
-        } else {
-            size_t size = 0;
-            const Slot* items = NodeAccess::Items(static_cast<const JSONArray&>(*frame.node), size);
-            // Runs of inline numbers and bools (most of a numeric document) are written in one go.
-            while (frame.position < size && items[frame.position].IsInline()) {
-                char* p = Separator(Room(2 + spaces + JSONNumber::kMaxText), frame, spaces);
-                Done(Inline(p, items[frame.position++]));
-            }
-            if (frame.position < size) next = &items[frame.position++];
+            return Close(frame);
         }
-        if (next == nullptr) {
+        auto& array = static_cast<const JSONArray&>(*frame.node);
+        size_t size = NodeAccess::ItemCount(array);
+        // Runs of in-place values (most of a numeric document) are written in one go.
+        for (; frame.position < size; ++frame.position) {
+            detail::SlotRef item = NodeAccess::Item(array, frame.position);
+            if (!item.IsInline()) {
+                ++frame.position;
+                return Child(frame, spaces, childIndent, &item, {});
+            }
+            char* p = Separator(Room(2 + spaces + SlotRoom(item)), frame, spaces);
+            Done(Inline(p, item));
+        }
+        Close(frame);
+    }
+
+    void Close(Frame& frame) {
+        {
             size_t closing = frame.indentMode ? static_cast<size_t>(std::max(frame.indent, 0)) : 0;
             char* p = Room(closing + 2);
             if (frame.indentMode) {
@@ -249,12 +296,17 @@ private:
             *p++ = frame.isObject ? '}' : ']';
             Done(p);
             stack.pop_back();
-            return;
         }
+    }
+
+    // Writes one member (with its key) or item.
+    template <class S>
+    void Child(Frame& frame, size_t spaces, int32_t childIndent, const S* next,
+               std::optional<std::string_view> key) {
         bool indentMode = frame.indentMode;
-        char* p =
-            Separator(Room(2 + spaces + (key ? key->size() * 2 + 5 : 0) + SlotRoom(*next)), frame, spaces);
-        if (key != nullptr) {
+        char* p = Separator(Room(2 + spaces + (key ? QuotedRoom(key->size()) + 3 : 0) + SlotRoom(*next)),
+                            frame, spaces);
+        if (key) {
             p = WriteQuoted(p, *key);
             if (indentMode)
                 p = Word(p, " : ", 3);
@@ -283,8 +335,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
         while (p < end && !kEscaped[static_cast<unsigned char>(*p)]) ++p;
         out.append(run, p);
         if (p == end) break;
-        char pair[2] = {'\\', EscapeLetter(*p)};
-        out.append(pair, 2);
+        char escape[kEscapedRoom];
+        out.append(escape, WriteEscape(escape, *p));
         ++p;
     }
 }

@@ -7,6 +7,8 @@ namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated {
 namespace {
 
 struct Cache : Engine::Object {
+    Pelnor::IDFA::IdfaManager* _IdfaManager = nullptr;
+    Pelnor::Services::ExternalServices::Location::DeviceLocationManager* _DeviceLocationManager = nullptr;
     Pelnor::Attribution::AttributionManager* _AttributionManager = nullptr;
     Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* _AnalyticsCenter = nullptr;
 };
@@ -18,6 +20,15 @@ T* Cached(T*& field, ServicesManager& manager) {
 }
 
 }  // namespace
+
+Pelnor::IDFA::IdfaManager* GetIdfaManager(ServicesManager& manager) {
+    return Cached(Engine::HostLocal<Cache>::Get()._IdfaManager, manager);
+}
+
+Pelnor::Services::ExternalServices::Location::DeviceLocationManager* GetDeviceLocationManager(
+    ServicesManager& manager) {
+    return Cached(Engine::HostLocal<Cache>::Get()._DeviceLocationManager, manager);
+}
 
 Pelnor::Attribution::AttributionManager* GetAttributionManager(ServicesManager& manager) {
     return Cached(Engine::HostLocal<Cache>::Get()._AttributionManager, manager);

@@ -4,10 +4,15 @@
 #pragma once
 #include "analytics/attribution/AttributionManager.h"
 #include "analytics/hub/AnalyticsCenter.h"
+#include "backend/device/DeviceLocationManager.h"
+#include "backend/device/IdfaManager.h"
 #include "services/registry/ServicesManager.h"
 
 namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated {
 
+Pelnor::IDFA::IdfaManager* GetIdfaManager(ServicesManager& manager);
+Pelnor::Services::ExternalServices::Location::DeviceLocationManager* GetDeviceLocationManager(
+    ServicesManager& manager);
 Pelnor::Attribution::AttributionManager* GetAttributionManager(ServicesManager& manager);
 Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* GetAnalyticsCenter(ServicesManager& manager);
 

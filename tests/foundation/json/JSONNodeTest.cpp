@@ -83,6 +83,43 @@ TEST(JSONObject, LargeObjectsFindEveryKeyAfterRemovals) {
     EXPECT_EQ(o->Count(), 500 - 167 + 84);
 }
 
+// Parsed containers start with room for exactly their children; growing past it, removing and
+// rewriting keep every child, in order, for each size around the room classes.
+TEST(JSONNode, ParsedContainersGrowPastTheirRoom) {
+    for (int n : {0, 1, 2, 3, 5, 7, 8, 9, 12, 13, 16, 17, 40}) {
+        std::string objectText = "{", arrayText = "[";
+        for (int i = 0; i < n; ++i) {
+            objectText += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":\"v" + std::to_string(i) + "\"");
+            arrayText += (i ? "," : "") + std::string(i % 2 ? "true" : "[" + std::to_string(i) + "]");
+        }
+        JSONObjectPtr object = JSON::Parse(objectText + "}").AsObject();
+        JSONArrayPtr array = JSON::Parse(arrayText + "]").AsArray();
+        ASSERT_EQ(object->Count(), n);
+        ASSERT_EQ(array->Count(), n);
+        for (int i = n; i < n + 20; ++i) {
+            object->Add("k" + std::to_string(i), "v" + std::to_string(i));
+            array->Add(JSONNodePtr("x" + std::to_string(i)));
+        }
+        if (n > 0) {
+            object->Remove("k0");
+            object["k0"] = "again";  // takes the freed first place
+            array->Remove(0);
+        }
+        std::string expectObject = "{", expectArray = "[";
+        for (int i = 0; i < n + 20; ++i) {
+            std::string value = (i == 0 && n > 0) ? "again" : "v" + std::to_string(i);
+            expectObject += (i ? "," : "") + ("\"k" + std::to_string(i) + "\":\"" + value + "\"");
+            if (i == 0 && n > 0) continue;
+            if (expectArray.size() > 1) expectArray += ",";
+            expectArray +=
+                i < n ? (i % 2 ? "true" : "[" + std::to_string(i) + "]") : "\"x" + std::to_string(i) + "\"";
+        }
+        EXPECT_EQ(object.ToString(), expectObject + "}") << n;
+        EXPECT_EQ(array.ToString(), expectArray + "]") << n;
+        for (int i = 1; i < n + 20; ++i) EXPECT_TRUE(object->Has("k" + std::to_string(i))) << n << " " << i;
+    }
+}
+
 TEST(JSONLazyCreator, WritesThroughOnWritesAndDefaultReads) {
     JSONObjectPtr o = NewObject();
     o["a"]["b"]["c"] = 5;

@@ -1,6 +1,9 @@
 // The forgiving parser: what it accepts, what it drops, and the errors it raises.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "foundation/json/JSON.h"
 #include "platform/core/Exceptions.h"
 
@@ -53,6 +56,51 @@ TEST(JSONParse, TokensBecomeTheirValues) {
     EXPECT_TRUE(root["f"] == false);
     EXPECT_TRUE(root["x"] == 1);
     EXPECT_EQ(root["g"].AsInt(), 1);
+}
+
+// Parsed numbers, bools and texts are kept in place until read as nodes: every value, at the
+// edges of the in-place forms (texts and keys just within and beyond their room, the special
+// doubles), reads back the same, the same child reads as the same node, and repeated keys keep
+// their first place with their last value in small and in hashed objects.
+TEST(JSONParse, ValuesKeptInPlaceReadBackTheSame) {
+    const std::string t22(22, 'x'), t23(23, 'y'), k15(15, 'k'), k16(16, 'K');
+    std::string text = "[NaN,-0,Infinity,-Infinity,1.7976931348623157e308,4.9e-324,true,FALSE,\"\",\"" + t22 +
+                       "\",\"" + t23 + "\",word,{\"" + k15 + "\":1,\"" + k16 + "\":\"" + t23 + "\"}]";
+    JSONNodePtr root = JSON::Parse(text);
+    ASSERT_EQ(root.Count(), 13);
+    EXPECT_TRUE(std::isnan(root[0].AsDouble()));
+    EXPECT_TRUE(std::signbit(root[1].AsDouble()));
+    EXPECT_EQ(root[2].AsDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(root[3].AsDouble(), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(root[4].AsDouble(), std::numeric_limits<double>::max());
+    EXPECT_EQ(root[5].AsDouble(), std::numeric_limits<double>::denorm_min());
+    EXPECT_TRUE(root[6] == true);
+    EXPECT_TRUE(root[7] == false);
+    EXPECT_EQ(root[8].Value(), "");
+    EXPECT_EQ(root[9].Value(), t22);
+    EXPECT_EQ(root[10].Value(), t23);
+    EXPECT_TRUE(root[11] == "word");
+    EXPECT_EQ(root[12][k15].AsInt(), 1);
+    EXPECT_EQ(root[12][k16].Value(), t23);
+    EXPECT_EQ(root.ToString(),
+              "[NaN,0,Infinity,-Infinity,1.79769313486232E+308,4.94065645841247E-324,true,false,\"\",\"" +
+                  t22 + "\",\"" + t23 + "\",\"word\",{\"" + k15 + "\":1,\"" + k16 + "\":\"" + t23 + "\"}]");
+    for (int i : {0, 6, 9, 10}) EXPECT_EQ(JSONNodePtr(root[i]).get(), JSONNodePtr(root[i]).get()) << i;
+    JSONArrayPtr array = root.AsArray();
+    EXPECT_TRUE(array->Contains(JSONNodePtr(t23)));
+    EXPECT_FALSE(array->Contains(JSONNodePtr(true)));  // a bool equals no other node
+
+    for (int members : {3, 40}) {
+        std::string object = "{";
+        for (int i = 0; i < members; ++i)
+            object += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        object += "\"k1\":\"again\",\"k0\":{\"x\":1}}";
+        JSONNodePtr parsed = JSON::Parse(object);
+        EXPECT_EQ(parsed.Count(), members) << members;
+        EXPECT_EQ(parsed[0].ToString(), R"({"x":1})") << members;
+        EXPECT_EQ(parsed[1].Value(), "again") << members;
+        EXPECT_EQ(parsed["k" + std::to_string(members - 1)].AsInt(), members - 1) << members;
+    }
 }
 
 TEST(JSONParse, RaisesTheTwoBracketAndQuoteErrors) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
 
@@ -63,10 +64,12 @@ double RandomValue(std::mt19937_64& random, int i) {
             return static_cast<double>(bits(random) >> (bits(random) % 64));
         case 5: {  // exact ties at the 15th digit: 16 digits ending in 5, as an integer or a half
             uint64_t n = 1000000000000000ull + bits(random) % 8000000000000000ull;
-            return bits(random) % 2 ? static_cast<double>(n / 10 * 10 + 5) : static_cast<double>(n / 10) + 0.5;
+            return bits(random) % 2 ? static_cast<double>(n / 10 * 10 + 5)
+                                    : static_cast<double>(n / 10) + 0.5;
         }
         case 6:  // short binary fractions, exact in decimal
-            return std::ldexp(static_cast<double>(bits(random) % 100000000), -static_cast<int>(bits(random) % 40));
+            return std::ldexp(static_cast<double>(bits(random) % 100000000),
+                              -static_cast<int>(bits(random) % 40));
         default: {  // next to a power of ten
             double p = std::pow(10.0, static_cast<int>(bits(random) % 60) - 30);
             for (int steps = static_cast<int>(bits(random) % 5) - 2; steps != 0; steps += steps < 0 ? 1 : -1)
@@ -124,18 +127,54 @@ TEST(JSONNode, IndentedAndCompactLayout) {
     flat["q"].AsArray()->SetInline(true);
     std::string flatIndented;
     flat.WriteToStringBuilder(flatIndented, 0, 1, JSON_TEXTMODE::Indent);
-    EXPECT_EQ(flatIndented,
-              "{\n \"p\" : [\n  [\n   1,\n   -2.5\n  ],\n  [\n  ],\n  [\n   true,\n   1E-05,\n   [\n    3\n   ]\n  "
-              "]\n ],\n \"q\" : [7]\n}");
+    EXPECT_EQ(
+        flatIndented,
+        "{\n \"p\" : [\n  [\n   1,\n   -2.5\n  ],\n  [\n  ],\n  [\n   true,\n   1E-05,\n   [\n    3\n   ]\n  "
+        "]\n ],\n \"q\" : [7]\n}");
 }
 
-TEST(JSONNode, EscapesOnlyTheSevenCharacters) {
-    std::string text = "q\" b\\ t\t n\n r\r f\f b\b / \xC3\xA9 \x01";
-    EXPECT_EQ(JSONNode::Escape(text), "q\\\" b\\\\ t\\t n\\n r\\r f\\f b\\b / \xC3\xA9 \x01");
+TEST(JSONNode, EscapesTheNamedCharactersAndOtherControlsAsUnicode) {
+    std::string text = "q\" b\\ t\t n\n r\r f\f b\b / \xC3\xA9 \x01 \x1F";
+    EXPECT_EQ(JSONNode::Escape(text), "q\\\" b\\\\ t\\t n\\n r\\r f\\f b\\b / \xC3\xA9 \\u0001 \\u001F");
     JSONNodePtr node = text;
     EXPECT_EQ(node.ToString(), "\"" + JSONNode::Escape(text) + "\"");
     JSONNodePtr back = JSON::Parse("[" + node.ToString() + "]");
     EXPECT_EQ(back[0].Value(), text);
+}
+
+// Every control character, alone and among other text, in a key and in values of each place
+// (an object member, an array item, a short and a long text): a strict reader takes the output
+// and reads the same texts back.
+TEST(JSONNode, ControlCharactersWrittenAsValidJSON) {
+    JSONObjectPtr root(std::make_shared<JSONObject>());
+    JSONArrayPtr items(std::make_shared<JSONArray>());
+    std::string all;
+    for (int c = 0; c < 0x20; ++c) {
+        std::string one(1, static_cast<char>(c));
+        all += one;
+        root["k" + one] = "v" + one;
+        items->Add(one);
+    }
+    root["all"] = all;
+    root["long"] = all + all + "tail";
+    root["items"] = items;
+    for (JSON_TEXTMODE mode : {JSON_TEXTMODE::Compact, JSON_TEXTMODE::Indent}) {
+        std::string text;
+        root.WriteToStringBuilder(text, 0, 2, mode);
+        nlohmann::json strict;
+        ASSERT_NO_THROW(strict = nlohmann::json::parse(text)) << text;
+        for (int c = 0; c < 0x20; ++c) {
+            std::string one(1, static_cast<char>(c));
+            EXPECT_EQ(strict.at("k" + one).get<std::string>(), "v" + one) << c;
+            EXPECT_EQ(strict.at("items").at(c).get<std::string>(), one) << c;
+        }
+        EXPECT_EQ(strict.at("all").get<std::string>(), all);
+        EXPECT_EQ(strict.at("long").get<std::string>(), all + all + "tail");
+    }
+    // The model's own reader gives the same texts back.
+    JSONNodePtr back = JSON::Parse(root.ToString());
+    EXPECT_EQ(back["all"].Value(), all);
+    EXPECT_EQ(back["items"][0x1F].Value(), "\x1F");
 }
 
 TEST(JSONNode, TreesWrittenOnSeveralThreadsKeepTheirOwnText) {

@@ -34,4 +34,21 @@ TEST(ServicesManagerGettersGenerated, CacheTheRegisteredServices) {
     EXPECT_EQ(G::GetAttributionManager(manager), nullptr) << "not registered here";
 }
 
+TEST(ServicesManagerGettersGenerated, CacheTheDeviceServices) {
+    TestHost host;
+    Pelnor::ServicesManager::ServicesManagerEvents::ResetForTests();
+    auto* settings = Engine::Resources::CreateInstance<Pelnor::ServicesManager::ServicesManagerSettings>();
+    const std::string idfa = "Pelnor.IDFA.IdfaManager";
+    settings->registeredServices = {idfa};
+    settings->servicesAssemblyNames = {idfa + ", Duel"};
+    auto& manager = Pelnor::ServicesManager::ServicesManager::CreateInStage(settings);
+    namespace G = Pelnor::ServicesManager::ServicesManagerGettersGenerated;
+    auto* found = G::GetIdfaManager(manager);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, manager.GetService<Pelnor::IDFA::IdfaManager>());
+    EXPECT_EQ(G::GetIdfaManager(manager), found);
+    EXPECT_EQ(G::GetDeviceLocationManager(manager), nullptr) << "not registered here";
+    Pelnor::ServicesManager::ServicesManagerEvents::ResetForTests();
+}
+
 }  // namespace
