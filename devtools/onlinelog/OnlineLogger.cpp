@@ -13,19 +13,17 @@
 #include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"
 #include "services/http/WebRequest.h"
+#include "services/userdata/DataSave.h"
 
 namespace Pelnor::Tools::Runtime {
 
 using namespace Libs::JSON;
 using InGame::Editor::ConsoleLinks::IsoDateTime;
+using Services::CustomUserData::DataSave;
 using Services::DevTools::Cache::DataCache;
 using Services::DevTools::Cache::TIME_UNIT;
 
 namespace {
-
-// The key under which the custom user data keeps a value: "user_data_" + key, a JSON string
-// holding the value's JSON text.
-const std::string kIdStoreRecord = "user_data_" + OnlineLogger::idStoreKey;
 
 struct LoggerSlot {
     std::unique_ptr<OnlineLogger> logger;
@@ -44,25 +42,18 @@ const OnlineLoggerSettings& OnlineLoggerSettings::Get() {
 }
 
 std::optional<std::vector<int64_t>> OnlineLogger::ReadIdStore() {
-    JSONNodePtr stored = DataCache::GetValue(kIdStoreRecord);
-    if (JSONNode::IsNullLike(stored.get())) return std::nullopt;
-    std::vector<int64_t> ids;
+    if (!DataSave::Exist(idStoreKey)) return std::nullopt;
     try {
-        JSONNodePtr list = JSON::Parse(stored->Value());
-        if (JSONNode::IsNullLike(list.get()) || !list->IsArray()) return std::nullopt;
-        for (JSONNodePtr id : list.Children()) ids.push_back(id->AsLong());
+        return DataSave::Get<std::vector<int64_t>>(idStoreKey);
     } catch (const std::exception& e) {
         Engine::Debug::LogWarning("[Online Logger] The session list cannot be read: " +
                                   std::string(e.what()));
         return std::nullopt;
     }
-    return ids;
 }
 
 void OnlineLogger::WriteIdStore(const std::vector<int64_t>& ids) {
-    JSONArrayPtr list(std::make_shared<JSONArray>());
-    for (int64_t id : ids) list->Add(JSONNodePtr(id));
-    DataCache::CacheValue(kIdStoreRecord, JSONNodePtr(JSONNodePtr(list)->ToString()));
+    DataSave::Set(idStoreKey, ids);
 }
 
 OnlineLogger::OnlineLogger() {

@@ -71,7 +71,7 @@ public:
                                                        const Libs::JSON::JSONArrayPtr& savedLogs);
     void SendLogsRequest(const Libs::JSON::JSONObjectPtr& savedLogs, int64_t id, int32_t divider = 0);
 
-    // The session id list as the custom user data keeps it (none when never stored).
+    // The session id list in the custom user data (none when never stored or unreadable).
     static std::optional<std::vector<int64_t>> ReadIdStore();
     static void WriteIdStore(const std::vector<int64_t>& ids);
 
