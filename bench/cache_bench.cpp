@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/Debug.h"
 #include "bench/TempPrefsStore.h"
+#include "engine/core/Host.h"
+#include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/core/MainThread.h"
 #include "services/cache/DataCache.h"
@@ -22,7 +23,8 @@ using Pelnor::Services::DevTools::Cache::DataCache;
 using Bench::TempPrefsStore;
 
 void BM_SetIntGetInt(benchmark::State& state) {
-    TempPrefsStore store([] { DataCache::ResetForTests(); });
+    Engine::Host host;  // the cache keeps its memory in the host
+    TempPrefsStore store;
     const auto keys = Bench::Keys("cache.key.", 1000);
     size_t i = 0;
     int32_t sum = 0;
@@ -32,13 +34,14 @@ void BM_SetIntGetInt(benchmark::State& state) {
         sum += DataCache::GetInt(key);
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["pairs_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["pairs_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SetIntGetInt);
 
 void BM_RecordCacheGetRoundTrip(benchmark::State& state) {
-    TempPrefsStore store([] { DataCache::ResetForTests(); });
+    Engine::Host host;  // the cache keeps its memory in the host
+    TempPrefsStore store;
     using namespace Pelnor::Libs::JSON;
     int32_t i = 0;
     for (auto _ : state) {
@@ -46,13 +49,14 @@ void BM_RecordCacheGetRoundTrip(benchmark::State& state) {
         JSONNodePtr value = DataCache::GetValue("cache.record");
         benchmark::DoNotOptimize(value);
     }
-    state.counters["round_trips_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RecordCacheGetRoundTrip)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAfter1000Changes(benchmark::State& state) {
-    TempPrefsStore store([] { DataCache::ResetForTests(); });
+    Engine::Host host;  // the cache keeps its memory in the host
+    TempPrefsStore store;
     const auto keys = Bench::Keys("cache.key.", 1000);
     for (const auto& k : keys) DataCache::SetInt(k, 0);
     DataCache::Save();

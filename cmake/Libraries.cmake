@@ -29,11 +29,26 @@ function(duel_library name)
   set(DUEL_LIBRARIES ${DUEL_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# Types register themselves with static initialisers in their own .cpp files, so the
-# static libraries are linked whole into executables: nothing may be dropped by the linker.
+# The layers, lowest first: a library links only those before it.
+set(DUEL_LAYERS platform engine foundation kernix game)
+
+# duel_whole_archive(target [top])
+# Types register themselves with static initialisers in their own .cpp files, so the static
+# libraries are linked whole into executables: nothing may be dropped by the linker. Only `top`
+# (the game when not given) and the layers below it go in, so a program of a low layer cannot
+# reach a higher one.
 function(duel_whole_archive target)
+  set(top game)
+  if(ARGC GREATER 1)
+    set(top ${ARGV1})
+  endif()
+  list(FIND DUEL_LAYERS ${top} last)
+  if(last LESS 0)
+    message(FATAL_ERROR "duel_whole_archive: ${top} is not a layer (${DUEL_LAYERS})")
+  endif()
   set(libs "")
-  foreach(lib platform engine foundation kernix game)
+  foreach(index RANGE ${last})
+    list(GET DUEL_LAYERS ${index} lib)
     get_target_property(type ${lib} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
       list(APPEND libs $<TARGET_FILE:${lib}>)

@@ -13,6 +13,8 @@ packages=(
   nlohmann-json3-dev
   libcpp-httplib-dev libmcrypt-dev
   xvfb xauth
+  # CI checks that the sources keep the repository's format.
+  clang-format python3
   # The JSON benchmark compares against this parser.
   rapidjson-dev
   # The three real-world JSON documents of the JSON round-trip test (and the JSON benchmark).

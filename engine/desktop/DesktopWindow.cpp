@@ -15,6 +15,7 @@
 #include "engine/input/Touch.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/device/Device.h"
 
 namespace Engine {
 
@@ -188,6 +189,15 @@ bool DesktopWindow::Open() {
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_StartTextInput();
+    // Copy and paste reach the desktop's own clipboard while the window is open.
+    Platform::Device::Clipboard::SetBackend(
+        [] {
+            char* text = SDL_GetClipboardText();
+            std::string copy = text ? text : "";
+            SDL_free(text);
+            return copy;
+        },
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     if (TTF_Init() != 0)
         Debug::LogWarning(std::string("No font rendering, texts are not drawn: ") + TTF_GetError());
     painter = std::make_unique<DesktopRenderer>(renderer);
@@ -220,6 +230,7 @@ void DesktopWindow::Close() {
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     if (wasOpen) {
+        Platform::Device::Clipboard::SetBackend({}, {});
         if (TTF_WasInit()) TTF_Quit();
         SDL_Quit();
     }

@@ -1,5 +1,6 @@
 #include "game/feedback/FeedbackHapticHandler.h"
 
+#include "engine/core/HostLocal.h"
 #include "engine/media/AnimationEventMethods.h"
 #include "foundation/logging/KernixLog.h"
 #include "platform/core/Format.h"
@@ -39,22 +40,26 @@ const std::vector<int64_t> kDoublePulse{0, 70, 50, 70};
 const std::vector<int64_t> kTriplePulse{0, 75, 50, 75, 50, 75};
 }  // namespace
 
-bool FeedbackHapticHandler::Debug = false;
-bool FeedbackHapticHandler::classInitialized = false;
-bool FeedbackHapticHandler::_feedbackGeneratorsSetUp = false;
+FeedbackHapticHandler::State& FeedbackHapticHandler::Current() {
+    return Engine::HostLocal<State>::Get();
+}
+
+bool FeedbackHapticHandler::Debug() {
+    const State* state = Engine::HostLocal<State>::Find();
+    return state && state->Debug;
+}
+
+void FeedbackHapticHandler::SetDebug(bool value) {
+    Current().Debug = value;
+}
 
 // The device's vibrator is reached through the platform layer, so there are no handles to open.
 void FeedbackHapticHandler::ClassInit() {
-    if (classInitialized) return;
-    classInitialized = true;
-    Debug = true;
-    _feedbackGeneratorsSetUp = false;
-}
-
-void FeedbackHapticHandler::ResetForTests() {
-    classInitialized = false;
-    Debug = false;
-    _feedbackGeneratorsSetUp = false;
+    State& state = Current();
+    if (state.classInitialized) return;
+    state.classInitialized = true;
+    state.Debug = true;
+    state._feedbackGeneratorsSetUp = false;
 }
 
 void FeedbackHapticHandler::Trigger(FeedbackHapticType feedbackHapticType) {
@@ -64,29 +69,30 @@ void FeedbackHapticHandler::Trigger(FeedbackHapticType feedbackHapticType) {
 }
 
 void FeedbackHapticHandler::Init() {
-    if (_feedbackGeneratorsSetUp) return;
+    State& state = Current();
+    if (state._feedbackGeneratorsSetUp) return;
     for (int32_t id = 0; id <= static_cast<int32_t>(FeedbackHapticType::Success); ++id)
         InstantiateFeedbackGenerator(id);
-    _feedbackGeneratorsSetUp = true;
+    state._feedbackGeneratorsSetUp = true;
 }
 
 void FeedbackHapticHandler::InstantiateFeedbackGenerator(int32_t id) {
-    if (Debug) KernixLog::Log("Instantiate iOS feedback generator " + KindName(id));
+    if (Debug()) KernixLog::Log("Instantiate iOS feedback generator " + KindName(id));
     _instantiateFeedbackGenerator(id);
 }
 
 void FeedbackHapticHandler::PrepareFeedbackGenerator(int32_t id) {
-    if (Debug) KernixLog::Log("Prepare iOS feedback generator " + KindName(id));
+    if (Debug()) KernixLog::Log("Prepare iOS feedback generator " + KindName(id));
     _prepareFeedbackGenerator(id);
 }
 
 void FeedbackHapticHandler::ReleaseFeedbackGenerator(int32_t id) {
-    if (Debug) KernixLog::Log("Release iOS feedback generator " + KindName(id));
+    if (Debug()) KernixLog::Log("Release iOS feedback generator " + KindName(id));
     _releaseFeedbackGenerator(id);
 }
 
 void FeedbackHapticHandler::TriggerFeedbackGenerator(int32_t id, bool advanced) {
-    if (Debug)
+    if (Debug())
         KernixLog::Log("Trigger iOS feedback generator " + KindName(id) +
                        ", advanced mode: " + Platform::Format::Bool(advanced));
     _triggerFeedbackGenerator(id, false);

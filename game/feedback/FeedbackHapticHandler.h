@@ -31,10 +31,10 @@ public:
     static void Trigger(FeedbackHapticType feedbackHapticType);
     static bool IsSupportedForPlateform() { return true; }
 
-    static bool Debug;  // set when the class is first used
-
-    // A fresh process for tests: the class initialises again and the generators are set up anew.
-    static void ResetForTests();
+    // Set when the class is first used in a host. All of the class's state belongs to the current
+    // host: in a new host the class initialises again and the generators are set up anew.
+    static bool Debug();
+    static void SetDebug(bool value);
 
 private:
     static void ClassInit();
@@ -51,8 +51,12 @@ private:
     static void AndroidVibrate(int64_t milliseconds);
     static void AndroidVibrate(const std::vector<int64_t>& pattern);
 
-    static bool classInitialized;
-    static bool _feedbackGeneratorsSetUp;
+    struct State {
+        bool Debug = false;
+        bool classInitialized = false;
+        bool _feedbackGeneratorsSetUp = false;
+    };
+    static State& Current();  // throws when no host exists
 };
 
 // One operation per kind, for controls and animation events in stage data.

@@ -41,7 +41,8 @@ public:
     static void ConvertArrayKey(std::string_view key);
     static void ConvertSerializableTypeKey(std::string_view key);
 
-    // Tests only: forgets every static field, as at process start.
+    // Tests only: the cache forgets what it holds in memory, as at a new start over the same store
+    // file within the current host (a new host starts clean by itself).
     static void ResetForTests();
 
 private:

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/Host.h"
 #include "engine/log/LogAfterUnlock.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
@@ -69,18 +70,47 @@ std::string ListText(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-DataCacheRecords::RecordState& DataCacheRecords::Records() {
-    static RecordState* state = new RecordState;  // never destroyed: steps may run late at exit
-    return *state;
+// The record state of the current run: each host starts a fresh one. Any thread reaches it, so
+// it is not kept in the host's main-thread storage; it stays after its host for the store steps
+// that run late at exit, and a step queued under an earlier host's state finds no pending entry
+// of its own in the new one and does nothing. Records cached before the first host existed are
+// taken over by it, so their queued store steps still write.
+struct DataCacheRecords::CurrentRecords {
+    std::mutex lock;
+    std::shared_ptr<RecordState> state;
+    bool ofAHost = false;  // made by a host's start, not by a use before any host
+};
+
+DataCacheRecords::CurrentRecords& DataCacheRecords::Current() {
+    static CurrentRecords* current = new CurrentRecords;  // never destroyed: steps may run at exit
+    return *current;
+}
+
+std::shared_ptr<DataCacheRecords::RecordState> DataCacheRecords::Records() {
+    auto& current = Current();
+    std::lock_guard guard(current.lock);
+    if (!current.state) current.state = std::make_shared<RecordState>();
+    return current.state;
+}
+
+void DataCacheRecords::StartFreshRecords(bool keepHostless) {
+    auto fresh = std::make_shared<RecordState>();
+    auto& current = Current();
+    std::lock_guard guard(current.lock);
+    const bool adopt = keepHostless && current.state && !current.ofAHost;
+    current.ofAHost = true;
+    if (!adopt) current.state.swap(fresh);
+    // The old state goes when its last user lets go, outside this lock.
 }
 
 void DataCacheRecords::ResetRecordsForTests() {
-    auto& state = Records();
-    std::lock_guard guard(state.lock);
-    state.records.clear();
-    state.removal.clear();
-    state.pending.clear();
+    StartFreshRecords(false);
 }
+
+const bool DataCacheRecords::freshRecordsPerHost = [] {
+    Engine::RegisterHostHook([](Engine::Host&) { StartFreshRecords(true); });
+    return true;
+}();
 
 // ---- Keys and raw storage --------------------------------------------------------------------
 
@@ -164,7 +194,8 @@ DataCacheRecords::RemovalList& DataCacheRecords::RemovalListOf(RecordState& stat
 }
 
 void DataCacheRecords::Initialize() {
-    auto& state = Records();
+    const auto records = Records();
+    auto& state = *records;
     Session session(state.lock);
     RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
 }
@@ -174,7 +205,8 @@ void DataCacheRecords::CheckIfInitialized() {
 }
 
 std::vector<std::string> DataCacheRecords::GetKeysToRemove(Environment environment) {
-    auto& state = Records();
+    const auto records = Records();
+    auto& state = *records;
     Session session(state.lock);
     return RemovalListOf(state, Resolve(environment), session.Errors()).keys;
 }
@@ -188,7 +220,8 @@ void DataCacheRecords::CacheJSONArray(std::string_view key, const JSONArrayPtr& 
     const int64_t lifetime = static_cast<int64_t>(timeUnit) * static_cast<int64_t>(time);
     auto record = std::make_shared<CachedData>(JSONNodePtr(array), lifetime,
                                                static_cast<double>(DataCacheTime::GetTimeStamp()));
-    auto& state = Records();
+    const auto records = Records();
+    auto& state = *records;
     uint64_t generation;
     {
         Session session(state.lock);
@@ -207,7 +240,8 @@ void DataCacheRecords::CacheJSONArray(std::string_view key, const JSONArrayPtr& 
         ++pending.queued;
     }
     ExecuteOnMainThread([storeKey, env, record, generation] {
-        auto& state = Records();
+        const auto records = Records();
+        auto& state = *records;
         std::string text, listText;
         bool writeList = false;
         {
@@ -252,7 +286,8 @@ JSONArrayPtr DataCacheRecords::GetJSONArray(std::string_view key, std::shared_pt
     const ENVIRONMENT env = Resolve(environment);
     const std::string storeKey = GetCacheKey(key, env);
     cachedData = nullptr;
-    auto& state = Records();
+    const auto records = Records();
+    auto& state = *records;
     std::string failure;
     {
         Session session(state.lock);
@@ -320,7 +355,8 @@ DataCacheRecords::JSONNodePtr DataCacheRecords::GetValue(std::string_view key,
 void DataCacheRecords::RemoveOne(std::string_view key, Environment environment) {
     const ENVIRONMENT env = Resolve(environment);
     const std::string storeKey = GetCacheKey(key, env);
-    auto& state = Records();
+    const auto records = Records();
+    auto& state = *records;
     uint64_t generation;
     {
         Session session(state.lock);
@@ -344,7 +380,8 @@ void DataCacheRecords::RemoveOne(std::string_view key, Environment environment) 
         ++entry.queued;
     }
     ExecuteOnMainThread([storeKey, env, generation] {
-        auto& state = Records();
+        const auto records = Records();
+        auto& state = *records;
         std::string listText;
         {
             Session session(state.lock);
@@ -375,7 +412,8 @@ void DataCacheRecords::RemoveAll(Environment environment) {
 }
 
 void DataCacheRecords::ClearLists() {
-    auto& state = Records();
+    const auto records = Records();
+    auto& state = *records;
     Session session(state.lock);
     RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
     state.records.clear();

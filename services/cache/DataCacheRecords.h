@@ -167,7 +167,13 @@ protected:
 
 private:
     struct RecordState;
-    static RecordState& Records();
+    struct CurrentRecords;
+    // Drops what the record layer holds in memory; each host starts this way, and keeps what was
+    // cached before any host when `keepHostless`.
+    static void StartFreshRecords(bool keepHostless);
+    static const bool freshRecordsPerHost;
+    static CurrentRecords& Current();
+    static std::shared_ptr<RecordState> Records();
     struct RemovalList;
     static RemovalList& RemovalListOf(RecordState& state, ENVIRONMENT env, std::vector<std::string>& errors);
 };

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/core/Host.h"
+#include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/logging/KernixLog.h"
@@ -13,14 +13,6 @@ namespace Pelnor::Services::DevTools::Cache {
 
 using Engine::Prefs;
 using Pelnor::Services::UI::ZenthicConsole::KernixLog;
-
-bool DataCacheValues::IsDebugging = false;
-bool DataCacheValues::IsInitialized = false;
-bool DataCacheValues::updatedKeysList = false;
-bool DataCacheValues::isCacheKeyListInitialized = false;
-std::vector<std::string> DataCacheValues::_dataCacheKeysList;
-std::unordered_set<std::string> DataCacheValues::keyIndex;
-std::unordered_map<std::string, std::any> DataCacheValues::cache;
 
 ENGINE_START_HOOK(AfterFirstStage, DataCacheValues::OnGameStart);
 
@@ -45,11 +37,30 @@ std::optional<int64_t> ParseLong(std::string_view text) {
 
 // ---- Mirror and store helpers ----------------------------------------------------------------
 
+DataCacheValues::State& DataCacheValues::Values() {
+    return Engine::HostLocal<State>::Get();
+}
+
+bool DataCacheValues::IsDebugging() {
+    const State* state = Engine::HostLocal<State>::Find();
+    return state && state->IsDebugging;
+}
+
+void DataCacheValues::SetIsDebugging(bool value) {
+    Values().IsDebugging = value;
+}
+
+bool DataCacheValues::IsInitialized() {
+    const State* state = Engine::HostLocal<State>::Find();
+    return state && state->IsInitialized;
+}
+
 void DataCacheValues::MirrorSet(std::string_view key, std::any value) {
-    cache[std::string(key)] = std::move(value);
+    Values().cache[std::string(key)] = std::move(value);
 }
 
 const std::any* DataCacheValues::MirrorFind(std::string_view key) {
+    auto& cache = Values().cache;
     auto it = cache.find(std::string(key));
     return it == cache.end() ? nullptr : &it->second;
 }
@@ -70,7 +81,7 @@ void DataCacheValues::StoreText(std::string_view key, const std::string& text) {
 }
 
 void DataCacheValues::StoreKeyList() {
-    Prefs::SetString(CacheKeysKey, Serialize(_dataCacheKeysList));
+    Prefs::SetString(CacheKeysKey, Serialize(Values()._dataCacheKeysList));
 }
 
 std::string DataCacheValues::StoredText(std::string_view key, bool& present) {
@@ -79,13 +90,15 @@ std::string DataCacheValues::StoredText(std::string_view key, bool& present) {
 }
 
 std::vector<std::string>& DataCacheValues::KeysList() {
-    if (!isCacheKeyListInitialized) {
-        isCacheKeyListInitialized = true;
-        _dataCacheKeysList = GetObject<std::vector<std::string>>(CacheKeysKey, std::vector<std::string>{});
-        keyIndex.clear();
-        keyIndex.insert(_dataCacheKeysList.begin(), _dataCacheKeysList.end());
+    State& state = Values();
+    if (!state.isCacheKeyListInitialized) {
+        state.isCacheKeyListInitialized = true;
+        state._dataCacheKeysList =
+            GetObject<std::vector<std::string>>(CacheKeysKey, std::vector<std::string>{});
+        state.keyIndex.clear();
+        state.keyIndex.insert(state._dataCacheKeysList.begin(), state._dataCacheKeysList.end());
     }
-    return _dataCacheKeysList;
+    return state._dataCacheKeysList;
 }
 
 void DataCacheValues::SetExpiry(std::string_view key, int32_t duration, TIME_UNIT timeUnit) {
@@ -239,22 +252,24 @@ bool DataCacheValues::GetTemporaryBool(std::string_view key, bool defaultValue) 
 
 void DataCacheValues::AddCacheKey(std::string_view key) {
     auto& list = KeysList();
+    State& state = Values();
     std::string k(key);
-    if (keyIndex.count(k)) return;
-    keyIndex.insert(k);
+    if (state.keyIndex.count(k)) return;
+    state.keyIndex.insert(k);
     list.push_back(std::move(k));
-    updatedKeysList = true;
+    state.updatedKeysList = true;
     StoreKeyList();
 }
 
 void DataCacheValues::DeleteKey(std::string_view key) {
     auto& list = KeysList();
+    State& state = Values();
     const std::string k(key);
-    cache.erase(k);
+    state.cache.erase(k);
     Prefs::DeleteKey(k);
-    if (keyIndex.erase(k)) {
+    if (state.keyIndex.erase(k)) {
         std::erase(list, k);
-        updatedKeysList = true;
+        state.updatedKeysList = true;
         StoreKeyList();
     }
 }
@@ -264,20 +279,21 @@ const std::vector<std::string>& DataCacheValues::GetSavedKeys() {
 }
 
 void DataCacheValues::Save() {
-    if (updatedKeysList) {
+    State& state = Values();
+    if (state.updatedKeysList) {
         // The list is already stored (at each change). Save then lists its own key without storing
         // the list again, so the first stored list lacks "DataCache_Keys" and a later change brings
         // it in, as stored lists always had it.
         auto& list = KeysList();
         MirrorSet(CacheKeysKey, std::any(list));
-        if (keyIndex.insert(CacheKeysKey).second) list.push_back(CacheKeysKey);
-        updatedKeysList = false;
+        if (state.keyIndex.insert(CacheKeysKey).second) list.push_back(CacheKeysKey);
+        state.updatedKeysList = false;
     }
     Prefs::Save();
 }
 
 void DataCacheValues::SaveOnUnfocus() {
-    if (IsDebugging) Engine::Debug::Log("Saving Prefs!");
+    if (IsDebugging()) Engine::Debug::Log("Saving Prefs!");
     Save();
 }
 
@@ -288,10 +304,11 @@ void DataCacheValues::DeleteDataCache(bool (*otherLayer)(const std::string& stor
     for (const auto& key : Prefs::Keys())
         if (key != CacheKeysKey && !otherLayer(key)) Prefs::DeleteKey(key);
     Prefs::DeleteKey(CacheKeysKey);
-    _dataCacheKeysList.clear();
-    keyIndex.clear();
-    updatedKeysList = false;
-    cache.clear();
+    State& state = Values();
+    state._dataCacheKeysList.clear();
+    state.keyIndex.clear();
+    state.updatedKeysList = false;
+    state.cache.clear();
     Prefs::Save();
 }
 
@@ -306,29 +323,23 @@ void DataCacheValues::OnQuit() {
 }
 
 void DataCacheValues::OnGameStart() {
-    if (IsInitialized) return;
-    cache.clear();
-    if (Engine::Host* host = Engine::Host::CurrentOrNull()) {
-        host->focusChanged += &DataCacheValues::OnFocusChanged;
-        // Closing the window quits without a focus loss; the key list must still reach the file.
-        host->quittingEvent += &DataCacheValues::OnQuit;
-    }
-    IsInitialized = true;
-    if (IsDebugging) Engine::Debug::Log("DataCache Initialized!");
+    State& state = Values();
+    if (state.IsInitialized) return;
+    state.cache.clear();
+    Engine::Host& host = Engine::Host::Current();
+    host.focusChanged += &DataCacheValues::OnFocusChanged;
+    // Closing the window quits without a focus loss; the key list must still reach the file.
+    host.quittingEvent += &DataCacheValues::OnQuit;
+    state.IsInitialized = true;
+    if (state.IsDebugging) Engine::Debug::Log("DataCache Initialized!");
 }
 
 void DataCacheValues::ForgetMirrored(std::string_view key) {
-    cache.erase(std::string(key));
+    Values().cache.erase(std::string(key));
 }
 
 void DataCacheValues::ResetValuesForTests() {
-    IsDebugging = false;
-    IsInitialized = false;
-    updatedKeysList = false;
-    isCacheKeyListInitialized = false;
-    _dataCacheKeysList.clear();
-    keyIndex.clear();
-    cache.clear();
+    if (State* state = Engine::HostLocal<State>::Find()) *state = State();
 }
 
 }  // namespace Pelnor::Services::DevTools::Cache

@@ -101,8 +101,11 @@ concept JsonConvertible = requires(nlohmann::json j, const T& value) {
 
 class DataCacheValues {
 public:
-    static bool IsDebugging;    // when set, "Saving Prefs!" and "DataCache Initialized!" are logged
-    static bool IsInitialized;  // the start hook has run
+    // When set, "Saving Prefs!" and "DataCache Initialized!" are logged. Both flags belong to the
+    // current host, as does all of the layer's memory: a new host starts with a fresh cache.
+    static bool IsDebugging();
+    static void SetIsDebugging(bool value);
+    static bool IsInitialized();  // the start hook has run
     static inline const std::string TemporaryKeySuffix = "_date";
     static inline const std::string CacheKeysKey = "DataCache_Keys";
 
@@ -271,11 +274,17 @@ private:
     template <class T, class U>
     static std::optional<Platform::Dictionary<T, U>> ReadStoredDictionary(std::string_view key);
 
-    static bool updatedKeysList;
-    static bool isCacheKeyListInitialized;
-    static std::vector<std::string> _dataCacheKeysList;
-    static std::unordered_set<std::string> keyIndex;  // the list's keys, for a quick "has it"
-    static std::unordered_map<std::string, std::any> cache;
+    // The layer's memory, one per host (main thread only). Throws when no host exists.
+    struct State {
+        bool IsDebugging = false;
+        bool IsInitialized = false;
+        bool updatedKeysList = false;
+        bool isCacheKeyListInitialized = false;
+        std::vector<std::string> _dataCacheKeysList;
+        std::unordered_set<std::string> keyIndex;  // the list's keys, for a quick "has it"
+        std::unordered_map<std::string, std::any> cache;
+    };
+    static State& Values();
 };
 
 // ---- Templates -------------------------------------------------------------------------------

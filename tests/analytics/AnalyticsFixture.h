@@ -14,7 +14,7 @@
 #include "services/registry/ServicesManager.h"
 #include "services/registry/ServicesManagerEvents.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace AnalyticsTest {
 

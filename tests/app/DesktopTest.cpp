@@ -8,7 +8,7 @@
 #include "engine/desktop/DesktopDevice.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/log/Debug.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

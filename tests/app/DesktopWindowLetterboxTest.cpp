@@ -22,7 +22,7 @@
 #include "game/screens/UIController.h"
 #include "game/selection/CharacterSelectorView.h"
 #include "tests/app/VirtualDisplay.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

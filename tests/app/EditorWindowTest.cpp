@@ -21,7 +21,7 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/ui/Canvas.h"
 #include "game/duel/GameStages.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 

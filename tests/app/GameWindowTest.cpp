@@ -14,7 +14,7 @@
 #include "game/screens/UIController.h"
 #include "game/selection/CharacterSelectorView.h"
 #include "tests/app/VirtualDisplay.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 
@@ -59,21 +59,15 @@ TEST(GameWindow, ScriptedClicksReachThePickScreen) {
         return;
     }
     const fs::path shot = fs::path(DUEL_BINARY_DIR) / "game-window-pick-screen.png";
-    fs::remove(shot);
     const auto run =
-        VirtualDisplay::RunTest("GameWindow.ScriptedClicksReachThePickScreen", kShotVariable, shot.string());
+        VirtualDisplay::RunForShot("GameWindow.ScriptedClicksReachThePickScreen", kShotVariable, shot);
     ASSERT_TRUE(run.ok) << run.output;
-    ASSERT_TRUE(fs::exists(shot)) << run.output;
 
     const auto image = VirtualDisplay::ReadPng(shot);
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
-    auto pixel = [&](int x, int y) {
-        return &image.rgba[(static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4];
-    };
-    auto near = [](const uint8_t* p, int r, int g, int b) {
-        return std::abs(p[0] - r) <= 4 && std::abs(p[1] - g) <= 4 && std::abs(p[2] - b) <= 4;
-    };
+    auto pixel = [&](int x, int y) { return VirtualDisplay::PixelAt(image, x, y); };
+    auto near = VirtualDisplay::Near;
     // The pick screen: its dark backdrop, the green turn label across the top, and player 1's
     // green frame around the first fighter's button.
     EXPECT_TRUE(near(pixel(5, 900), 31, 26, 36));

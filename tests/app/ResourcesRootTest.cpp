@@ -5,7 +5,7 @@
 
 #include "app/ResourcesRoot.h"
 #include "engine/assets/Resources.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

@@ -27,8 +27,9 @@ TEST(TestUserFolders, TheDefaultStoreAndTheSecretsAreInATemporaryFolder) {
     EXPECT_TRUE(Under(config, temp)) << config;
     EXPECT_TRUE(Under(Engine::Application::persistentDataPath(), data))
         << Engine::Application::persistentDataPath();
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char* home = std::getenv("HOME"); home && *home) {
         EXPECT_FALSE(Under(Engine::Application::persistentDataPath(), home));
+    }
 }
 
 }  // namespace

@@ -46,6 +46,19 @@ inline Run RunTest(const std::string& testName, const std::string& variable, con
     return run;
 }
 
+// Runs the test again in the display to write its screenshot at `shot` (an older one is removed
+// first); not ok, with the run's output, when the run fails or writes no file.
+inline Run RunForShot(const std::string& testName, const std::string& variable,
+                      const std::filesystem::path& shot) {
+    std::filesystem::remove(shot);
+    Run run = RunTest(testName, variable, shot.string());
+    if (run.ok && !std::filesystem::exists(shot)) {
+        run.ok = false;
+        run.output += "\nno screenshot at " + shot.string();
+    }
+    return run;
+}
+
 // A left click at a point of the window (pixels from its top-left corner), as SDL delivers it;
 // each of the press and the release is read in a frame of its own.
 inline void Click(Engine::Host& host, int x, int y) {
@@ -67,6 +80,16 @@ inline Engine::Png::Image ReadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Engine::Png::Decode(bytes);
+}
+
+// The RGBA bytes of a pixel, from the image's top-left corner.
+inline const uint8_t* PixelAt(const Engine::Png::Image& image, int x, int y) {
+    return &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                       4];
+}
+// Whether a pixel is within 4 of a colour on each channel.
+inline bool Near(const uint8_t* p, int r, int g, int b) {
+    return std::abs(p[0] - r) <= 4 && std::abs(p[1] - g) <= 4 && std::abs(p[2] - b) <= 4;
 }
 
 }  // namespace VirtualDisplay

@@ -49,8 +49,9 @@ TEST(DuelSettings, RoundsAreReadAtMostTheLargestMatch) {
         EXPECT_EQ(settings->Rounds(), c.read) << c.stored;
         const auto said = warnings.Take();
         ASSERT_EQ(said.size(), c.warned ? 1u : 0u) << c.stored << " is logged once, however often read";
-        if (c.warned)
+        if (c.warned) {
             EXPECT_NE(said[0].find("rounds " + std::to_string(c.stored)), std::string::npos) << said[0];
+        }
     }
 }
 

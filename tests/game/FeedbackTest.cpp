@@ -6,6 +6,7 @@
 #include "game/duel/TimeCanvas.h"
 #include "game/duel/Util.h"
 #include "game/feedback/FeedbackController.h"
+#include "game/feedback/FeedbackHapticHandler.h"
 #include "game/screens/ScoreSquare.h"
 #include "game/screens/ScoreView.h"
 #include "game/screens/TransitionView.h"
@@ -65,6 +66,19 @@ TEST(FeedbackHapticHandler, SetsUpTheGeneratorsOnceAndLogsEveryTrigger) {
                          "[kernix]: Trigger iOS feedback generator ImpactHeavy, advanced mode: False",
                          "Vibrate 1000",
                      }));
+}
+
+TEST(FeedbackHapticHandler, EachHostSetsTheGeneratorsUpAnew) {
+    for (int run = 0; run < 2; ++run) {
+        GameTestStage g;
+        LogCapture log;
+        EXPECT_FALSE(FeedbackHapticHandler::Debug()) << "run " << run;
+        FeedbackHapticHandler::Trigger(FeedbackHapticType::None);
+        EXPECT_TRUE(FeedbackHapticHandler::Debug());
+        int instantiated = 0;
+        for (auto& [line, kind] : log.Take()) instantiated += line.find("Instantiate") != std::string::npos;
+        EXPECT_EQ(instantiated, 5) << "run " << run;
+    }
 }
 
 TEST(FeedbackBehaviour, EachOperationTriggersItsKind) {

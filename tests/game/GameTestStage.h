@@ -20,14 +20,13 @@
 #include "game/duel/GameControllerOneTap.h"
 #include "game/duel/GameStages.h"
 #include "game/duel/SamuraiControllerOneTap.h"
-#include "game/feedback/FeedbackHapticHandler.h"
 #include "game/feedback/SoundController.h"
 #include "game/screens/UIController.h"
 #include "game/selection/CharacterSelector.h"
 #include "game/selection/CharacterSelectorView.h"
 #include "platform/device/Device.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 class GameTestStage {
 public:
@@ -35,7 +34,6 @@ public:
     explicit GameTestStage(const std::function<void(TestHost&)>& beforeBoot = {}) {
         Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
         Platform::Device::Record::Clear();
-        Pelnor::QXR::FeedbackHaptic::FeedbackHapticHandler::ResetForTests();
         GameStages::Register();
         if (beforeBoot) beforeBoot(host);
         host.Boot(0);

@@ -1,29 +1,3 @@
-// A host on a manual clock for tests: seeded randomness, a 540x960 screen, a temporary folder
-// for files a test writes (the preference store's file is there; the store closes with the host),
-// and a clean main-thread queue and log listeners afterwards.
-//
-//   TestHost host;
-//   auto& c = host.Spawn("counter").AddComponent<Counter>();
-//   host.RunFrames(4);
+// Moved to tests/support/engine/TestHost.h; kept so that includes of the old path still build.
 #pragma once
-#include <filesystem>
-#include <string>
-
-#include "engine/core/Host.h"
-
-class TestHost : public Engine::Host {
-public:
-    TestHost();
-    explicit TestHost(Engine::Host::Options options);
-    ~TestHost();
-
-    // A folder removed when the host goes.
-    const std::filesystem::path& TempDir() const { return tempDir; }
-
-    static Engine::Host::Options DefaultOptions();
-    // Forgets the state that outlives hosts: the dispatcher's queues and the data cache.
-    static void ResetProcessState();
-
-private:
-    std::filesystem::path tempDir;
-};
+#include "tests/support/engine/TestHost.h"

@@ -9,8 +9,8 @@
 #include "services/registry/ServicesManager.h"
 #include "services/registry/ServicesManagerEvents.h"
 #include "tests/analytics/AnalyticsFixture.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/LocalServer.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/platform/LocalServer.h"
 
 using namespace AnalyticsTest;
 using Pelnor::Services::ExternalServices::Location::DeviceLocationManager;

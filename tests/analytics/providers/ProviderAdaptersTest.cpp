@@ -14,7 +14,7 @@
 #include "platform/sdks/GameAnalyticsSdk.h"
 #include "platform/sdks/SocialSdk.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::ExternalServices::Analytics;
 using Pelnor::Tools::Facebook::FBDelegate;

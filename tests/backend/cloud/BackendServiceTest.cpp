@@ -5,8 +5,8 @@
 #include "backend/cloud/BackendService.h"
 #include "services/http/WebRequest.h"
 #include "services/requests/APIResponse.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Request;
 namespace BackendService = Pelnor::Services::Cirrane::BackendService;

@@ -4,7 +4,7 @@
 
 #include "backend/cloud/SymbolsManager.h"
 #include "backend/cloud/WorkspaceSettings.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Libs::JSON;
 using Pelnor::Services::Cirrane::WorkspaceSettings;

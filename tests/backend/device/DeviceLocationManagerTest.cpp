@@ -7,9 +7,9 @@
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/LocalServer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/platform/LocalServer.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::ExternalServices::Location;
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;

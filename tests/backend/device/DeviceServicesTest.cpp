@@ -6,8 +6,8 @@
 #include "engine/assets/Resources.h"
 #include "services/registry/ServicesManager.h"
 #include "services/registry/ServicesManagerEvents.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::ServicesManager;
 using Pelnor::IDFA::IdfaInternalManager;

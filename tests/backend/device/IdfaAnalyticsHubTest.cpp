@@ -4,7 +4,7 @@
 #include "backend/device/IdfaAnalyticsHub.h"
 #include "backend/device/IdfaManager.h"
 #include "tests/analytics/AnalyticsFixture.h"
-#include "tests/support/FakeBackend.h"
+#include "tests/support/backend/FakeBackend.h"
 
 using namespace AnalyticsTest;
 using Pelnor::IDFA::IdfaAnalytics;

@@ -6,8 +6,8 @@
 #include "platform/device/Device.h"
 #include "services/cache/DataCache.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::IDFA;
 using Pelnor::Libs::JSON::JSONNode;

@@ -11,7 +11,7 @@
 #include "platform/core/Secrets.h"
 #include "platform/device/Device.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::ExternalServices;
 using PelnorerChecker::IsPelnorerToggler;

@@ -4,7 +4,6 @@
 
 #include "devtools/editor/TypeSerialization.h"
 #include "engine/log/Debug.h"
-#include "game/duel/GameTimeSettings.h"
 #include "services/cache/DataCache.h"
 #include "tests/devtools/editor/EditorFixture.h"
 
@@ -53,19 +52,6 @@ TEST(CellTree, GroupsHoldOneNodePerInstanceAndOneStaticNode) {
     EXPECT_EQ(panel.tree.GetAllInstances().size(), 2u + 2u + 1u);  // probes, settings, the utility switches
     // The game's own classes have no live instance here: no group at all.
     EXPECT_EQ(panel.tree.GetGroup("RoundsSettings"), nullptr);
-}
-
-TEST(CellTree, TwoTimingAssetsGiveOneGroupWithTwoNodesOfSevenRows) {
-    EditorTest::Editor e;
-    for (const char* name : {"Fast", "Slow"})
-        Engine::Resources::CreateInstance<GameTimeSettings>()->SetName(name);
-    e.settings().Show();
-    CellGroup* group = e.panel()->tree.GetGroup("GameTimeSettings");
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->groupInstances.size(), 2u);
-    for (const auto& [object, node] : group->groupInstances) EXPECT_EQ(node->representations.size(), 7u);
-    EXPECT_EQ(ChildNames(group->cell->refs.cellSubContentHolder.get()),
-              (std::vector<std::string>{"Fast", "Slow"}));
 }
 
 TEST(CellTree, WithoutLiveInstancesTheTreeSaysNothingToDisplay) {

@@ -18,8 +18,8 @@
 #include "engine/core/Stage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 

@@ -7,8 +7,6 @@
 #include "devtools/editor/ExposeAttributes.h"
 #include "devtools/editor/InGameEditor.h"
 #include "engine/log/Debug.h"
-#include "game/duel/GameTimeSettings.h"
-#include "game/duel/RoundsSettings.h"
 #include "platform/reflection/Reflect.h"
 #include "tests/devtools/editor/EditorFixture.h"
 
@@ -22,31 +20,12 @@ std::vector<std::string> Names(const std::vector<const Platform::Reflection::Typ
     return out;
 }
 
-TEST(ExposedMembers, ClassListHoldsTheGameSettingsAndTheUtilitySwitches) {
+TEST(ExposedMembers, ClassListHoldsTheMarkedClassesOnly) {
     const auto names = Names(InGameEditor::FindExposedClasses());
     for (const char* expected :
-         {"GameTimeSettings", "RoundsSettings", "Pelnor.InGame.Editor.Utility.UtilityFunctions",
-          "EditorTest.Probe", "EditorTest.ProbeSettings"})
+         {"Pelnor.InGame.Editor.Utility.UtilityFunctions", "EditorTest.Probe", "EditorTest.ProbeSettings"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     EXPECT_EQ(std::find(names.begin(), names.end(), "EditorTest.Unmarked"), names.end());
-}
-
-TEST(ExposedMembers, RecordsFollowDeclarationOrderAndKeyOnClassAndMember) {
-    const auto fields = InGameEditor::FindExposedFields(TypeOf<RoundsSettings>());
-    ASSERT_EQ(fields.size(), 1u);
-    EXPECT_EQ(fields[0]->GetFavoriteKey(), "favorite-RoundsSettings.rounds");
-    EXPECT_EQ(fields[0]->type, &TypeOf<RoundsSettings>());
-    EXPECT_FALSE(fields[0]->isStatic);
-    ASSERT_NE(fields[0]->editableExposeAttribute(), nullptr);
-
-    std::vector<std::string> names;
-    for (const auto& r : InGameEditor::FindExposedFields(TypeOf<GameTimeSettings>()))
-        names.push_back(r->field->Name());
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"readyTime", "steadyMinTime", "steadyMaxTime", "attackSpanTime",
-                                        "attackExtraTime", "winnerDelayTime", "winnerCanvasDelay"}));
-    // Unmarked members (the properties of the same values) are left out.
-    EXPECT_TRUE(InGameEditor::FindExposedProperties(TypeOf<GameTimeSettings>()).empty());
 }
 
 TEST(ExposedMembers, StaticMembersPropertiesAndMethodsOfAMarkedComponent) {

@@ -11,8 +11,8 @@
 #include "engine/log/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "platform/reflection/Reflect.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 namespace EditorTest {
 // One field of each numeric type.

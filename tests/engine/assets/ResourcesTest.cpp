@@ -9,7 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
 #include "platform/reflection/Reflect.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace AssetsTest {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "platform/core/Exceptions.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Engine;
 using Platform::Color;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

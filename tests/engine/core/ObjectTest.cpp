@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/UIBehaviour.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

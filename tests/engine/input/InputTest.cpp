@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/log/Debug.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/media/AnimationEventMethods.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AnimatorOverrideController.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

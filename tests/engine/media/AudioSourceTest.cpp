@@ -10,7 +10,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "platform/core/Exceptions.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

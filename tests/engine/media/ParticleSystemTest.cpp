@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/ParticleSystem.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

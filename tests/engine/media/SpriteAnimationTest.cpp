@@ -9,7 +9,7 @@
 #include "engine/media/Animator.h"
 #include "engine/media/AnimatorOverrideController.h"
 #include "engine/media/SpriteRenderer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Engine::AnimationClip;
 using Engine::SpriteKeyframe;

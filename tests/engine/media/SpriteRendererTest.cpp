@@ -7,7 +7,7 @@
 #include "engine/assets/Camera.h"
 #include "engine/assets/Sprite.h"
 #include "engine/media/SpriteRenderer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Engine::Rect;
 using Engine::SpriteRenderer;

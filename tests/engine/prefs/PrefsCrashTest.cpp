@@ -15,7 +15,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Engine::Prefs;
 namespace fs = std::filesystem;

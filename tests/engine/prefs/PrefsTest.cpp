@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Engine::Prefs;
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/log/Debug.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -3,8 +3,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 using namespace Engine;
 using namespace Engine::UI;

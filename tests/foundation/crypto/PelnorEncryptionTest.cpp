@@ -18,7 +18,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/CryptographicException.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Enc = Kernix::Tools::Encryption::PelnorEncryption;
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "foundation/dispatch/GameTimer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Runtime::GameTimer;
 

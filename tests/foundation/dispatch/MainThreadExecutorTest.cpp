@@ -1,5 +1,3 @@
-#include "foundation/dispatch/MainThreadExecutor.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,10 +8,11 @@
 #include <vector>
 
 #include "engine/core/Stage.h"
+#include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/dispatch/Sequence.h"
 #include "platform/core/Exceptions.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Runtime::MainThreadExecutor;
 
@@ -29,8 +28,10 @@ struct PassKind {
 const std::vector<PassKind>& PassKinds() {
     static const std::vector<PassKind> kinds = {
         {"frame", [](MainThreadExecutor::Action a) { MainThreadExecutor::ExecuteInFrame(std::move(a)); }},
-        {"late frame", [](MainThreadExecutor::Action a) { MainThreadExecutor::ExecuteInLateFrame(std::move(a)); }},
-        {"fixed step", [](MainThreadExecutor::Action a) { MainThreadExecutor::ExecuteInFixedStep(std::move(a)); }},
+        {"late frame",
+         [](MainThreadExecutor::Action a) { MainThreadExecutor::ExecuteInLateFrame(std::move(a)); }},
+        {"fixed step",
+         [](MainThreadExecutor::Action a) { MainThreadExecutor::ExecuteInFixedStep(std::move(a)); }},
     };
     return kinds;
 }
@@ -66,7 +67,8 @@ TEST(MainThreadExecutor, WorkQueuedFromAWorkerBeforeTheHostExistsRunsOnceTheMain
     TestHost host;
     ASSERT_EQ(MainThreadExecutor::instance(), nullptr);
     std::vector<std::thread::id> ranOn;
-    std::thread worker([&] { MainThreadExecutor::ExecuteInFrame([&] { ranOn.push_back(std::this_thread::get_id()); }); });
+    std::thread worker(
+        [&] { MainThreadExecutor::ExecuteInFrame([&] { ranOn.push_back(std::this_thread::get_id()); }); });
     worker.join();
     EXPECT_EQ(MainThreadExecutor::instance(), nullptr) << "no engine object is made on a worker";
 
@@ -140,8 +142,10 @@ TEST(MainThreadExecutor, NullActionsAreRefusedExceptOnTheFixedStep) {
 TEST(MainThreadExecutor, OneShotFocusCallbacksRunAtTheNextChangeOnlyAndBeforePermanentOnes) {
     TestHost host;
     std::vector<std::string> log;
-    MainThreadExecutor::ExecuteOnEachFocusChange([&](bool f) { log.push_back(std::string("each:") + (f ? "in" : "out")); });
-    MainThreadExecutor::ExecuteOnFocusChange([&](bool f) { log.push_back(std::string("once:") + (f ? "in" : "out")); });
+    MainThreadExecutor::ExecuteOnEachFocusChange(
+        [&](bool f) { log.push_back(std::string("each:") + (f ? "in" : "out")); });
+    MainThreadExecutor::ExecuteOnFocusChange(
+        [&](bool f) { log.push_back(std::string("once:") + (f ? "in" : "out")); });
     MainThreadExecutor::ExecuteOnFocusChange([&](bool) { log.push_back("once2"); });
     host.RunFrames(1);
 
@@ -185,8 +189,9 @@ TEST(MainThreadExecutor, AFailingActionIsLoggedAndTheRestOfItsBatchStillRuns) {
 
 TEST(MainThreadExecutor, ADispatcherPlacedInAStageMakesTheHostAndFocusCallbacksRunOncePerChange) {
     TestHost host;
-    Engine::Stages::Register(41, "WithDispatcher",
-                             [] { Engine::SceneObject::Create("placed")->AddComponent<MainThreadExecutor>(); });
+    Engine::Stages::Register(41, "WithDispatcher", [] {
+        Engine::SceneObject::Create("placed")->AddComponent<MainThreadExecutor>();
+    });
     ASSERT_TRUE(Engine::Stages::LoadStage(41));
     Engine::Stages::Unregister(41);
 
@@ -220,6 +225,14 @@ TEST(MainThreadExecutor, WithoutARunningGameNoHostIsMadeAndQueuedWorkWaits) {
     host.RunFrames(2);
     EXPECT_EQ(ran, 11) << "the action queued before the game ran is not lost";
     MainThreadExecutor::ResetForTests();
+}
+
+TEST(MainThreadExecutor, ATestHostStartsWithTheQueuesEmpty) {
+    int ran = 0;
+    MainThreadExecutor::ExecuteInFrame([&] { ++ran; });  // an earlier test's leftover
+    TestHost host;
+    host.RunFrames(2);
+    EXPECT_EQ(ran, 0);
 }
 
 TEST(MainThreadExecutor, LosingTheHostClearsTheInstanceAndTheNextUseMakesANewOne) {
@@ -278,7 +291,8 @@ TEST(MainThreadExecutor, ManyProducersLoseNothingAndKeepEachProducersOrder) {
     std::vector<std::thread> threads;
     for (int p = 0; p < producers; ++p)
         threads.emplace_back([&, p] {
-            for (int i = 0; i < perProducer; ++i) MainThreadExecutor::ExecuteInFrame([&, p, i] { seen[p].push_back(i); });
+            for (int i = 0; i < perProducer; ++i)
+                MainThreadExecutor::ExecuteInFrame([&, p, i] { seen[p].push_back(i); });
             ++finished;
         });
     auto total = [&] {
@@ -287,7 +301,8 @@ TEST(MainThreadExecutor, ManyProducersLoseNothingAndKeepEachProducersOrder) {
         return n;
     };
     // Frames run while the producers queue; a bounded number of frames, not a time limit.
-    for (int frame = 0; frame < 1000000 && (finished < producers || total() < producers * perProducer); ++frame)
+    for (int frame = 0; frame < 1000000 && (finished < producers || total() < producers * perProducer);
+         ++frame)
         host.RunFrames(1);
     for (auto& t : threads) t.join();
     for (int p = 0; p < producers; ++p) {

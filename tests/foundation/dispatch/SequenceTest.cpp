@@ -11,7 +11,7 @@
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Services::DevTools::Sequence;
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;

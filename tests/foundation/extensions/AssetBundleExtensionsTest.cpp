@@ -5,7 +5,7 @@
 
 #include "foundation/extensions/AssetBundleExtensions.h"
 #include "platform/reflection/Reflect.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace BundleTest {
 struct Sword : Engine::Asset {

@@ -7,7 +7,7 @@
 #include "foundation/extensions/ClassFieldsData.h"
 #include "platform/reflection/Reflect.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace ClassFieldsDataTest {
 enum class Mode : int32_t { Easy = 0, Hard = 1 };

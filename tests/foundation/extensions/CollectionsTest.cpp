@@ -9,7 +9,7 @@
 #include "foundation/extensions/TemplateString.h"
 #include "foundation/extensions/ValueClasses.h"
 #include "platform/core/Value.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace PE = Pelnor::Tools::Extensions;
 using Pelnor::Tools::Class::ObservableProperty;

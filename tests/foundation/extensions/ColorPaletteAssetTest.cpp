@@ -5,7 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "foundation/extensions/ColorPaletteAsset.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::UI::ColorPalette::ColorPaletteAsset;
 using Platform::Color;

@@ -9,7 +9,7 @@
 #include "foundation/extensions/OpenURL.h"
 #include "foundation/extensions/TimeManipulation.h"
 #include "platform/device/Device.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Tools::Extensions;
 using DeviceType = DeviceDetector::DEVICE_TYPE;

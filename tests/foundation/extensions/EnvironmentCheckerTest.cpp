@@ -4,7 +4,7 @@
 #include "engine/media/AnimatorController.h"
 #include "foundation/extensions/EnvironmentChecker.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Extensions::EnvironmentChecker;
 using Pelnor::Tools::Extensions::EnvironmentCheckerBehaviour;

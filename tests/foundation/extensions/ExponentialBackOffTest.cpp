@@ -6,7 +6,7 @@
 #include "foundation/extensions/ExponentialBackOff.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;
 using Pelnor::Services::UI::ZenthicConsole::KernixLog;

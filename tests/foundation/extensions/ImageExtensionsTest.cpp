@@ -10,7 +10,7 @@
 #include "foundation/extensions/ImageExtensions.h"
 #include "platform/core/Exceptions.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace IE = Pelnor::Tools::Extensions::ImageExtensions;
 using Engine::EngineLogType;

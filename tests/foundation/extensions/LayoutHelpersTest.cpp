@@ -17,8 +17,8 @@
 #include "foundation/extensions/Inverter.h"
 #include "foundation/extensions/KernixRectTrasformExtensions.h"
 #include "foundation/extensions/UIRotator.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/engine/UiDriver.h"
 
 using namespace Pelnor::Tools::Extensions;
 namespace RTX = Pelnor::Tools::Extensions::KernixRectTrasformExtensions;

@@ -9,7 +9,7 @@
 #include "foundation/extensions/PromiseExtensions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MainThread.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Runtime::MainThreadExecutor;
 using Platform::Promise;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/extensions/SceneHelpers.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace CE = Kernix::Tools::Extensions::ComponentExtensions;
 namespace PE = Pelnor::Tools::Extensions;

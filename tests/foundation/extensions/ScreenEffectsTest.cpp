@@ -15,7 +15,7 @@
 #include "foundation/extensions/Dissolve.h"
 #include "foundation/extensions/ShockWave.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Engine::Camera;
 using Engine::Material;

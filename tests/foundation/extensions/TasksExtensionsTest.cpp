@@ -11,7 +11,7 @@
 #include "platform/async/WorkerPool.h"
 #include "platform/core/Exceptions.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Extensions::RESPONSE_TYPE;
 using Platform::CancellationTokenSource;

@@ -6,7 +6,7 @@
 #include "foundation/extensions/AnimatorHelpers.h"
 #include "foundation/extensions/ValueExtension.h"
 #include "platform/core/Exceptions.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace VE = Pelnor::Tools::Extensions::ValueExtension;
 

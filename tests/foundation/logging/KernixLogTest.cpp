@@ -12,7 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;
 using KLog = Pelnor::Services::UI::ZenthicConsole::KernixLog;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Stage.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Runtime::AStageController;
 

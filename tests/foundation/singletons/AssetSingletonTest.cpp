@@ -8,7 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "platform/reflection/Reflect.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace Pelnor::Test {
 template <class T>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Stage.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/core/Culture.h"
 #include "platform/reflection/Reflect.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Kernix::Tools::Dictionaries;
 using namespace Pelnor::Libs::JSON;

@@ -7,7 +7,7 @@
 
 #include "foundation/json/JSONObject.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using StaticData = Pelnor::Tools::KernixData::KernixStaticData;
 

@@ -5,7 +5,7 @@
 #include "engine/core/Stage.h"
 #include "foundation/singletons/SceneSingleton.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace Pelnor::Test {
 class StorePage : public SceneSingleton<StorePage> {

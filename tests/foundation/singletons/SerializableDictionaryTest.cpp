@@ -9,7 +9,7 @@
 #include "foundation/singletons/Dictionaries.h"
 #include "foundation/singletons/ValueEvents.h"
 #include "platform/core/Exceptions.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Kernix::Tools::Dictionaries;
 

@@ -5,7 +5,7 @@
 
 #include "platform/async/Promise.h"
 #include "platform/async/Task.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/platform/PlatformTestHost.h"
 
 using Platform::Promise;
 using Platform::PromiseState;
@@ -204,7 +204,7 @@ TEST(Promise, AllKeepsListOrderAndRejectsWithTheFirstError) {
 }
 
 TEST(Promise, AwaitedInATaskResumesOnTheMainThread) {
-    TestHost host;
+    PlatformTestHost host;
     Promise<int> p;
     std::thread::id resumedOn;
     auto task = [](Promise<int> p, std::thread::id& where) -> Platform::Task<int> {

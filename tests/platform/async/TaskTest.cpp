@@ -6,7 +6,7 @@
 #include "platform/async/Promise.h"
 #include "platform/async/Task.h"
 #include "platform/core/MainThread.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/platform/PlatformTestHost.h"
 
 using Platform::CancellationTokenSource;
 using Platform::Task;
@@ -18,7 +18,7 @@ constexpr int64_t kSafetyMs = 10000;  // only keeps a broken test from hanging
 }
 
 TEST(Task, ContinuationResumesOnTheMainThreadAfterAWorkerRun) {
-    TestHost host;
+    PlatformTestHost host;
     const auto mainId = std::this_thread::get_id();
     std::thread::id workerId, resumedId;
     std::atomic<bool> release{false};
@@ -46,7 +46,7 @@ TEST(Task, ContinuationResumesOnTheMainThreadAfterAWorkerRun) {
 }
 
 TEST(Task, ConfigureAwaitFalseContinuesOnTheCompletingThread) {
-    TestHost host;
+    PlatformTestHost host;
     TaskCompletionSource<int> tcs;
     std::thread::id resumedId;
     auto task = [](Task<int> awaited, std::thread::id& resumedId) -> Task<> {
@@ -63,7 +63,7 @@ TEST(Task, ConfigureAwaitFalseContinuesOnTheCompletingThread) {
 }
 
 TEST(Task, AwaitOffTheMainThreadResumesOnAWorker) {
-    TestHost host;
+    PlatformTestHost host;
     TaskCompletionSource<void> gate;
     std::atomic<bool> onWorker{false};
     // Run keeps a coroutine lambda (and so its captures) until the task it returned completes.
@@ -106,7 +106,7 @@ TEST(Task, FailuresKeepTheirTypeAndCancellationIsItsOwnState) {
 }
 
 TEST(Task, RunUnwrapsATaskReturnedByItsFunction) {
-    TestHost host;
+    PlatformTestHost host;
     TaskCompletionSource<std::string> later;
     auto outer = Task<>::Run([&] { return later.GetTask(); });
     static_assert(std::is_same_v<decltype(outer), Task<std::string>>);
@@ -117,7 +117,7 @@ TEST(Task, RunUnwrapsATaskReturnedByItsFunction) {
 }
 
 TEST(Task, DelayEndsOrIsCancelled) {
-    TestHost host;
+    PlatformTestHost host;
     EXPECT_THROW(Task<>::Delay(-2), Platform::ArgumentOutOfRangeException);
     EXPECT_TRUE(Task<>::Delay(0).IsCompletedSuccessfully());
 
@@ -147,7 +147,7 @@ TEST(Task, DelayEndsOrIsCancelled) {
 }
 
 TEST(Task, WhenAnyGivesTheFirstToComplete) {
-    TestHost host;
+    PlatformTestHost host;
     EXPECT_THROW(Task<>::WhenAny(std::vector<Task<>>{}), Platform::ArgumentException);
 
     TaskCompletionSource<int> a;
@@ -170,7 +170,7 @@ TEST(Task, WhenAnyGivesTheFirstToComplete) {
 }
 
 TEST(Task, ContinuationDroppedWithoutRunningReleasesTheCoroutine) {
-    TestHost host;
+    PlatformTestHost host;
     auto sentinel = std::make_shared<int>(1);
     std::weak_ptr<int> watch = sentinel;
     {

@@ -10,8 +10,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/TransferLimits.h"
 #include "platform/net/WebRequest.h"
-#include "tests/support/LocalServer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/platform/LocalServer.h"
+#include "tests/support/platform/PlatformTestHost.h"
 
 using Platform::HttpClient;
 using Platform::HttpRequestMessage;
@@ -36,7 +36,7 @@ struct Outcome {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
-Outcome Fetch(TestHost& host, const std::string& url, TransferLimits limits = {},
+Outcome Fetch(PlatformTestHost& host, const std::string& url, TransferLimits limits = {},
               const Headers& headers = {}) {
     Outcome o;
     auto request = WebRequest::Get(url);
@@ -85,7 +85,7 @@ std::function<void(RawServer::Peer&)> Answers(std::string bytes) {
 }  // namespace
 
 TEST(CurlTransport, AnAnswerPastTheSizeLimitStopsTheTransfer) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/fits", ScriptedAnswer::Ok(std::string(4096, 'a')));
     server.Answer("/declared", ScriptedAnswer::Ok(std::string(4097, 'b')));
@@ -119,7 +119,7 @@ TEST(CurlTransport, AnAnswerPastTheSizeLimitStopsTheTransfer) {
 }
 
 TEST(CurlTransport, TheDefaultSizeLimitStopsABodyThatNeverEnds) {
-    TestHost host;
+    PlatformTestHost host;
     std::atomic<int64_t> sent{0};
     RawServer endless([&sent](RawServer::Peer& peer) {
         peer.ReadRequest();
@@ -139,7 +139,7 @@ TEST(CurlTransport, TheDefaultSizeLimitStopsABodyThatNeverEnds) {
 }
 
 TEST(CurlTransport, AnAnswerThatStallsEndsWithAClearError) {
-    TestHost host;
+    PlatformTestHost host;
     // Silent after the request; silent after part of the body.
     RawServer mute([](RawServer::Peer& peer) {
         peer.ReadRequest();
@@ -164,7 +164,7 @@ TEST(CurlTransport, AnAnswerThatStallsEndsWithAClearError) {
 }
 
 TEST(CurlTransport, ASlowButSteadyAnswerIsNoStall) {
-    TestHost host;
+    PlatformTestHost host;
     RawServer trickle([](RawServer::Peer& peer) {
         peer.ReadRequest();
         peer.Send("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n");
@@ -182,7 +182,7 @@ TEST(CurlTransport, ASlowButSteadyAnswerIsNoStall) {
 }
 
 TEST(CurlTransport, AConnectionThatNeverCompletesTimesOut) {
-    TestHost host;
+    PlatformTestHost host;
     // Takes the connection but never answers the TLS handshake.
     RawServer silent([](RawServer::Peer& peer) { peer.Hold(kSafetyMs); });
     TransferLimits limits;
@@ -195,7 +195,7 @@ TEST(CurlTransport, AConnectionThatNeverCompletesTimesOut) {
 }
 
 TEST(CurlTransport, AHeaderBlockCutOffIsAFailure) {
-    TestHost host;
+    PlatformTestHost host;
     const std::string cutOff[] = {
         "HTTP/1.1 200 OK\r\n",
         "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n",
@@ -221,7 +221,7 @@ TEST(CurlTransport, AHeaderBlockCutOffIsAFailure) {
 }
 
 TEST(CurlTransport, OversizedHeadersAreAClearError) {
-    TestHost host;
+    PlatformTestHost host;
     std::string manyLines;
     while (manyLines.size() <= static_cast<size_t>(TransferLimits::MaxHeaderBytes))
         manyLines += "X-Filler-" + std::to_string(manyLines.size()) + ": " + std::string(80, 'f') + "\r\n";
@@ -245,7 +245,7 @@ TEST(CurlTransport, OversizedHeadersAreAClearError) {
 }
 
 TEST(CurlTransport, CallerHeadersStayWithTheHostTheyWereMeantFor) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer origin, other;
     other.Answer("/land", ScriptedAnswer::Ok("landed"));
     origin.Answer("/land", ScriptedAnswer::Ok("landed"));
@@ -292,7 +292,7 @@ TEST(CurlTransport, CallerHeadersStayWithTheHostTheyWereMeantFor) {
 }
 
 TEST(CurlTransport, RedirectsChangeTheMethodAsHttpSays) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/land",
                   [](const RecordedRequest& r) { return ScriptedAnswer::Ok(r.method + ":" + r.body); });
@@ -317,7 +317,7 @@ TEST(CurlTransport, RedirectsChangeTheMethodAsHttpSays) {
 }
 
 TEST(CurlTransport, RedirectLoopsEndAtTheLimit) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/loop", ScriptedAnswer::Status(302).WithHeader("Location", "/loop"));
     auto o = Fetch(host, server.Url("/loop"));
@@ -329,7 +329,7 @@ TEST(CurlTransport, RedirectLoopsEndAtTheLimit) {
 }
 
 TEST(CurlTransport, AfterARedirectAnErrorNamesTheHostThatFailed) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     int closedPort;
     {

@@ -5,8 +5,8 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpStatus.h"
-#include "tests/support/LocalServer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/platform/LocalServer.h"
+#include "tests/support/platform/PlatformTestHost.h"
 
 using Platform::HttpClient;
 using Platform::HttpRequestMessage;
@@ -32,7 +32,7 @@ std::string FailureOf(const Task<HttpResponseMessage>& task) {
 }  // namespace
 
 TEST(HttpClient, SendsHeadersAndReadsStatusReasonAndEntityTag) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/settings.json", ScriptedAnswer::Status(304)
                                         .WithHeader("ETag", "W/\"abc-1\"")
@@ -77,7 +77,7 @@ TEST(HttpClient, ValidatesHeadersBeforeAnythingIsSent) {
 }
 
 TEST(HttpClient, PostsJsonTextAndFormBodies) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/publish", ScriptedAnswer::Ok("{}").WithContentType("application/json"));
     server.Answer("/token", ScriptedAnswer::Ok("{\"access_token\":\"a\"}"));
@@ -108,7 +108,7 @@ TEST(HttpClient, PostsJsonTextAndFormBodies) {
 }
 
 TEST(HttpClient, AnErrorStatusIsANormalResponse) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/boom", ScriptedAnswer::Status(500, "server broke"));
     HttpClient client;
@@ -126,7 +126,7 @@ TEST(HttpClient, AnErrorStatusIsANormalResponse) {
 }
 
 TEST(HttpClient, ReusesConnectionsUnlessAskedToClose) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/a", ScriptedAnswer::Ok("a"));
     HttpClient client;
@@ -145,7 +145,7 @@ TEST(HttpClient, ReusesConnectionsUnlessAskedToClose) {
 }
 
 TEST(HttpClient, FollowsRedirects) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/old", ScriptedAnswer::Status(302).WithHeader("Location", "/new"));
     server.Answer("/new", ScriptedAnswer::Ok("moved here"));
@@ -157,7 +157,7 @@ TEST(HttpClient, FollowsRedirects) {
 }
 
 TEST(HttpClient, TransportFailuresTimeOutsAndBadAddressesFailTheTask) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/drop", ScriptedAnswer::Dropped());
     server.Answer("/slow", ScriptedAnswer::Ok().WithDelay(10000));
@@ -184,7 +184,7 @@ TEST(HttpClient, TransportFailuresTimeOutsAndBadAddressesFailTheTask) {
 }
 
 TEST(HttpClient, CancellingTheTokenEndsTheSend) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/slow", ScriptedAnswer::Ok().WithDelay(10000));
     HttpClient client;
@@ -198,7 +198,7 @@ TEST(HttpClient, CancellingTheTokenEndsTheSend) {
 }
 
 TEST(HttpClient, AwaitedOnTheMainThreadResumesThere) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/x", ScriptedAnswer::Ok("x"));
     HttpClient client;
@@ -230,7 +230,7 @@ TEST(FormEncoding, EscapesTextAndKeepsPartNamesOnTheirLine) {
 }
 
 TEST(HttpClient, LimitsComeFromTheRequestOrElseTheClient) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/twenty", ScriptedAnswer::Ok(std::string(20, 't')));
     HttpClient client;

@@ -8,9 +8,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/TlsTrust.h"
 #include "platform/net/WebRequest.h"
-#include "tests/support/HttpsServer.h"
-#include "tests/support/LocalServer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/platform/HttpsServer.h"
+#include "tests/support/platform/LocalServer.h"
+#include "tests/support/platform/PlatformTestHost.h"
 
 using Platform::HttpClient;
 using Platform::HttpResponseMessage;
@@ -29,7 +29,7 @@ struct ScopedCaFile {
     ~ScopedCaFile() { TlsTrust::SetCaFile(""); }
 };
 
-bool RunUntilDone(TestHost& host, const WebRequest& request) {
+bool RunUntilDone(PlatformTestHost& host, const WebRequest& request) {
     for (int i = 0; i < 20000 && !request.isDone(); ++i) {
         host.RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -50,7 +50,7 @@ const std::string kSslFailure =
 }  // namespace
 
 TEST(HttpClient, GetsTheAnswerOverHttpsFromATrustedCertificate) {
-    TestHost host;
+    PlatformTestHost host;
     auto cert = TestCertificate::Make(host.TempDir(), "server");
     ScopedCaFile trust(cert.certFile);
     // Both versions from 1.2 up are taken, not only the newest.
@@ -75,7 +75,7 @@ TEST(HttpClient, GetsTheAnswerOverHttpsFromATrustedCertificate) {
 }
 
 TEST(WebRequest, GetsTheAnswerOverHttpsFromATrustedCertificate) {
-    TestHost host;
+    PlatformTestHost host;
     auto cert = TestCertificate::Make(host.TempDir(), "server");
     ScopedCaFile trust(cert.certFile);
     HttpsServer server(cert, "over tls");
@@ -90,7 +90,7 @@ TEST(WebRequest, GetsTheAnswerOverHttpsFromATrustedCertificate) {
 // A certificate the client does not trust, or one trusted but for another name, ends the
 // transfer before any request is sent, for both transports.
 TEST(HttpClient, RefusesACertificateItDoesNotTrust) {
-    TestHost host;
+    PlatformTestHost host;
     auto served = TestCertificate::Make(host.TempDir(), "server");
     auto other = TestCertificate::Make(host.TempDir(), "other");
     auto elsewhere = TestCertificate::Make(host.TempDir(), "elsewhere", "DNS:elsewhere.test");
@@ -127,7 +127,7 @@ TEST(HttpClient, RefusesACertificateItDoesNotTrust) {
 }
 
 TEST(HttpClient, RefusesAServerThatOffersOnlyTls10Or11) {
-    TestHost host;
+    PlatformTestHost host;
     auto cert = TestCertificate::Make(host.TempDir(), "server");
     ScopedCaFile trust(cert.certFile);
     HttpsServer server(cert, "must not arrive", {TLS1_VERSION, TLS1_1_VERSION});
@@ -152,7 +152,7 @@ TEST(HttpClient, RefusesAServerThatOffersOnlyTls10Or11) {
 }
 
 TEST(TlsTrust, AMissingCaFileIsRefusedAndTheSettingKept) {
-    TestHost host;
+    PlatformTestHost host;
     auto cert = TestCertificate::Make(host.TempDir(), "server");
     ScopedCaFile trust(cert.certFile);
     EXPECT_THROW(TlsTrust::SetCaFile(host.TempDir() / "absent.pem"), Platform::ArgumentException);
@@ -165,7 +165,7 @@ TEST(TlsTrust, AMissingCaFileIsRefusedAndTheSettingKept) {
 // Leaving https for plain http, the caller's own headers stay behind; moving up from http to
 // https on the same host, they go along.
 TEST(HttpClient, CallerHeadersNeverFollowARedirectDownToPlainHttp) {
-    TestHost host;
+    PlatformTestHost host;
     auto cert = TestCertificate::Make(host.TempDir(), "server");
     ScopedCaFile trust(cert.certFile);
     HttpsServer secure(cert, "secure answer");

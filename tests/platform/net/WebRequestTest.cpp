@@ -6,8 +6,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/MainThread.h"
 #include "platform/net/WebRequest.h"
-#include "tests/support/LocalServer.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/platform/LocalServer.h"
+#include "tests/support/platform/PlatformTestHost.h"
 
 using Platform::WebForm;
 using Platform::WebRequest;
@@ -16,7 +16,7 @@ using Platform::WebRequestResult;
 namespace {
 
 // Runs frames until the request shows its outcome; the cap only keeps a broken test from hanging.
-bool RunUntilDone(TestHost& host, const WebRequest& request) {
+bool RunUntilDone(PlatformTestHost& host, const WebRequest& request) {
     for (int i = 0; i < 20000 && !request.isDone(); ++i) {
         host.RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -31,7 +31,7 @@ std::vector<uint8_t> Bytes(const std::string& s) {
 }  // namespace
 
 TEST(WebRequest, PostsUrlEncodedFieldsInOrderAndReadsTheAnswer) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/api", ScriptedAnswer::Ok("{\"ok\":1}").WithHeader("X-Request-Id", "r1"));
     WebForm form;
@@ -57,7 +57,7 @@ TEST(WebRequest, PostsUrlEncodedFieldsInOrderAndReadsTheAnswer) {
 }
 
 TEST(WebRequest, SendsAMultipartFormWithItsFileParts) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/upload", ScriptedAnswer::Ok("stored"));
     const std::string binary("\x89PNG\r\n\0\x01--", 10);
@@ -85,7 +85,7 @@ TEST(WebRequest, SendsAMultipartFormWithItsFileParts) {
 }
 
 TEST(WebRequest, ErrorFlagsAndTexts) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/fail", ScriptedAnswer::Status(500, "{\"error\":\"boom\"}"));
     server.Answer("/missing", ScriptedAnswer::Status(404, "<html>nope</html>"));
@@ -135,7 +135,7 @@ TEST(WebRequest, ErrorFlagsAndTexts) {
 }
 
 TEST(WebRequest, OutcomeBecomesVisibleOnlyWhenTheMainThreadDrains) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/ping", ScriptedAnswer::Ok("pong"));
     auto request = WebRequest::Get(server.Url("/ping"));
@@ -152,7 +152,7 @@ TEST(WebRequest, OutcomeBecomesVisibleOnlyWhenTheMainThreadDrains) {
 }
 
 TEST(WebRequest, AbortEndsATransferAndLettingGoIsSafe) {
-    TestHost host;
+    PlatformTestHost host;
     LocalServer server;
     server.Answer("/hang", ScriptedAnswer::Ok().WithDelay(10000));
     auto request = WebRequest::Get(server.Url("/hang"));

@@ -20,7 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "services/cache/DataCache.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Cache;
 using namespace Pelnor::Libs::JSON;

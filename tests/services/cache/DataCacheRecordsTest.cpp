@@ -8,10 +8,12 @@
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
+#include "engine/core/Host.h"
 #include "platform/core/Clock.h"
 #include "services/cache/DataCache.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
+#include "tests/support/platform/TempFolder.h"
 
 using namespace Pelnor::Services::DevTools::Cache;
 using namespace Pelnor::Libs::JSON;
@@ -300,6 +302,26 @@ TEST(DataCacheRecords, RemovalCancelsAQueuedWrite) {
     host.RunFrames(2);
     Restart();
     EXPECT_EQ(DataCache::GetValue("back").AsInt(), 2);
+}
+
+// Each host starts with an empty record memory, except that the first one takes over what was
+// cached before it existed: the store step queued then must still write.
+TEST(DataCacheRecords, AWriteQueuedBeforeTheFirstHostIsStoredByIt) {
+    TempFolder folder;
+    Prefs::SetPath(folder.Path() / "prefs.db");
+    Pelnor::Tools::Runtime::MainThreadExecutor::ResetForTests();
+    OnWorker([] { DataCache::CacheValue("early", 3); });
+    {
+        Engine::Host host;  // not a TestHost, which drops the queues as a new run does
+        StartDispatcher();
+        host.RunFrames(2);
+        EXPECT_EQ(DataCache::GetValue("early").AsInt(), 3);
+        Restart();
+        EXPECT_EQ(DataCache::GetValue("early").AsInt(), 3) << "in the store";
+        Prefs::Close();
+    }
+    TestHost next;
+    EXPECT_EQ(DataCache::GetValue("early"), nullptr) << "a later host starts empty";
 }
 
 TEST(DataCacheRecords, ThreadsShareTheMapSafely) {

@@ -8,7 +8,7 @@
 #include "platform/core/Clock.h"
 #include "services/cache/DataCache.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Cache;
 using Engine::Prefs;
@@ -309,9 +309,9 @@ TEST(DataCache, DeleteDataCacheAlsoTakesValuesTheListMissed) {
 TEST(DataCache, StartHookSavesOnFocusLossAndAtQuit) {
     TestHost host;
     LogCapture log;
-    DataCache::IsDebugging = true;
+    DataCache::SetIsDebugging(true);
     host.Boot();  // runs the registered start hooks
-    EXPECT_TRUE(DataCache::IsInitialized);
+    EXPECT_TRUE(DataCache::IsInitialized());
     DataCache::OnGameStart();  // a second call subscribes nothing more
     int initialized = 0;
     for (const auto& [message, type] : log.Take()) initialized += message == "DataCache Initialized!";
@@ -330,6 +330,26 @@ TEST(DataCache, StartHookSavesOnFocusLossAndAtQuit) {
     host.Quit();
     Restart();
     EXPECT_EQ(Stored("DataCache_Keys"), R"({"value":["a","DataCache_Keys","b"]})");
+}
+
+// What either layer holds in memory belongs to its host: the next host (over a new store) finds
+// none of the values, keys, records or flags of the one before.
+TEST(DataCache, EachHostStartsWithAFreshMemory) {
+    {
+        TestHost host;
+        DataCache::SetIsDebugging(true);
+        host.Boot();
+        DataCache::SetInt("a", 1);
+        DataCache::CacheValue("record", Pelnor::Libs::JSON::JSONNodePtr(5));
+        ASSERT_EQ(DataCache::GetValue("record")->AsInt(), 5);
+    }
+    TestHost host;
+    EXPECT_FALSE(DataCache::IsInitialized());
+    EXPECT_FALSE(DataCache::IsDebugging());
+    EXPECT_EQ(DataCache::GetInt("a", 7), 7);
+    EXPECT_TRUE(DataCache::GetSavedKeys().empty());
+    EXPECT_EQ(DataCache::GetValue("record"), nullptr);
+    EXPECT_TRUE(DataCache::GetKeysToRemove().empty());
 }
 
 TEST(DataCache, SerializableTypes) {

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "services/http/HttpClientManager.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using Pelnor::HTTPClient::Manager::HttpClientManager;
 using Response = Platform::HttpResponseMessage;

@@ -12,8 +12,8 @@
 #include "platform/core/MainThread.h"
 #include "services/http/WebRequest.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Request;
 using Pelnor::Libs::JSON::JSONNode;

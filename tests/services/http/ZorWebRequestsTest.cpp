@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "services/http/ZorWebRequests.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Request;
 using Pelnor::Libs::JSON::JSONNode;

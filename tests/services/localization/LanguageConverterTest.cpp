@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "services/localization/LanguageConverter.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Language;
 

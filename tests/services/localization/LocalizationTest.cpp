@@ -13,7 +13,7 @@
 #include "services/localization/TextCase.h"
 #include "services/localization/WordTranslation.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Language;
 using Pelnor::Libs::JSON::JSONNode;

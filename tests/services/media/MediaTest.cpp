@@ -10,8 +10,8 @@
 #include "services/media/Media.h"
 #include "services/media/MediaSettings.h"
 #include "services/requests/PelnorError.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools;
 using Pelnor::Libs::JSON::JSONNode;

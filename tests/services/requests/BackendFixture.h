@@ -10,8 +10,8 @@
 #include "platform/device/Device.h"
 #include "services/localization/LanguageConverter.h"
 #include "services/requests/RequestHandler.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 struct BackendFixture {
     TestHost host;

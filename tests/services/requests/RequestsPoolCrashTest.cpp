@@ -27,8 +27,8 @@
 #include "services/requests/RequestHandler.h"
 #include "services/requests/RequestsPool.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/FakeBackend.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Services::DevTools::Request;
 using namespace Pelnor::Libs::JSON;
@@ -142,9 +142,10 @@ TEST(RequestsPoolCrash, AKilledChildLosesNoParkedRequest) {
         LogCapture log;
         Prefs::Open(file);
         DataCache::ResetForTests();
-        if (Prefs::HasKey(RequestsPool::CACHE_KEY))
+        if (Prefs::HasKey(RequestsPool::CACHE_KEY)) {
             ASSERT_TRUE(DataCache::GetList<APIRequest>(RequestsPool::CACHE_KEY).has_value())
                 << "unreadable pool: " << Prefs::GetString(RequestsPool::CACHE_KEY);
+        }
         std::set<int64_t> pooled;
         RequestsPool reopened;
         for (const auto& request : reopened.PooledRequests()) {

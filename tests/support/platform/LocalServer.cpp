@@ -1,4 +1,4 @@
-#include "tests/support/LocalServer.h"
+#include "tests/support/platform/LocalServer.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>

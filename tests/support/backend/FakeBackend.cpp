@@ -1,4 +1,4 @@
-#include "tests/support/FakeBackend.h"
+#include "tests/support/backend/FakeBackend.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/UiDriver.h"
 
 #include <sstream>
 

@@ -27,8 +27,9 @@ TEST(EditorInGame, RoundsEditedThroughThePanelSetTheNextMatchsScoreSquares) {
     ASSERT_TRUE(ui.Click(std::string(kPanel) + "/OpenButton"));
     g.host.RunFrames(1);
     InGameEditorUI& panel = *InGameEditor::Instance()->EditorCanvas();
-    if (!panel.editor->activeSelf())
+    if (!panel.editor->activeSelf()) {
         ASSERT_TRUE(ui.Click(UiDriver::PathOf(panel.parametersButton->sceneObject())));
+    }
     g.host.RunFrames(2);
     const std::string group = std::string(kPanel) + "/MainView/Editor/Content/RoundsSettings";
     ASSERT_TRUE(ui.Click(group + "/CellContent"));

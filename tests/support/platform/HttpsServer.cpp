@@ -1,4 +1,4 @@
-#include "tests/support/HttpsServer.h"
+#include "tests/support/platform/HttpsServer.h"
 
 #include <httplib.h>
 #include <openssl/ssl.h>
