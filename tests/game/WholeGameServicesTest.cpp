@@ -76,7 +76,13 @@ fs::path ResourcesPointingAt(const fs::path& dir, const std::string& url, const 
     });
     edit("WorkspaceSettings.json", [&](nlohmann::json& d) { d["AdminApiHost"] = host; });
     edit("SmurfSettings.json", [&](nlohmann::json& d) { d["BaseUrl"] = url; });
-    edit("RemoteSettingsAsset.json", [&](nlohmann::json& d) { d["serverRoot"] = url; });
+    edit("RemoteSettingsAsset.json", [&](nlohmann::json& d) { d["serverRoot"] = url + "/"; });
+    edit("Console/LogConsoleSettings.json", [&](nlohmann::json& d) { d["chatServiceBaseUrl"] = url; });
+    edit("OnlineLogger/OnlineLoggerSettings.json", [&](nlohmann::json& d) { d["logApiBaseUrl"] = url; });
+    edit("Analytics/PubSubSettings.json", [&](nlohmann::json& d) {
+        d["pubSubEndpoint"] = url;
+        d["tokenEndpoint"] = url + "/token";
+    });
     return root;
 }
 
