@@ -48,10 +48,6 @@ std::string StatusText(const Platform::HttpResponseMessage& response) {
            ", reason phrase: " + response.ReasonPhrase();
 }
 
-bool Succeeded(const LogSystem::Reply& reply) {
-    return reply && reply->IsSuccessStatusCode();
-}
-
 // Looks a name up in a list reply's array and gives the id, or "-1" with the error texts set.
 std::string FindId(const std::string& arrayName, const std::string& wanted, const std::string& content,
                    std::string& error, const std::string& logPrefix, const std::string& notFoundLog,

@@ -34,22 +34,22 @@ namespace Pelnor::Services::DevTools {
 // The arguments every operation shares, with their defaults. "Bypass" is adminUse and
 // forceReset together: the record and the static data are skipped.
 struct DataLoaderArgs {
-    std::optional<std::string> dataKey;    // member of the answer's data
-    std::optional<std::string> serverUrl;  // admin requests only
-    Libs::JSON::JSONObjectPtr parameters;  // the request's parameters
-    std::optional<std::string> cacheKey;   // none: nothing is stored
+    std::optional<std::string> dataKey{};    // member of the answer's data
+    std::optional<std::string> serverUrl{};  // admin requests only
+    Libs::JSON::JSONObjectPtr parameters{};  // the request's parameters
+    std::optional<std::string> cacheKey{};   // none: nothing is stored
     bool useOrgSlug = true;
     bool useAppSlug = true;
     bool isList = true;                                // the data is an array (else one object)
-    std::optional<std::string> pathInStreamingAssets;  // the fallback in the static data
+    std::optional<std::string> pathInStreamingAssets{};  // the fallback in the static data
     bool adminUse = false;                             // PostAsAdmin instead of Post
     bool poolRequest = false;
     bool forceReset = false;
     bool needSDKInitialized = true;
-    std::shared_ptr<Request::FormFile> file;
+    std::shared_ptr<Request::FormFile> file{};
     int32_t nbCacheTime = 3;
     Cache::TIME_UNIT timeUnit = Cache::TIME_UNIT::Hours;
-    std::optional<Cache::DataCache::ENVIRONMENT> environment;  // of the record key
+    std::optional<Cache::DataCache::ENVIRONMENT> environment{};  // of the record key
 
     bool Bypass() const { return adminUse && forceReset; }
 };

@@ -18,7 +18,7 @@
 #include "game/duel/GameStages.h"
 #include "platform/device/Device.h"
 #include "tests/app/VirtualDisplay.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

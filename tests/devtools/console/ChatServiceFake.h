@@ -14,7 +14,7 @@
 
 #include "devtools/console/ConsoleSettings.h"
 #include "platform/core/Secrets.h"
-#include "tests/support/LocalServer.h"
+#include "tests/support/platform/LocalServer.h"
 
 class ChatServiceFake {
 public:

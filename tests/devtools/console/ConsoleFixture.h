@@ -10,7 +10,7 @@
 #include "devtools/console/LogConsoleBuilder.h"
 #include "devtools/console/LogSystem.h"
 #include "engine/log/Debug.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 class ConsoleFixture : public ::testing::Test {
 protected:

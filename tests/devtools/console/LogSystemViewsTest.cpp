@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "platform/device/Device.h"
 #include "tests/devtools/console/ConsoleFixture.h"
-#include "tests/support/UiDriver.h"
+#include "tests/support/engine/UiDriver.h"
 
 using namespace Pelnor::InGame::Editor;
 using Engine::EngineLogType;
