@@ -1,5 +1,8 @@
 #include "analytics/hub/AnalyticsLinks.h"
 
+#include "backend/remotesettings/PelnorRemoteSettings.h"
+#include "services/registry/ServicesManager.h"
+
 namespace Pelnor::Services::ExternalServices::Analytics {
 
 namespace {
@@ -8,6 +11,13 @@ std::shared_ptr<AnalyticsLinks>& Slot() {
     return slot;
 }
 }  // namespace
+
+Pelnor::Libs::JSON::JSONNodePtr AnalyticsLinks::RemoteSettingsValue(const std::string& key) {
+    auto* manager = Pelnor::ServicesManager::ServicesManager::Instance();
+    if (!manager || !manager->IsInstantiated()) return nullptr;
+    auto* remote = manager->GetService<Pelnor::RemoteSettings::PelnorRemoteSettings>();
+    return remote ? remote->GetValue(key) : nullptr;
+}
 
 AnalyticsLinks& AnalyticsLinks::Current() {
     auto& slot = Slot();

@@ -8,6 +8,7 @@ namespace {
 
 struct Cache : Engine::Object {
     Pelnor::Attribution::AttributionManager* _AttributionManager = nullptr;
+    Pelnor::RemoteSettings::PelnorRemoteSettings* _PelnorRemoteSettings = nullptr;
     Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* _AnalyticsCenter = nullptr;
 };
 
@@ -21,6 +22,10 @@ T* Cached(T*& field, ServicesManager& manager) {
 
 Pelnor::Attribution::AttributionManager* GetAttributionManager(ServicesManager& manager) {
     return Cached(Engine::HostLocal<Cache>::Get()._AttributionManager, manager);
+}
+
+Pelnor::RemoteSettings::PelnorRemoteSettings* GetPelnorRemoteSettings(ServicesManager& manager) {
+    return Cached(Engine::HostLocal<Cache>::Get()._PelnorRemoteSettings, manager);
 }
 
 Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* GetAnalyticsCenter(ServicesManager& manager) {

@@ -4,11 +4,13 @@
 #pragma once
 #include "analytics/attribution/AttributionManager.h"
 #include "analytics/hub/AnalyticsCenter.h"
+#include "backend/remotesettings/PelnorRemoteSettings.h"
 #include "services/registry/ServicesManager.h"
 
 namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated {
 
 Pelnor::Attribution::AttributionManager* GetAttributionManager(ServicesManager& manager);
 Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* GetAnalyticsCenter(ServicesManager& manager);
+Pelnor::RemoteSettings::PelnorRemoteSettings* GetPelnorRemoteSettings(ServicesManager& manager);
 
 }  // namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated
