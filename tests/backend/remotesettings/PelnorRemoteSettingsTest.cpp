@@ -250,6 +250,15 @@ TEST(PelnorRemoteSettings, WithoutASlugOrAServerAddressNoRequestIsSent) {
     }
 }
 
+TEST(PelnorRemoteSettings, ASlugStaysInsideTheFileName) {
+    Fixture f;
+    SelectApplication("a/../b?c=1#d");
+    f.Update();
+    EXPECT_EQ(f.service->GetUrl(), f.files.Root() + "a%2F..%2Fb%3Fc%3D1%23d_android_prod.json");
+    ASSERT_EQ(f.files.RequestCount(), 1u);
+    EXPECT_EQ(f.files.Requests()[0].query, "") << "no query reached the server";
+}
+
 TEST(PelnorRemoteSettings, TheVersionDiffReplacesTheSectionsItNames) {
     const std::string configs = R"("configs":{"s":{"k":0,"j":2},"t":{"x":1}})";
     const struct Case {
@@ -538,17 +547,7 @@ TEST(PelnorRemoteSettings, StartedByTheServicesManagerAndReadThroughItsSeams) {
     files.Serve(File(4), "\"v4\"");
     SelectApplication(kSlug);
     RemoteSettingsAsset::Instance()->serverRoot = files.Root();
-    int initialized = 0;
-    ServicesManagerEvents::OnServicesInitialized.Subscribe([&] { ++initialized; });
-    auto* settings = Engine::Resources::CreateInstance<ServicesManagerSettings>();
-    for (const std::string name : {"Pelnor.RemoteSettings.PelnorRemoteSettings",
-                                   "Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter"}) {
-        settings->registeredServices.push_back(name);
-        settings->servicesAssemblyNames.push_back(name + ", Duel");
-    }
-    auto& manager = ServicesManager::CreateInStage(settings);
-    ASSERT_TRUE(RunFramesUntil(
-        host, [&] { return initialized > 0; }, 20000));
+    auto& manager = StartServices(host, {kServiceName, kHubName});
     EXPECT_EQ(manager.GetServiceStatus<PelnorRemoteSettings>(), ServiceStatus::SUCCESS);
     auto* remote = manager.GetService<PelnorRemoteSettings>();
     ASSERT_NE(remote, nullptr);

@@ -101,6 +101,29 @@ inline void SelectApplication(const std::string& slug, const std::string& versio
     settings.selectedApplication = slug.empty() ? "noslug" : slug;
 }
 
+inline const std::string kServiceName = "Pelnor.RemoteSettings.PelnorRemoteSettings";
+inline const std::string kHubName = "Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter";
+
+// A services manager over `services` (full type names, in start order), run until every service
+// has reported.
+inline Pelnor::ServicesManager::ServicesManager& StartServices(TestHost& host,
+                                                               const std::vector<std::string>& services) {
+    using namespace Pelnor::ServicesManager;
+    bool initialized = false;
+    auto token = ServicesManagerEvents::OnServicesInitialized.Subscribe([&] { initialized = true; });
+    auto* settings = Engine::Resources::CreateInstance<ServicesManagerSettings>();
+    for (const std::string& name : services) {
+        settings->registeredServices.push_back(name);
+        settings->servicesAssemblyNames.push_back(name + ", Duel");
+    }
+    auto& manager = ServicesManager::CreateInStage(settings);
+    EXPECT_TRUE(RunFramesUntil(
+        host, [&] { return initialized; }, 20000))
+        << "the services never all reported";
+    ServicesManagerEvents::OnServicesInitialized -= token;
+    return manager;
+}
+
 struct Fixture {
     AnalyticsTest::RegisteredHub run;
     SettingsServer files;
