@@ -361,7 +361,7 @@ TEST(PelnorRemoteSettings, GetValueAndGetValuesWalkTheConfiguration) {
         f.run.log.Take();
         JSONNodePtr value = f.service->GetValues(c.keys);
         EXPECT_EQ(value == nullptr ? "<none>" : JSONNode::ToText(value), c.value);
-        if (!c.logged.empty()) EXPECT_TRUE(f.Logged(c.logged, c.type));
+        EXPECT_TRUE(c.logged.empty() || f.Logged(c.logged, c.type)) << c.logged;
     }
 }
 

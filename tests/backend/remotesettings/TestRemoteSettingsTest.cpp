@@ -63,6 +63,8 @@ struct PanelFixture {
     void ActAndWaitForTheRun(const std::string& action) {
         const size_t before = Events();
         Act(action, [&] { return Events() > before; });
+        // The run's own task completes a few frames after its event.
+        host.RunFrames(5);
     }
     size_t Events() const {
         size_t n = 0;
