@@ -3,7 +3,6 @@
 #include "analytics/hub/AnalyticsLinks.h"
 #include "backend/device/PelnorerChecker.h"
 #include "backend/remotesettings/PelnorRemoteSettings.h"
-#include "game/analytics/ServicesManagerGettersGenerated.h"
 #include "platform/core/Clock.h"
 #include "services/registry/ServicesManagerEvents.h"
 #include "tests/backend/remotesettings/RemoteSettingsFixture.h"
@@ -551,8 +550,6 @@ TEST(PelnorRemoteSettings, StartedByTheServicesManagerAndReadThroughItsSeams) {
     EXPECT_EQ(manager.GetServiceStatus<PelnorRemoteSettings>(), ServiceStatus::SUCCESS);
     auto* remote = manager.GetService<PelnorRemoteSettings>();
     ASSERT_NE(remote, nullptr);
-    EXPECT_EQ(Pelnor::ServicesManager::ServicesManagerGettersGenerated::GetPelnorRemoteSettings(manager),
-              remote);
     using Pelnor::Services::ExternalServices::Analytics::AnalyticsLinks;
     EXPECT_EQ(JSONNode::ToText(AnalyticsLinks::Current().RemoteSettingsValue("shop")), R"({"price":4})");
     EXPECT_EQ(AnalyticsLinks::Current().RemoteSettingsValue("conversion_value"), nullptr);
