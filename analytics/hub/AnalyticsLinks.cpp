@@ -3,6 +3,7 @@
 #include "backend/device/DeviceIdentifierManager.h"
 #include "backend/device/DeviceLocationManager.h"
 #include "backend/device/PelnorerChecker.h"
+#include "backend/remotesettings/PelnorRemoteSettings.h"
 #include "services/registry/ServicesManager.h"
 
 namespace Pelnor::Services::ExternalServices::Analytics {
@@ -32,6 +33,13 @@ std::string AnalyticsLinks::CountryCode() {
     if (!manager || !manager->IsInstantiated()) return {};
     auto* location = manager->GetService<Location::DeviceLocationManager>();
     return location ? location->CountryCode() : std::string();
+}
+
+Pelnor::Libs::JSON::JSONNodePtr AnalyticsLinks::RemoteSettingsValue(const std::string& key) {
+    auto* manager = Pelnor::ServicesManager::ServicesManager::Instance();
+    if (!manager || !manager->IsInstantiated()) return nullptr;
+    auto* remote = manager->GetService<Pelnor::RemoteSettings::PelnorRemoteSettings>();
+    return remote ? remote->GetValue(key) : nullptr;
 }
 
 AnalyticsLinks& AnalyticsLinks::Current() {

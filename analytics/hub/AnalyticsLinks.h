@@ -2,7 +2,8 @@
 // the internal-user (staff) check, the device identifier, the event client's user id, a remote
 // settings value and the device's country. By default the staff check, the device identifier and
 // the country come from the device services (the country from the location service of the
-// registry, "" when none is registered); the user id and the remote value answer none. Main thread.
+// registry, "" when none is registered), the remote settings value from the registered remote
+// settings service; the user id answers none. Main thread.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,10 +19,9 @@ public:
     virtual bool CanUseDeviceIdentifier();
     virtual std::string GetDeviceIdentifier();
     virtual std::string TelvantixUserId() { return {}; }
-    // The remote settings value under `key`, or null.
-    virtual Pelnor::Libs::JSON::JSONNodePtr RemoteSettingsValue(const std::string& /*key*/) {
-        return nullptr;
-    }
+    // The remote settings section `key`, or null (also when no remote settings service is
+    // registered).
+    virtual Pelnor::Libs::JSON::JSONNodePtr RemoteSettingsValue(const std::string& key);
     // The device's country code ("" when unknown).
     virtual std::string CountryCode();
 

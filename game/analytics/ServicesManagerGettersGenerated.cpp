@@ -10,6 +10,7 @@ struct Cache : Engine::Object {
     Pelnor::IDFA::IdfaManager* _IdfaManager = nullptr;
     Pelnor::Services::ExternalServices::Location::DeviceLocationManager* _DeviceLocationManager = nullptr;
     Pelnor::Attribution::AttributionManager* _AttributionManager = nullptr;
+    Pelnor::RemoteSettings::PelnorRemoteSettings* _PelnorRemoteSettings = nullptr;
     Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* _AnalyticsCenter = nullptr;
 };
 
@@ -32,6 +33,10 @@ Pelnor::Services::ExternalServices::Location::DeviceLocationManager* GetDeviceLo
 
 Pelnor::Attribution::AttributionManager* GetAttributionManager(ServicesManager& manager) {
     return Cached(Engine::HostLocal<Cache>::Get()._AttributionManager, manager);
+}
+
+Pelnor::RemoteSettings::PelnorRemoteSettings* GetPelnorRemoteSettings(ServicesManager& manager) {
+    return Cached(Engine::HostLocal<Cache>::Get()._PelnorRemoteSettings, manager);
 }
 
 Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* GetAnalyticsCenter(ServicesManager& manager) {

@@ -6,6 +6,7 @@
 #include "analytics/hub/AnalyticsCenter.h"
 #include "backend/device/DeviceLocationManager.h"
 #include "backend/device/IdfaManager.h"
+#include "backend/remotesettings/PelnorRemoteSettings.h"
 #include "services/registry/ServicesManager.h"
 
 namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated {
@@ -15,5 +16,6 @@ Pelnor::Services::ExternalServices::Location::DeviceLocationManager* GetDeviceLo
     ServicesManager& manager);
 Pelnor::Attribution::AttributionManager* GetAttributionManager(ServicesManager& manager);
 Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter* GetAnalyticsCenter(ServicesManager& manager);
+Pelnor::RemoteSettings::PelnorRemoteSettings* GetPelnorRemoteSettings(ServicesManager& manager);
 
 }  // namespace Pelnor::ServicesManager::ServicesManagerGettersGenerated
