@@ -16,6 +16,7 @@ namespace {
 const std::vector<std::string> kServices = {
     "Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter",
     "Pelnor.Attribution.AttributionManager",
+    "Pelnor.RemoteSettings.PelnorRemoteSettings",
     "Pelnor.Services.ExternalServices.Location.DeviceLocationManager",
     "Pelnor.IDFA.IdfaManager",
 };
@@ -80,6 +81,10 @@ TEST(WholeGameOffline, ServicesChainEndsWithEachResultAndTheNotConfiguredRoads) 
             EXPECT_EQ(line, kLocationFailure);
         }
     }
+
+    // The remote settings report once that they took the shipped fallback.
+    EXPECT_EQ(Count(run.output, "Sending Event 'remotesettings: 1"), 1u) << run.output;
+    EXPECT_EQ(Count(run.output, "remote load asset: True"), 1u) << run.output;
 
     // The game's round: started once the hub is up, ended at quit.
     EXPECT_EQ(Count(run.output, "Sending Event 'start game: 1"), 1u) << run.output;

@@ -18,6 +18,7 @@
 #include "analytics/hub/AnalyticsCenter.h"
 #include "backend/device/DeviceLocationManager.h"
 #include "backend/device/IdfaManager.h"
+#include "backend/remotesettings/PelnorRemoteSettings.h"
 #include "services/registry/ServicesManager.h"
 #include "tests/game/GameTestStage.h"
 
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using Pelnor::Attribution::AttributionManager;
 using Pelnor::IDFA::IdfaManager;
+using Pelnor::RemoteSettings::PelnorRemoteSettings;
 using Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter;
 using Pelnor::Services::ExternalServices::Location::DeviceLocationManager;
 using Pelnor::ServicesManager::ServicesManager;
@@ -130,6 +132,8 @@ TEST(WholeGameServices, OfflineChainEndsWithEachServicesResult) {
     const ServicesManager& registry = Registry();
     EXPECT_EQ(registry.GetServiceStatus<AnalyticsCenter>(), ServiceStatus::SUCCESS);
     EXPECT_EQ(registry.GetServiceStatus<AttributionManager>(), ServiceStatus::SUCCESS);
+    // No server: the remote settings fall back on the shipped asset's configuration.
+    EXPECT_EQ(registry.GetServiceStatus<PelnorRemoteSettings>(), ServiceStatus::SUCCESS);
     // No address: the location service reports its failure at once, without a request.
     EXPECT_EQ(registry.GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
     EXPECT_EQ(registry.GetServiceStatus<IdfaManager>(), ServiceStatus::SUCCESS);
@@ -146,8 +150,8 @@ TEST(WholeGameServices, SilentPeerHoldsNoGameAndTheChainStillEnds) {
     EXPECT_FALSE(Registry().IsInitialized());
     ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
     EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::IN_PROGRESS);
-    // Its time-out (the settings' RequestTimeoutSeconds, 10 as shipped) ends the wait.
-    ASSERT_TRUE(WaitForServices(g, 40.0)) << "the services chain did not end against a silent peer";
+    // The requests' own time-outs (10 s for the location service as shipped) end the wait.
+    ASSERT_TRUE(WaitForServices(g, 60.0)) << "the services chain did not end against a silent peer";
     EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
     EXPECT_EQ(Registry().GetServiceStatus<IdfaManager>(), ServiceStatus::SUCCESS);
 }

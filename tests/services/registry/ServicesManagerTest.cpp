@@ -451,9 +451,10 @@ TEST(ServicesManager, TheShippedSettingsListTheAnalyticsServicesAndStartInAStage
     EXPECT_EQ(shipped->registeredServices,
               (std::vector<std::string>{"Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter",
                                         "Pelnor.Attribution.AttributionManager",
+                                        "Pelnor.RemoteSettings.PelnorRemoteSettings",
                                         "Pelnor.Services.ExternalServices.Location.DeviceLocationManager",
                                         "Pelnor.IDFA.IdfaManager"}));
-    EXPECT_EQ(shipped->servicesAssemblyNames.size(), 4u);
+    EXPECT_EQ(shipped->servicesAssemblyNames.size(), 5u);
 
     constexpr int32_t stage = 901;
     Engine::Stages::Register(stage, "ServicesManagerTestStage", [] { ServicesManager::CreateInStage(); });
