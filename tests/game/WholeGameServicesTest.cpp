@@ -79,6 +79,11 @@ fs::path ResourcesPointingAt(const fs::path& dir, const std::string& url, const 
     edit("WorkspaceSettings.json", [&](nlohmann::json& d) { d["AdminApiHost"] = host; });
     edit("SmurfSettings.json", [&](nlohmann::json& d) { d["BaseUrl"] = url; });
     edit("RemoteSettingsAsset.json", [&](nlohmann::json& d) { d["serverRoot"] = url + "/"; });
+    // An application selected, so that the remote settings have a file to ask for.
+    edit("ApplicationSettings.json", [&](nlohmann::json& d) {
+        d["applications"] = {{"keys", {"duel"}}, {"values", {R"({"name":"Duel","slug":"duel"})"}}};
+        d["selectedApplication"] = "duel";
+    });
     edit("Console/LogConsoleSettings.json", [&](nlohmann::json& d) { d["chatServiceBaseUrl"] = url; });
     edit("OnlineLogger/OnlineLoggerSettings.json", [&](nlohmann::json& d) { d["logApiBaseUrl"] = url; });
     edit("Analytics/PubSubSettings.json", [&](nlohmann::json& d) {
@@ -146,12 +151,15 @@ TEST(WholeGameServices, SilentPeerHoldsNoGameAndTheChainStillEnds) {
         Engine::Resources::SetRoot(ResourcesPointingAt(host.TempDir(), port.Url(), port.HostAndPort()));
     });
     EXPECT_TRUE(g.Shown("Screens/Intro"));
-    // The location service's request hangs on the silent port; a whole match is played meanwhile.
+    // The remote settings' request hangs on the silent port; a whole match is played meanwhile.
     EXPECT_FALSE(Registry().IsInitialized());
     ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
-    EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::IN_PROGRESS);
-    // The requests' own time-outs (10 s for the location service as shipped) end the wait.
-    ASSERT_TRUE(WaitForServices(g, 60.0)) << "the services chain did not end against a silent peer";
+    EXPECT_EQ(Registry().GetServiceStatus<PelnorRemoteSettings>(), ServiceStatus::IN_PROGRESS);
+    // The requests' own time-outs (15 s for the remote settings, then 10 s for the location
+    // service, as shipped) end the wait.
+    ASSERT_TRUE(WaitForServices(g, 90.0)) << "the services chain did not end against a silent peer";
+    // Without an answer the remote settings take the shipped fallback.
+    EXPECT_EQ(Registry().GetServiceStatus<PelnorRemoteSettings>(), ServiceStatus::SUCCESS);
     EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
     EXPECT_EQ(Registry().GetServiceStatus<IdfaManager>(), ServiceStatus::SUCCESS);
 }
