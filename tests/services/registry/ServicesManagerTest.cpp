@@ -448,12 +448,12 @@ TEST(ServicesManager, TheShippedSettingsListTheAnalyticsServicesAndStartInAStage
     Engine::Resources::SetRoot(std::filesystem::path(DUEL_SOURCE_DIR) / "resources");
     auto* shipped = Engine::Resources::Load<ServicesManagerSettings>(ServicesManager::SettingsAssetPath);
     ASSERT_NE(shipped, nullptr);
-    EXPECT_EQ(shipped->registeredServices,
-              (std::vector<std::string>{"Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter",
-                                        "Pelnor.Attribution.AttributionManager",
-                                        "Pelnor.RemoteSettings.PelnorRemoteSettings",
-                                        "Pelnor.Services.ExternalServices.Location.DeviceLocationManager",
-                                        "Pelnor.IDFA.IdfaManager"}));
+    EXPECT_EQ(
+        shipped->registeredServices,
+        (std::vector<std::string>{
+            "Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter",
+            "Pelnor.Attribution.AttributionManager", "Pelnor.RemoteSettings.PelnorRemoteSettings",
+            "Pelnor.Services.ExternalServices.Location.DeviceLocationManager", "Pelnor.IDFA.IdfaManager"}));
     EXPECT_EQ(shipped->servicesAssemblyNames.size(), 5u);
 
     constexpr int32_t stage = 901;
