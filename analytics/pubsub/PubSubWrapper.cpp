@@ -129,6 +129,36 @@ void AppendAttributes(std::string& out, const PubSubWrapper::Parameters& paramet
     }
 }
 
+void AppendTexts(std::string& out, const PubSubEventContext::Texts& texts) {
+    for (const auto& [key, text] : texts) {
+        out += ',';
+        AppendString(out, key);
+        out += ':';
+        AppendString(out, text);
+    }
+}
+
+void AppendNumber(std::string& out, const char* key, int32_t n) {
+    out += ",\"";
+    out += key;
+    out += "\":\"";
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    out += '"';
+}
+
+// The shared block with the event's own values, in the order sent.
+void AppendContext(std::string& out, const PubSubEvent& e) {
+    if (!e.context) return;
+    AppendTexts(out, e.context->head);
+    out += ",\"date\":";
+    AppendString(out, e.date);
+    AppendTexts(out, e.context->middle);
+    AppendNumber(out, "session_play_time", e.sessionPlayTime);
+    AppendNumber(out, "total_play_time", e.totalPlayTime);
+    AppendTexts(out, e.context->tail);
+}
+
 // The answer acknowledges the post when it lists one message id per message sent.
 bool Acknowledged(const Response& response, size_t messages) {
     if (!response.IsSuccessStatusCode()) return false;
@@ -181,6 +211,21 @@ struct KeyReader {
 };
 
 }  // namespace
+
+PubSubWrapper::Parameters PubSubEvent::Attributes() const {
+    PubSubWrapper::Parameters all = parameters;
+    if (!context) return all;
+    auto texts = [&](const PubSubEventContext::Texts& list) {
+        for (const auto& [key, text] : list) all[key] = Platform::Value::From(text);
+    };
+    texts(context->head);
+    all["date"] = Platform::Value::From(date);
+    texts(context->middle);
+    all["session_play_time"] = Platform::Value::From(sessionPlayTime);
+    all["total_play_time"] = Platform::Value::From(totalPlayTime);
+    texts(context->tail);
+    return all;
+}
 
 PubSubWrapper::State* PubSubWrapper::Live() {
     State* s = Engine::HostLocal<State>::Find();
@@ -360,6 +405,7 @@ std::string PubSubWrapper::EventsBody(const std::vector<PubSubEvent>& events) {
         body += Platform::Format::Single(e.value, Platform::Culture::Invariant());
         body += '"';
         AppendAttributes(body, e.parameters, false);
+        AppendContext(body, e);
         body += "}}";
     }
     body += "]}";

@@ -31,11 +31,27 @@ class Pkcs12Key;
 
 namespace Pelnor::Cloud::Sdk::Google {
 
-// One event as it travels: its name, its value and its parameters under the client's keys.
+// The attributes every event of a client carries while they stay the same (user, session, app),
+// as texts, shared by the events made meanwhile. Sent after the event's own parameters: `head`,
+// the event's date, `middle`, its two play times, then `tail`.
+struct PubSubEventContext {
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    Texts head, middle, tail;
+};
+
+// One event as it travels: its name, its value and its parameters under the client's keys, then
+// the shared block with the event's own date and play times (none: the parameters hold all).
 struct PubSubEvent {
     std::string name;
     float value = 0;
     Services::ExternalServices::Analytics::AnalyticsParameters parameters;
+    std::shared_ptr<const PubSubEventContext> context;
+    std::string date;
+    int32_t sessionPlayTime = 0;
+    int32_t totalPlayTime = 0;
+
+    // Every attribute but the name and the value, in the order sent.
+    Services::ExternalServices::Analytics::AnalyticsParameters Attributes() const;
 };
 
 class PubSubWrapper {

@@ -58,7 +58,7 @@ JSONObjectPtr SpecificTelvantixDataStore::ToJSON() const {
                 e->Add("name", JSONNodePtr(event.name));
                 e->Add("value", JSONNodePtr(event.value));
                 JSONObjectPtr attributes(std::make_shared<JSONObject>());
-                for (const auto& [key, value] : event.parameters)
+                for (const auto& [key, value] : event.Attributes())
                     attributes->Add(key, JSONNodePtr(ExternalServices::Analytics::ParameterText(value)));
                 e->Add("attributes", JSONNodePtr(attributes));
                 events->Add(JSONNodePtr(e));

@@ -69,13 +69,21 @@ std::string NewGuid(bool hyphens = false) {
     return text;
 }
 
-// "2024-06-01T09:30:00Z": the sortable UTC form, invariant digits.
-std::string UtcDate() {
-    const std::time_t seconds = static_cast<std::time_t>(NowSeconds());
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+// "2024-06-01T09:30:00Z": the sortable UTC form, invariant digits. Every event carries one, so
+// the text of the current second is kept.
+const std::string& UtcDate() {
+    thread_local int64_t second = INT64_MIN;
+    thread_local std::string text;
+    const int64_t now = NowSeconds();
+    if (now != second) {
+        second = now;
+        const std::time_t seconds = static_cast<std::time_t>(now);
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        text = buffer;
+    }
     return text;
 }
 
@@ -178,11 +186,13 @@ Shared& EnsureShared() {
 
 // Every key with a blank is moved to the same key with underscores (into the freed place).
 void ReformatKeysWithUnderscore(TelvantixClient::AnalyticsParameters& parameters) {
-    for (const std::string& key : parameters.Keys()) {
-        if (key.find(' ') == std::string::npos) continue;
+    std::vector<std::string> spaced;  // a snapshot: the map changes below
+    for (const auto& [key, value] : parameters)
+        if (key.find(' ') != std::string::npos) spaced.push_back(key);
+    for (const std::string& key : spaced) {
         std::string renamed = key;
         std::replace(renamed.begin(), renamed.end(), ' ', '_');
-        Value value = parameters.at(key);
+        Value value = std::move(parameters.at(key));
         parameters.Remove(key);
         parameters[renamed] = std::move(value);
     }
@@ -288,28 +298,51 @@ void TelvantixClient::SendEvent(const std::string& eventKey, float value, Analyt
             common.abGroupName = parts[2];
         }
     }
-    auto text = [&](const char* k, const std::string& v) {
-        if (!v.empty()) parameters[k] = Value::From(v);
-    };
-    text(Keys::AB_TEST_NAME, common.abTestName);
-    text(Keys::AB_GROUP_NAME, common.abGroupName);
-    parameters[Keys::DATE] = Value::From(UtcDate());
-    parameters[Keys::APP_SLUG] = Value::From(common.appSlug);
-    parameters[Keys::PLATFORM] = Value::From(std::string("android"));
-    parameters[Keys::USER_ID] = Value::From(common.userId);
-    text(Keys::IDFA, common.idfa);
-    text(Keys::DEVICE_ID, ExternalServices::DeviceIdentifierManager::GetDeviceIdentifier());
-    parameters[Keys::SESSION_ID] = Value::From(shared._sessionId);
-    parameters[Keys::SESSION_NB] = Value::From(common.nb_sessions);
-    parameters[Keys::SESSION_PLAY_TIME] =
-        Value::From(static_cast<int32_t>(Tools::Runtime::GameTimer::GetTime()));
-    parameters[Keys::TOTAL_PLAY_TIME] = Value::From(static_cast<int32_t>(GetAndUpdateTotalPlayTime()));
-    parameters[Keys::APP_VERSION] = Value::From(AppVersion());
+    Event event;
+    event.context = EventContext(common, shared._sessionId);
+    event.date = UtcDate();
+    event.sessionPlayTime = static_cast<int32_t>(Tools::Runtime::GameTimer::GetTime());
+    event.totalPlayTime = static_cast<int32_t>(GetAndUpdateTotalPlayTime());
+    event.name = std::move(key);
+    event.value = value;
+    // The map is this provider's own copy: it moves into the queue.
+    event.parameters = std::move(parameters);
     {
         std::lock_guard lock(queueLock);
-        _eventsList.push_back({std::move(key), value, parameters});
+        _eventsList.push_back(std::move(event));
     }
     if (!_isBatching) StartBatchTimer();
+}
+
+const std::shared_ptr<const Cloud::Sdk::Google::PubSubEventContext>& TelvantixClient::EventContext(
+    const CommonTelvantixDataStore& common, const std::string& sessionId) {
+    const std::string deviceId = ExternalServices::DeviceIdentifierManager::GetDeviceIdentifier();
+    const std::string version = AppVersion();
+    ContextInputs& in = contextInputs;
+    if (eventContext && in.abTestName == common.abTestName && in.abGroupName == common.abGroupName &&
+        in.appSlug == common.appSlug && in.userId == common.userId && in.idfa == common.idfa &&
+        in.deviceId == deviceId && in.sessionId == sessionId && in.appVersion == version &&
+        in.sessions == common.nb_sessions)
+        return eventContext;
+    in = {common.abTestName, common.abGroupName, common.appSlug, common.userId,     common.idfa,
+          deviceId,          sessionId,          version,        common.nb_sessions};
+    auto made = std::make_shared<Cloud::Sdk::Google::PubSubEventContext>();
+    // Values that are none (no A/B test, no advertising or device id) are left out.
+    auto add = [](auto& list, const char* k, const std::string& v, bool always = true) {
+        if (always || !v.empty()) list.emplace_back(k, v);
+    };
+    add(made->head, Keys::AB_TEST_NAME, in.abTestName, false);
+    add(made->head, Keys::AB_GROUP_NAME, in.abGroupName, false);
+    add(made->middle, Keys::APP_SLUG, in.appSlug);
+    add(made->middle, Keys::PLATFORM, "android");
+    add(made->middle, Keys::USER_ID, in.userId);
+    add(made->middle, Keys::IDFA, in.idfa, false);
+    add(made->middle, Keys::DEVICE_ID, in.deviceId, false);
+    add(made->middle, Keys::SESSION_ID, in.sessionId);
+    add(made->middle, Keys::SESSION_NB, std::to_string(in.sessions));
+    add(made->tail, Keys::APP_VERSION, in.appVersion);
+    eventContext = std::move(made);
+    return eventContext;
 }
 
 void TelvantixClient::StartBatchTimer() {

@@ -111,6 +111,16 @@ private:
     Platform::Task<> DrainKept(std::shared_ptr<bool> alive);
     float GetAndUpdateTotalPlayTime();
 
+    // The shared block of the events and what it was made from; made again when any changes.
+    struct ContextInputs {
+        std::string abTestName, abGroupName, appSlug, userId, idfa, deviceId, sessionId, appVersion;
+        int32_t sessions = -1;
+    };
+    const std::shared_ptr<const Cloud::Sdk::Google::PubSubEventContext>& EventContext(
+        const CommonTelvantixDataStore& common, const std::string& sessionId);
+    ContextInputs contextInputs;
+    std::shared_ptr<const Cloud::Sdk::Google::PubSubEventContext> eventContext;
+
     mutable std::mutex queueLock;
     Batch _eventsList;
     bool _isBatching = false;

@@ -124,6 +124,8 @@ void PubSubEmulator::CreateTopic(const std::string& topic) {
 std::string PubSubEmulator::CreateSubscription(const std::string& topic) {
     const std::string name = topic + "-sub-" + std::to_string(++subscriptions);
     httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(5, 0);
+    client.set_read_timeout(20, 0);
     nlohmann::json body = {{"topic", "projects/" + std::string(Project) + "/topics/" + topic},
                            {"ackDeadlineSeconds", 60}};
     auto r = client.Put("/v1/projects/" + std::string(Project) + "/subscriptions/" + name, body.dump(),

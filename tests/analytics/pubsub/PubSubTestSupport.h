@@ -122,6 +122,7 @@ struct TokenEndpoint {
     LocalServer server;
     std::atomic<int> issued{0};
     std::atomic<int> refusals{0};  // answer the next ones with 500
+    std::atomic<int> stalls{0};    // hold the next ones for 8 s
     std::mutex lock;
     std::vector<std::string> assertions;
     std::string lastToken;
@@ -132,6 +133,10 @@ struct TokenEndpoint {
             for (const auto& [k, v] : r.form) {
                 if (k == "grant_type") grant = v;
                 if (k == "assertion") assertion = v;
+            }
+            if (stalls > 0) {
+                --stalls;
+                return ScriptedAnswer::Ok("{}").WithDelay(8000);
             }
             if (refusals > 0) {
                 --refusals;

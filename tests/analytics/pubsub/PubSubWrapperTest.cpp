@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Culture.h"
+#include "services/http/HttpClientManager.h"
 #include "tests/analytics/pubsub/PubSubTestSupport.h"
 #include "tests/foundation/logging/LogCapture.h"
 
@@ -153,6 +154,33 @@ TEST(PubSubWrapper, AFailedTokenReplyIsNotReadyAndIsRetriedAfterABackOff) {
     ASSERT_TRUE(RunUntil(f.host, [] { return PubSubWrapper::IsReady(); }));
     EXPECT_TRUE(f.Send());
     EXPECT_EQ(f.publish.Requests().at(0).Header("Authorization"), "Bearer tok-1");
+}
+
+TEST(PubSubWrapper, AHungTokenRequestFailsInBoundedTimeAndIsRetried) {
+    LocalPublisher f;
+    const int64_t timeout = Pelnor::HTTPClient::Manager::HttpClientManager::Instance().Timeout();
+    Pelnor::HTTPClient::Manager::HttpClientManager::Instance().SetTimeout(1500);
+    f.tokens.stalls = 1;
+    const auto start = std::chrono::steady_clock::now();
+    PubSubWrapper::Init();
+    EXPECT_TRUE(RunUntil(
+        f.host, [&] { return f.log.Contains("GetAccessToken failed : ", Engine::EngineLogType::Error); },
+        6000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(PubSubWrapper::IsReady());
+    f.clock.AdvanceMs(5000);  // past the back-off: the next readiness poll starts over
+    EXPECT_TRUE(RunUntil(f.host, [] { return PubSubWrapper::IsReady(); }));
+    Pelnor::HTTPClient::Manager::HttpClientManager::Instance().SetTimeout(timeout);
+}
+
+TEST(PubSubWrapper, AFlushingPostWritesNoLines) {
+    LocalPublisher f;
+    PubSubWrapper::Init();
+    ASSERT_TRUE(RunUntil(f.host, [] { return PubSubWrapper::IsReady(); }));
+    auto task = PubSubWrapper::SendEvents({PubSubEvent{"e", 1, {}}}, true, std::string("label"));
+    ASSERT_TRUE(RunUntil(f.host, [&] { return task.IsCompleted(); }));
+    EXPECT_TRUE(task.Result());
+    EXPECT_FALSE(f.log.Contains("PubSubWrapper: ", Engine::EngineLogType::Log));
 }
 
 TEST(PubSubWrapper, AnUnreadableKeyIsLoggedAndNothingIsSent) {

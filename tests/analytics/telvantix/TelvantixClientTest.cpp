@@ -27,6 +27,7 @@ public:
     std::vector<AnalyticsParameters> pushes;
     std::vector<std::string> order;  // "batch 3", "push"
     bool acknowledge = true;
+    void SetDebugLogEvents(bool on) { debugLogEvents = on; }
 
 protected:
     Platform::Task<bool> SendFinalEvents(const Batch& list, bool flushing) override {
@@ -88,8 +89,11 @@ TEST(TelvantixClient, MovesReservedAndSpacedKeysAndAddsTheMandatoryBlockInOrder)
     f.Send("start game", p, 1);
     f.client->FlushBatching();
     ASSERT_EQ(f.client->batches.size(), 1u);
-    const auto& e = f.client->batches[0].at(0);
-    EXPECT_EQ(e.name, "start game");
+    const auto& event = f.client->batches[0].at(0);
+    EXPECT_EQ(event.name, "start game");
+    struct {
+        TelvantixClient::AnalyticsParameters parameters;
+    } e{event.Attributes()};
     // The mandatory block in its order (a moved key's freed place may be taken by one of them).
     std::vector<std::string> mandatory;
     for (const auto& k : KeysOf(e.parameters))
@@ -122,8 +126,8 @@ TEST(TelvantixClient, AbEventSetsTestAndGroupOnlyWithThreeParts) {
         f.client->FlushBatching();
         ASSERT_EQ(f.client->batches.size(), 1u) << c.event;
         for (const auto& e : f.client->batches[0]) {
-            EXPECT_EQ(Text(e.parameters, "ab_test_name"), c.test) << c.event << " / " << e.name;
-            EXPECT_EQ(Text(e.parameters, "ab_group_name"), c.group) << c.event << " / " << e.name;
+            EXPECT_EQ(Text(e.Attributes(), "ab_test_name"), c.test) << c.event << " / " << e.name;
+            EXPECT_EQ(Text(e.Attributes(), "ab_group_name"), c.group) << c.event << " / " << e.name;
         }
     }
 }
@@ -191,6 +195,24 @@ TEST(TelvantixClient, UserPropertiesRenameReservedNamesAndPushTheWholeRecord) {
     EXPECT_EQ(Text(last, "ratio"), "0.5");
     EXPECT_EQ(Text(last, "vip"), "True");
     EXPECT_EQ(Text(last, "client_ts"), "1717234200");
+}
+
+TEST(TelvantixClient, DiagnosticLabelsNameEachEventById) {
+    ClientFixture f;
+    TelvantixClient::Batch batch(2);
+    batch[0].name = "start game";
+    batch[0].parameters["id"] = Value::From(std::string("1718000000_a"));
+    batch[1].name = "end game";
+    batch[1].parameters["id"] = Value::From(std::string("1718000001_b"));
+    EXPECT_EQ(f.client->GenerateEventsLogs(batch), std::nullopt);
+    EXPECT_EQ(f.client->GenerateUserPropLogs(), std::nullopt);
+    f.client->SetDebugLogEvents(true);
+    EXPECT_EQ(f.client->GenerateEventsLogs(batch), "events [start game_1718000000_a, end game_1718000001_b]");
+    batch.pop_back();
+    EXPECT_EQ(f.client->GenerateEventsLogs(batch), "event [start game_1718000000_a]");
+    const auto label = f.client->GenerateUserPropLogs().value_or("");
+    EXPECT_EQ(label.size(), std::string("userProperty_").size() + 36);
+    EXPECT_EQ(label.rfind("userProperty_", 0), 0u);
 }
 
 TEST(TelvantixClient, BatchesForFiveSecondsOrUntilFocusIsLost) {
