@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "analytics/hub/AnalyticsCenter.h"
 #include "analytics/telvantix/TelvantixClient.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/core/Clock.h"
@@ -110,6 +112,37 @@ TEST(TelvantixClient, MovesReservedAndSpacedKeysAndAddsTheMandatoryBlockInOrder)
     EXPECT_EQ(Text(e.parameters, "session_id"), TelvantixClient::SessionId());
     EXPECT_EQ(TelvantixClient::SessionId().size(), 32u);
     EXPECT_EQ(Text(e.parameters, "user_id"), *TelvantixClient::GetUserId());
+}
+
+TEST(TelvantixClient, ThroughTheHubKeysComeBackToTheirWireForm) {
+    ClientFixture f;
+    auto file = f.host.TempDir() / "resources" / "Analytics" / "AnalyticsConfig.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"configurations": [
+        {"$type": "Pelnor.Services.ExternalServices.Analytics.GoogleTelvantixConfig",
+         "name": "RecordingTelvantix", "useForGamePlay": true}]})";
+    Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter hub;
+    hub.SetProviderFactories({[] { return std::make_unique<RecordingClient>(); }});
+    hub.Init();
+    auto* client = dynamic_cast<RecordingClient*>(hub.GetProvider("RecordingTelvantix"));
+    ASSERT_NE(client, nullptr);
+    TelvantixClient::AnalyticsParameters p;
+    p["skin_name"] = Value::From(std::string("A"));
+    p["date"] = Value::From(std::string("X"));
+    hub.SendGamePlayEvent("Start_Game", 1, p);
+    hub.SendGamePlayEvent("ab NewUI B", 1);
+    hub.SendGamePlayEvent("after", 1);
+    f.host.RunFrames(2);
+    client->FlushBatching();
+    ASSERT_EQ(client->batches.size(), 1u);
+    const auto& b = client->batches[0];
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].name, "start game");
+    EXPECT_EQ(Text(b[0].parameters, "skin_name"), "A");
+    EXPECT_EQ(Text(b[0].parameters, "custom_date"), "X");
+    EXPECT_EQ(b[1].name, "ab newui b");
+    EXPECT_EQ(Text(b[2].Attributes(), "ab_test_name"), "newui");
+    EXPECT_EQ(Text(b[2].Attributes(), "ab_group_name"), "b");
 }
 
 TEST(TelvantixClient, AbEventSetsTestAndGroupOnlyWithThreeParts) {
