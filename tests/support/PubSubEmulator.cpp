@@ -114,11 +114,19 @@ std::string PubSubEmulator::Url() const {
 }
 
 void PubSubEmulator::CreateTopic(const std::string& topic) {
-    httplib::Client client("127.0.0.1", port);
-    auto r =
-        client.Put("/v1/projects/" + std::string(Project) + "/topics/" + topic, "{}", "application/json");
-    if (!r || (r->status != 200 && r->status != 409))
-        throw std::runtime_error("creating the topic " + topic + " failed");
+    // Just after start-up, and on a busy machine, the first requests may not be served yet.
+    std::string failure;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_connection_timeout(5, 0);
+        client.set_read_timeout(20, 0);
+        auto r =
+            client.Put("/v1/projects/" + std::string(Project) + "/topics/" + topic, "{}", "application/json");
+        if (r && (r->status == 200 || r->status == 409)) return;
+        failure = r ? "status " + std::to_string(r->status) + " " + r->body : httplib::to_string(r.error());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    throw std::runtime_error("creating the topic " + topic + " failed: " + failure);
 }
 
 std::string PubSubEmulator::CreateSubscription(const std::string& topic) {
