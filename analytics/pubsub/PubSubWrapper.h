@@ -45,8 +45,8 @@ struct PubSubEvent {
     std::string name;
     float value = 0;
     Services::ExternalServices::Analytics::AnalyticsParameters parameters;
-    std::shared_ptr<const PubSubEventContext> context;
-    std::string date;
+    std::shared_ptr<const PubSubEventContext> context{};
+    std::string date{};
     int32_t sessionPlayTime = 0;
     int32_t totalPlayTime = 0;
 

@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <numeric>
 
@@ -23,6 +24,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Format.h"
+#include "platform/core/MainThread.h"
 #include "platform/crypto/SecureRandom.h"
 #include "services/cache/DataCache.h"
 #include "services/registry/ServicesManager.h"
@@ -404,7 +406,16 @@ void TelvantixClient::OnQuit() {
     // A short bounded wait for the acknowledgement; whatever is not acknowledged stays in the
     // record and goes at the next start, so nothing is sent twice for want of an answer.
     SendKept(false);
-    if (drain) drain->Wait(QuitSendWaitMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(QuitSendWaitMs);
+    while (*alive && sending) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        // Waiting on the main thread runs its queue, where each answer is handled.
+        Platform::Task<bool> current = *sending;
+        current.Wait(left.count());
+        Platform::MainThread::Drain();
+    }
     if (*alive) SaveDataStoreState();
 }
 
@@ -432,40 +443,65 @@ void TelvantixClient::Keep(Batch batch) {
 
 void TelvantixClient::SendKept(bool flushing) {
     if (flushing) flushNext = true;
-    if (draining) return;
-    drain = DrainKept(alive);
+    PumpKept();
 }
 
-Platform::Task<> TelvantixClient::DrainKept(std::shared_ptr<bool> token) {
-    draining = true;
-    int64_t wait = RetryDelayMs;
-    while (*token && !dataStore->pendingBatches.empty()) {
-        if (!TransportReady()) {
-            co_await Platform::Task<>::Delay(250);
-            continue;
-        }
-        Batch batch = dataStore->pendingBatches.front();
-        const bool flushing = std::exchange(flushNext, false);
-        inFlight = true;
-        bool acknowledged = false;
-        try {
-            acknowledged = co_await SendFinalEvents(batch, flushing);
-        } catch (const std::exception& e) {
-            if (*token) Engine::Debug::LogError(Name() + ": sending a batch failed: " + e.what());
-        }
-        if (!*token) co_return;
-        inFlight = false;
-        if (acknowledged) {
-            dataStore->pendingBatches.pop_front();
-            wait = RetryDelayMs;
-            SaveDataStoreState();
-        } else {
-            co_await Platform::Task<>::Delay(wait);
-            if (!*token) co_return;
-            wait = std::min(wait * 2, MaxRetryDelayMs);
-        }
+void TelvantixClient::PumpKept() {
+    if (inFlight || !dataStore || dataStore->pendingBatches.empty() || !PublishingEnabled()) return;
+    if (!TransportReady()) {
+        RetryLater(250);
+        return;
     }
-    if (*token) draining = false;
+    inFlight = true;
+    const bool flushing = std::exchange(flushNext, false);
+    Platform::Task<bool> send;
+    try {
+        send = SendFinalEvents(dataStore->pendingBatches.front(), flushing);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(Name() + ": sending a batch failed: " + e.what());
+        send = Platform::Task<>::FromResult(false);
+    }
+    sending = send;
+    // The answer is handled on the main thread; a client gone meanwhile ignores it.
+    auto token = alive;
+    send.OnCompleted([this, token, send] {
+        Platform::MainThread::Post([this, token, send] {
+            if (*token) OnSent(send);
+        });
+    });
+}
+
+void TelvantixClient::OnSent(const Platform::Task<bool>& send) {
+    inFlight = false;
+    sending.reset();
+    bool acknowledged = false;
+    try {
+        acknowledged = send.Result();
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(Name() + ": sending a batch failed: " + e.what());
+    }
+    if (!acknowledged) {
+        RetryLater(retryWait);
+        retryWait = std::min(retryWait * 2, MaxRetryDelayMs);
+        return;
+    }
+    dataStore->pendingBatches.pop_front();
+    retryWait = RetryDelayMs;
+    SaveDataStoreState();
+    PumpKept();
+}
+
+void TelvantixClient::RetryLater(int64_t milliseconds) {
+    if (retryScheduled) return;
+    retryScheduled = true;
+    // A routine of the host: it goes with the host, so no wait outlives it.
+    auto timer = [](TelvantixClient* self, std::shared_ptr<bool> token, float seconds) -> Engine::Routine {
+        co_yield Engine::WaitForSecondsRealtime{seconds};
+        if (!*token) co_return;
+        self->retryScheduled = false;
+        self->PumpKept();
+    };
+    Engine::Host::Current().StartRoutine(timer(this, alive, static_cast<float>(milliseconds) / 1000.0f));
 }
 
 size_t TelvantixClient::QueuedEvents() const {

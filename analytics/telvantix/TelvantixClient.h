@@ -108,7 +108,10 @@ private:
     void TakeQueue(bool flushing);
     void Keep(Batch batch);
     void SendKept(bool flushing);
-    Platform::Task<> DrainKept(std::shared_ptr<bool> alive);
+    // Sends the oldest kept batch unless one is on its way; OnSent handles the answer.
+    void PumpKept();
+    void OnSent(const Platform::Task<bool>& send);
+    void RetryLater(int64_t milliseconds);
     float GetAndUpdateTotalPlayTime();
 
     // The shared block of the events and what it was made from; made again when any changes.
@@ -125,11 +128,11 @@ private:
     Batch _eventsList;
     bool _isBatching = false;
     float _previousSessionTime = 0;
-    bool draining = false;
     bool flushNext = false;  // the next send is a focus-loss flush
     bool inFlight = false;   // the front kept batch is being sent
-    size_t keptDropped = 0;
-    std::optional<Platform::Task<>> drain;
+    bool retryScheduled = false;
+    int64_t retryWait = RetryDelayMs;
+    std::optional<Platform::Task<bool>> sending;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

@@ -34,10 +34,12 @@ struct TestKey {
     std::filesystem::path dir;
     std::filesystem::path p12, certificate;
     std::string password = "qwertyuiop";
-    explicit TestKey(const std::filesystem::path& folder) : dir(folder / "key") {
-        std::filesystem::create_directories(dir);
+    // `make` false: the key an earlier TestKey made in that folder.
+    explicit TestKey(const std::filesystem::path& folder, bool make = true) : dir(folder / "key") {
         p12 = dir / "service.p12";
         certificate = dir / "cert.pem";
+        if (!make) return;
+        std::filesystem::create_directories(dir);
         const std::string d = dir.string();
         EXPECT_EQ(Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=events -keyout " + d +
                       "/key.pem -out " + certificate.string()),

@@ -2,6 +2,7 @@
 // proxy in front of it that can drop, stall or refuse requests, and a process killed mid-batch.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+
+extern char** environ;
 
 #include "analytics/telvantix/GoogleTelvantix.h"
 #include "engine/assets/Resources.h"
@@ -103,6 +106,10 @@ struct EmulatorRun {
         if (withHost) MakeHost();
     }
     ~EmulatorRun() {
+        // Posts still on their way (a property push) finish and are handled before the host goes.
+        if (host)
+            RunUntil(
+                *host, [] { return false; }, 500);
         client.reset();
         log.reset();
         host.reset();
@@ -241,37 +248,77 @@ TEST(GoogleTelvantix, WithoutAKeyNothingIsQueuedAndOneWarningIsLogged) {
     EXPECT_EQ(warnings, 1u);
 }
 
+// The first run of the kill test, in a process of its own (this program again, started with
+// TELVANTIX_KILL_CHILD naming the parent's folder): three batches acknowledged, the fourth on its
+// way, the fifth stored behind it; then it waits to be killed.
+[[noreturn]] void RunKilledChild(const std::filesystem::path& dir) {
+    TestHost host;
+    // The parent removes the killed child's folder.
+    std::ofstream(dir / "child-folder") << host.TempDir().string();
+    TestKey key(dir, /*make*/ false);
+    Configure(host, key, ReadFile(dir / "proxy"), ReadFile(dir / "token"), 2000);
+    HttpClientManager::Instance().SetTimeout(2500);
+    Engine::Prefs::Close();
+    Engine::Prefs::SetPath(dir / "killed-run.db");
+    GoogleTelvantix client;
+    client.Init(Engine::Resources::CreateInstance<GoogleTelvantixConfig>());
+    if (!RunUntil(
+            host, [&] { return client.IsReady(); }, 40000))
+        _exit(2);
+    for (int b = 1; b <= 5; ++b) {
+        for (int i = 0; i < 3; ++i) {
+            TelvantixClient::AnalyticsParameters p;
+            p["batch"] = Value::From(b);
+            p["seq"] = Value::From(i);
+            client.SendEvent("round end", 1, p);
+        }
+        client.FlushBatching();
+        if (b <= 3 && !RunUntil(
+                          host, [&] { return client.KeptEvents() == 0; }, 40000))
+            _exit(3);
+    }
+    std::ofstream(dir / "stored") << "5";
+    RunUntil(
+        host, [] { return false; }, 60000);
+    _exit(4);
+}
+
 // The first run is a child process killed while its fourth batch is in flight: the emulator
 // got that batch but its acknowledgement never reached the child. The restarted client sends
 // what was stored: batch 4 (so it arrives twice, the one duplicate allowed) and batch 5.
 TEST(GoogleTelvantix, AProcessKilledMidBatchSendsWhatItStoredAtTheNextStart) {
+    if (const char* childDir = std::getenv("TELVANTIX_KILL_CHILD")) RunKilledChild(childDir);
     EmulatorRun run(/*withHost*/ false);
     const auto store = run.dir / "killed-run.db";
     const auto stored = run.dir / "stored";
+    std::ofstream(run.dir / "proxy") << run.proxy.Url();
+    std::ofstream(run.dir / "token") << run.tokens.Url();
     run.proxy.cutAfter = 4;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child: its own host over the store the parent reads afterwards.
-        run.MakeHost();
-        run.Start(store);
-        if (!run.client->IsReady()) _exit(2);
-        for (int b = 1; b <= 5; ++b) {
-            run.SendBatch(b, 3);
-            if (b <= 3 && !run.Delivered(20000)) _exit(3);
-        }
-        std::ofstream(stored) << "5";
-        RunUntil(
-            *run.host, [] { return false; }, 30000);
-        _exit(4);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    environment.push_back("TELVANTIX_KILL_CHILD=" + run.dir.string());
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter =
+        "--gtest_filter=GoogleTelvantix.AProcessKilledMidBatchSendsWhatItStoredAtTheNextStart";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!(run.proxy.cut && std::filesystem::exists(stored)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const bool ready = run.proxy.cut && std::filesystem::exists(stored);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    if (const std::string folder = ReadFile(run.dir / "child-folder"); !folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     ASSERT_TRUE(ready) << "the child did not reach its fourth batch (status " << status << ")";
     ASSERT_TRUE(WIFSIGNALED(status));
 

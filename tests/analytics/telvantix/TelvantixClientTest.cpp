@@ -367,6 +367,7 @@ TEST(TelvantixClient, EventsUnsentAtQuitGoAtTheNextStart) {
         client.Init(nullptr);
         ASSERT_EQ(client.batches.size(), 1u);
         EXPECT_EQ(client.batches[0].at(0).name, "round end");
+        host.RunFrames(1);  // the acknowledgement is handled on the main thread
         EXPECT_EQ(client.KeptEvents(), 0u);
     }
     std::filesystem::remove(saved);
