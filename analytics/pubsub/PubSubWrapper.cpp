@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,7 +154,7 @@ void AppendContext(std::string& out, const PubSubEvent& e) {
     if (!e.context) return;
     AppendTexts(out, e.context->head);
     out += ",\"date\":";
-    AppendString(out, e.date);
+    AppendString(out, PubSubWrapper::UtcDateText(e.dateSeconds));
     AppendTexts(out, e.context->middle);
     AppendNumber(out, "session_play_time", e.sessionPlayTime);
     AppendNumber(out, "total_play_time", e.totalPlayTime);
@@ -219,7 +221,7 @@ PubSubWrapper::Parameters PubSubEvent::Attributes() const {
         for (const auto& [key, text] : list) all[key] = Platform::Value::From(text);
     };
     texts(context->head);
-    all["date"] = Platform::Value::From(date);
+    all["date"] = Platform::Value::From(PubSubWrapper::UtcDateText(dateSeconds));
     texts(context->middle);
     all["session_play_time"] = Platform::Value::From(sessionPlayTime);
     all["total_play_time"] = Platform::Value::From(totalPlayTime);
@@ -277,6 +279,21 @@ int64_t PubSubWrapper::TokenExpiry() {
 const PubSubSettings& PubSubWrapper::Settings() {
     Instance();
     return Live()->settings();
+}
+
+const std::string& PubSubWrapper::UtcDateText(int64_t seconds) {
+    thread_local int64_t second = INT64_MIN;
+    thread_local std::string text;
+    if (seconds != second) {
+        second = seconds;
+        const std::time_t t = static_cast<std::time_t>(seconds);
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        text = buffer;
+    }
+    return text;
 }
 
 std::string PubSubWrapper::Base64Url(std::string_view bytes) {

@@ -46,7 +46,7 @@ struct PubSubEvent {
     float value = 0;
     Services::ExternalServices::Analytics::AnalyticsParameters parameters;
     std::shared_ptr<const PubSubEventContext> context{};
-    std::string date{};
+    int64_t dateSeconds = 0;  // UTC seconds since 1970
     int32_t sessionPlayTime = 0;
     int32_t totalPlayTime = 0;
 
@@ -88,6 +88,9 @@ public:
     // The signed token for `iat` (seconds since 1970 UTC): header.claims.signature, base64url.
     static std::string MakeJwt(const Platform::Pkcs12Key& key, const PubSubSettings& settings, int64_t iat);
     static std::string Base64Url(std::string_view bytes);
+    // "2024-06-01T09:30:00Z": the sortable UTC form of a second, invariant digits (the text of
+    // the last second asked for is kept, as every event carries one). Any thread.
+    static const std::string& UtcDateText(int64_t seconds);
 
     // The current access token's expiry in seconds since 1970 UTC (0: none yet).
     static int64_t TokenExpiry();

@@ -71,22 +71,8 @@ std::string NewGuid(bool hyphens = false) {
     return text;
 }
 
-// "2024-06-01T09:30:00Z": the sortable UTC form, invariant digits. Every event carries one, so
-// the text of the current second is kept.
 const std::string& UtcDate() {
-    thread_local int64_t second = INT64_MIN;
-    thread_local std::string text;
-    const int64_t now = NowSeconds();
-    if (now != second) {
-        second = now;
-        const std::time_t seconds = static_cast<std::time_t>(now);
-        std::tm utc{};
-        gmtime_r(&seconds, &utc);
-        char buffer[32];
-        std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
-        text = buffer;
-    }
-    return text;
+    return Cloud::Sdk::Google::PubSubWrapper::UtcDateText(NowSeconds());
 }
 
 std::string AppVersion() {
@@ -302,9 +288,10 @@ void TelvantixClient::SendEvent(const std::string& eventKey, float value, Analyt
     }
     Event event;
     event.context = EventContext(common, shared._sessionId);
-    event.date = UtcDate();
-    event.sessionPlayTime = static_cast<int32_t>(Tools::Runtime::GameTimer::GetTime());
-    event.totalPlayTime = static_cast<int32_t>(GetAndUpdateTotalPlayTime());
+    event.dateSeconds = NowSeconds();
+    const float played = Tools::Runtime::GameTimer::GetTime();
+    event.sessionPlayTime = static_cast<int32_t>(played);
+    event.totalPlayTime = static_cast<int32_t>(GetAndUpdateTotalPlayTime(played));
     event.name = std::move(key);
     event.value = value;
     // The map is this provider's own copy: it moves into the queue.
@@ -583,7 +570,8 @@ TelvantixClient::AnalyticsParameters TelvantixClient::GenerateUserPropPayload() 
     p[Keys::CITY] = Value::From(c.city);
     p[Keys::GENDER] = Value::From(c.gender);
     p[Keys::NB_SESSIONS] = Value::From(c.nb_sessions);
-    p[Keys::TOTAL_PLAY_TIME] = Value::From(static_cast<int32_t>(GetAndUpdateTotalPlayTime()));
+    p[Keys::TOTAL_PLAY_TIME] =
+        Value::From(static_cast<int32_t>(GetAndUpdateTotalPlayTime(Tools::Runtime::GameTimer::GetTime())));
     p[Keys::LTV_IAP] = Value::From(dataStore ? dataStore->ltv_iap : 0.0);
     p[Keys::LAST_SESSION_DATE] = Value::From(c.lastSessionDate);
     p[Keys::INSTALL_DATE] = Value::From(c.installDate);
@@ -614,8 +602,7 @@ void TelvantixClient::SendTransaction(const std::string& productId, const std::s
     SendAllUserProperties(GenerateUserPropPayload());
 }
 
-float TelvantixClient::GetAndUpdateTotalPlayTime() {
-    const float t = Tools::Runtime::GameTimer::GetTime();
+float TelvantixClient::GetAndUpdateTotalPlayTime(float t) {
     if (!dataStore) return 0;
     dataStore->totalPlayTime += t - _previousSessionTime;
     _previousSessionTime = t;

@@ -112,7 +112,8 @@ private:
     void PumpKept();
     void OnSent(const Platform::Task<bool>& send);
     void RetryLater(int64_t milliseconds);
-    float GetAndUpdateTotalPlayTime();
+    // `t`: the pause-aware clock now.
+    float GetAndUpdateTotalPlayTime(float t);
 
     // The shared block of the events and what it was made from; made again when any changes.
     struct ContextInputs {
