@@ -19,6 +19,8 @@ packages=(
   rapidjson-dev
   # The three real-world JSON documents of the JSON round-trip test (and the JSON benchmark).
   golang-github-valyala-fastjson-dev
+  # The publish/subscribe emulator the event client's tests publish to.
+  google-cloud-cli-pubsub-emulator
 )
 
 missing=()

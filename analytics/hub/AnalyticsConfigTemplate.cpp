@@ -20,7 +20,9 @@ REFLECT_TYPE(AdjustAnalyticsConfig, ANALYTICS_NS "AdjustAnalyticsConfig", Analyt
 }
 REFLECT_TYPE(FacebookAnalyticsConfig, ANALYTICS_NS "FacebookAnalyticsConfig", AnalyticsConfigTemplate) {}
 REFLECT_TYPE(GameAnalyticsConfig, ANALYTICS_NS "GameAnalyticsConfig", AnalyticsConfigTemplate) {}
-REFLECT_TYPE(GoogleTelvantixConfig, ANALYTICS_NS "GoogleTelvantixConfig", AnalyticsConfigTemplate) {}
+REFLECT_TYPE(GoogleTelvantixConfig, ANALYTICS_NS "GoogleTelvantixConfig", AnalyticsConfigTemplate) {
+    field("debugLogEvents", &Self::debugLogEvents);
+}
 REFLECT_TYPE(FirebaseAnalyticsConfig, ANALYTICS_NS "FirebaseAnalyticsConfig", AnalyticsConfigTemplate) {}
 REFLECT_TYPE(TenjinAnalyticsConfig, ANALYTICS_NS "TenjinAnalyticsConfig", AnalyticsConfigTemplate) {}
 REFLECT_TYPE(WebGLAnalyticsConfig, ANALYTICS_NS "WebGLAnalyticsConfig", AnalyticsConfigTemplate) {}

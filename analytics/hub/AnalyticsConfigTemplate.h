@@ -51,6 +51,7 @@ public:
 class GoogleTelvantixConfig : public AnalyticsConfigTemplate {
 public:
     GoogleTelvantixConfig() : AnalyticsConfigTemplate("GoogleTelvantix", true, true) {}
+    bool debugLogEvents = false;  // the client's diagnostic lines
 };
 
 class FirebaseAnalyticsConfig : public AnalyticsConfigTemplate {

@@ -4,11 +4,13 @@
 #include "analytics/providers/AdjustProvider.h"
 #include "analytics/providers/FacebookAnalytics.h"
 #include "analytics/providers/GameAnalyticsProvider.h"
+#include "analytics/telvantix/GoogleTelvantix.h"
 
 namespace Pelnor::Services::ExternalServices::Analytics {
 
 std::vector<AnalyticsCenter::ProviderFactory> AnalyticsCenter::RegisteredProviders() {
     return {
+        [] { return std::make_unique<Pelnor::Services::Analytics::GoogleTelvantix>(); },
         [] { return std::make_unique<AdjustProvider>(); },
         [] { return std::make_unique<FacebookAnalytics>(); },
         [] { return std::make_unique<GameAnalyticsProvider>(); },

@@ -1,0 +1,172 @@
+// The event client's two hot paths, each beside its peer in the same run:
+// - an event through SendEvent into the batch, against a baseline that only copies the event's map
+//   into a list (target: within 3x); the client's loop copies the map too, as the hub hands each
+//   provider its own copy;
+// - the publish body of a 1,000-event batch, against nlohmann::json building and dumping the same
+//   body (target: at least 2x faster).
+// Each pair runs in alternating blocks and keeps the fastest block of each, so the ratio holds up
+// on a busy machine. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "analytics/hub/AnalyticsParameters.h"
+#include "analytics/pubsub/PubSubWrapper.h"
+#include "analytics/telvantix/TelvantixClient.h"
+#include "bench/TempPrefsStore.h"
+#include "engine/core/Host.h"
+#include "engine/log/Debug.h"
+
+namespace {
+
+using Pelnor::Cloud::Sdk::Google::PubSubEvent;
+using Pelnor::Cloud::Sdk::Google::PubSubWrapper;
+using Pelnor::Services::Analytics::TelvantixClient;
+using Pelnor::Services::ExternalServices::Analytics::AnalyticsParameters;
+using Pelnor::Services::ExternalServices::Analytics::ParameterText;
+using Platform::Value;
+using Clock = std::chrono::steady_clock;
+
+// A transport that acknowledges everything at once.
+class BenchClient : public TelvantixClient {
+public:
+    bool IsReady() const override { return true; }
+    std::string Name() const override { return "BenchTelvantix"; }
+    std::string DATASTORE() const override { return "BenchTelvantixDataStore"; }
+
+protected:
+    Platform::Task<bool> SendFinalEvents(const Batch& list, bool) override {
+        sent += list.size();
+        return Platform::Task<>::FromResult(true);
+    }
+    void SendAllUserProperties(const AnalyticsParameters&) override {}
+    size_t sent = 0;
+};
+
+// An event as the hub hands it over: five caller parameters and the hub's own.
+const AnalyticsParameters& Prototype() {
+    static const AnalyticsParameters event{
+        {"skin name", Value::From("NONE")},
+        {"attempt", Value::From(3)},
+        {"retry", Value::From(1)},
+        {"score", Value::From(12.5f)},
+        {"win", Value::From(true)},
+        {"menu", Value::From("main")},
+        {"mode", Value::From("duel")},
+        {"level", Value::From(4)},
+        {"occurence", Value::From(17)},
+        {"id", Value::From("1718000000_0123456789abcdef0123456789abcdef")}};
+    return event;
+}
+
+double sendRatio = 0, bodyRatio = 0;
+
+void BM_SendEventBesideMapCopy(benchmark::State& state) {
+    Engine::LogCallbacks::SetConsoleOutput(false);
+    Engine::Host host;
+    Bench::TempPrefsStore store;
+    BenchClient client;
+    client.Init(nullptr);
+    constexpr int block = 2000;
+    std::vector<PubSubEvent> copies;
+    copies.reserve(block);
+    double bestBaseline = 1e300, bestClient = 1e300;
+    for (auto _ : state) {
+        copies.clear();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < block; ++i) copies.push_back({"start game", 1, Prototype()});
+        const auto t1 = Clock::now();
+        for (int i = 0; i < block; ++i) {
+            AnalyticsParameters mine = Prototype();
+            client.SendEvent("start game", 1, mine);
+        }
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(copies.data());
+        client.FlushBatching();
+        host.RunFrames(2);
+        bestBaseline =
+            std::min(bestBaseline, std::chrono::duration<double, std::nano>(t1 - t0).count() / block);
+        bestClient = std::min(bestClient, std::chrono::duration<double, std::nano>(t2 - t1).count() / block);
+    }
+    sendRatio = bestClient / bestBaseline;
+    state.counters["baseline_ns"] = bestBaseline;
+    state.counters["client_ns"] = bestClient;
+    state.counters["events_per_s"] = 1e9 / bestClient;
+    state.counters["ratio"] = sendRatio;
+    Engine::LogCallbacks::SetConsoleOutput(true);
+}
+BENCHMARK(BM_SendEventBesideMapCopy)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// 1,000 events as the client batches them: the hub's parameters plus the mandatory block.
+std::vector<PubSubEvent> Batch() {
+    std::vector<PubSubEvent> batch;
+    for (int i = 0; i < 1000; ++i) {
+        PubSubEvent e{"start game", 1, Prototype()};
+        e.parameters["date"] = Value::From("2024-06-01T09:30:00Z");
+        e.parameters["app_slug"] = Value::From("duel");
+        e.parameters["platform"] = Value::From("android");
+        e.parameters["user_id"] = Value::From("0123456789abcdef0123456789abcdef");
+        e.parameters["session_id"] = Value::From("fedcba9876543210fedcba9876543210");
+        e.parameters["session_number"] = Value::From(12);
+        e.parameters["session_play_time"] = Value::From(i);
+        e.parameters["total_play_time"] = Value::From(1000 + i);
+        e.parameters["app_version"] = Value::From("1.4.0");
+        batch.push_back(std::move(e));
+    }
+    return batch;
+}
+
+std::string NlohmannBody(const std::vector<PubSubEvent>& events) {
+    nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+    for (const auto& e : events) {
+        nlohmann::ordered_json attributes;
+        attributes["name"] = e.name;
+        attributes["value"] = ParameterText(Value::From(e.value));
+        for (const auto& [k, v] : e.parameters) attributes[k] = ParameterText(v);
+        messages.push_back({{"attributes", std::move(attributes)}});
+    }
+    nlohmann::ordered_json body;
+    body["messages"] = std::move(messages);
+    return body.dump();
+}
+
+void BM_EventsBodyBesideNlohmann(benchmark::State& state) {
+    const auto batch = Batch();
+    if (PubSubWrapper::EventsBody(batch) != NlohmannBody(batch)) {
+        state.SkipWithError("the two bodies differ");
+        return;
+    }
+    double bestOurs = 1e300, bestPeer = 1e300;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::string ours = PubSubWrapper::EventsBody(batch);
+        const auto t1 = Clock::now();
+        std::string peer = NlohmannBody(batch);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ours.data());
+        benchmark::DoNotOptimize(peer.data());
+        bestOurs = std::min(bestOurs, std::chrono::duration<double, std::micro>(t1 - t0).count());
+        bestPeer = std::min(bestPeer, std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    bodyRatio = bestPeer / bestOurs;
+    state.counters["ours_us"] = bestOurs;
+    state.counters["nlohmann_us"] = bestPeer;
+    state.counters["speedup"] = bodyRatio;
+}
+BENCHMARK(BM_EventsBodyBesideNlohmann)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (sendRatio > 0)
+        std::printf("SendEvent / map copy time per event: %.2f (target: within 3)\n", sendRatio);
+    if (bodyRatio > 0) std::printf("publish body, nlohmann / ours: %.2f (target: at least 2)\n", bodyRatio);
+    return 0;
+}
