@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "analytics/hub/AnalyticsProviderConfig.h"
+#include "analytics/pubsub/PubSubSettings.h"
 #include "backend/cloud/ApplicationSettings.h"
 #include "backend/cloud/SmurfSettings.h"
 #include "backend/cloud/SymbolsManager.h"
@@ -62,6 +63,13 @@ TEST(ShippedAssets, LoadWithTheirTypesAndSafeDefaults) {
     ASSERT_NE(warning, nullptr);
     EXPECT_FALSE(warning->Title.empty());
     EXPECT_FALSE(warning->Message.empty());
+
+    using Pelnor::Cloud::Sdk::Google::PubSubSettings;
+    auto* publisher = Engine::Resources::Load<PubSubSettings>(PubSubSettings::ResourcePath);
+    ASSERT_NE(publisher, nullptr);
+    EXPECT_EQ(publisher->pubSubEndpoint, "");
+    EXPECT_EQ(publisher->tokenEndpoint, "");
+    EXPECT_EQ(publisher->keyFile, "");  // a secret: never under resources/
 
     using Pelnor::Services::ExternalServices::Analytics::AnalyticsProviderConfig;
     ASSERT_NE(AnalyticsProviderConfig::Instance(), nullptr);

@@ -1,6 +1,6 @@
 // The shipped game with the services of its settings list: the chain of start-up services ends in
-// bounded time offline and against a peer that never answers, and the game is playable while a
-// service still waits on the network.
+// bounded time offline and against a peer that never answers, the game is playable while a
+// service still waits on the network, and its events reach the Pub/Sub emulator exactly once.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,11 +16,15 @@
 
 #include "analytics/attribution/AttributionManager.h"
 #include "analytics/hub/AnalyticsCenter.h"
+#include "analytics/telvantix/GoogleTelvantix.h"
 #include "backend/device/DeviceLocationManager.h"
 #include "backend/device/IdfaManager.h"
 #include "backend/remotesettings/PelnorRemoteSettings.h"
+#include "services/http/HttpClientManager.h"
 #include "services/registry/ServicesManager.h"
+#include "tests/analytics/pubsub/PubSubTestSupport.h"
 #include "tests/game/GameTestStage.h"
+#include "tests/support/PubSubEmulator.h"
 
 namespace {
 
@@ -162,6 +166,130 @@ TEST(WholeGameServices, SilentPeerHoldsNoGameAndTheChainStillEnds) {
     EXPECT_EQ(Registry().GetServiceStatus<PelnorRemoteSettings>(), ServiceStatus::SUCCESS);
     EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
     EXPECT_EQ(Registry().GetServiceStatus<IdfaManager>(), ServiceStatus::SUCCESS);
+}
+
+using Pelnor::Services::Analytics::TelvantixClient;
+
+// The emulator behind a proxy that can be down (connections dropped), the token endpoint and
+// the publisher's key, and the game's resources set to publish through them.
+struct EventRoad {
+    PubSubEmulator& emulator = PubSubEmulator::Shared();
+    std::string eventSub = emulator.CreateSubscription("user_event");
+    fs::path dir = fs::temp_directory_path() / ("whole-game-events-" + std::to_string(::getpid()));
+    PubSubTest::TestKey key{dir};
+    PubSubTest::TokenEndpoint tokens{key};
+    LocalServer proxy;
+    std::atomic<bool> down{false};
+    int64_t httpTimeout = Pelnor::HTTPClient::Manager::HttpClientManager::Instance().Timeout();
+
+    EventRoad() {
+        proxy.AnswerUnscripted([this](const RecordedRequest& r) {
+            return down ? ScriptedAnswer::Dropped() : emulator.Forward(r);
+        });
+        // A failed post must give way soon: the queue sends one request at a time.
+        Pelnor::HTTPClient::Manager::HttpClientManager::Instance().SetTimeout(2500);
+    }
+    ~EventRoad() {
+        Platform::Secrets::ClearOverrides();
+        Pelnor::HTTPClient::Manager::HttpClientManager::Instance().SetTimeout(httpTimeout);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Before boot: the shipped resources with the publisher's settings pointing here.
+    void Configure(TestHost& host) {
+        const fs::path root = host.TempDir() / "resources";
+        fs::copy(DUEL_SOURCE_DIR "/resources", root,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        PubSubTest::Configure(host, key, "http://127.0.0.1:" + std::to_string(proxy.Port()), tokens.Url(),
+                              2000);
+        Engine::Resources::SetRoot(root);
+    }
+};
+
+Pelnor::Services::Analytics::GoogleTelvantix* EventClient() {
+    ServicesManager* registry = ServicesManager::Instance();
+    AnalyticsCenter* hub = registry ? registry->GetService<AnalyticsCenter>() : nullptr;
+    auto* provider = hub ? hub->GetProvider("GoogleTelvantix") : nullptr;
+    return dynamic_cast<Pelnor::Services::Analytics::GoogleTelvantix*>(provider);
+}
+
+// Frames in real time until the event client has its token.
+bool Ready(GameTestStage& g) {
+    return PubSubTest::RunUntil(g.host, [] { return EventClient() && EventClient()->IsReady(); });
+}
+
+// Frames in real time until the event client holds nothing unsent.
+bool Delivered(GameTestStage& g, int timeoutMs = 30000) {
+    return PubSubTest::RunUntil(
+        g.host,
+        [] {
+            auto* client = EventClient();
+            return client && client->KeptEvents() == 0 && client->QueuedEvents() == 0;
+        },
+        timeoutMs);
+}
+
+// The game's three events, each exactly once, with their parameters in wire form and the
+// mandatory block.
+void ExpectTheGamesEventsOnce(EventRoad& road) {
+    // Everything the run published (the game sends more than these three), duplicates included.
+    auto messages = road.emulator.PullAll(road.eventSub, 1000, 6000);
+    std::map<std::string, std::vector<PubSubEmulator::Message>> byName;
+    std::string names;
+    for (auto& m : messages) {
+        byName[m.attributes["name"]].push_back(m);
+        names += " '" + m.attributes["name"] + "'";
+    }
+    for (const char* name : {"start game", "end game", "remotesettings"}) {
+        ASSERT_EQ(byName[name].size(), 1u) << name << " among" << names;
+        const auto& a = byName[name].front().attributes;
+        for (const char* field : {"user_id", "session_id", "session_number", "platform", "date"})
+            EXPECT_EQ(a.count(field), 1u) << name << " lacks " << field;
+        EXPECT_EQ(a.at("user_id"), *TelvantixClient::GetUserId()) << name;
+    }
+    const auto& start = byName["start game"].front().attributes;
+    EXPECT_EQ(start.at("mode"), "NORMAL");
+    EXPECT_EQ(start.at("level"), "1");
+    EXPECT_EQ(start.at("attempt"), "1");
+    EXPECT_EQ(start.at("retry"), "0");
+    EXPECT_EQ(start.at("skin_name"), "NONE");
+    const auto& end = byName["end game"].front().attributes;
+    EXPECT_EQ(end.at("status"), "COMPLETE");
+    EXPECT_EQ(end.at("death_item"), "NONE");
+    EXPECT_EQ(end.at("score"), "1");
+    const auto& remote = byName["remotesettings"].front().attributes;
+    EXPECT_EQ(remote.at("remote_load_asset"), "True");
+    EXPECT_EQ(remote.at("remote_load_success"), "True");
+}
+
+TEST(WholeGameEvents, OneMatchDeliversTheGamesEventsOnce) {
+    EventRoad road;
+    GameTestStage g([&](TestHost& host) { road.Configure(host); });
+    ASSERT_TRUE(WaitForServices(g, 5.0));
+    ASSERT_TRUE(Ready(g)) << "the event client got no token";
+    ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
+    g.host.Quit();
+    ASSERT_TRUE(Delivered(g)) << "events still unsent";
+    ExpectTheGamesEventsOnce(road);
+}
+
+TEST(WholeGameEvents, EventsSentWhileTheServiceIsDownArriveOnceAfterIt) {
+    EventRoad road;
+    road.down = true;
+    GameTestStage g([&](TestHost& host) { road.Configure(host); });
+    ASSERT_TRUE(WaitForServices(g, 5.0));
+    ASSERT_TRUE(Ready(g)) << "the event client got no token";
+    ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
+    g.host.SetFocus(false);  // the batch goes out at once, and fails
+    PubSubTest::RunUntil(
+        g.host, [] { return false; }, 3000);
+    ASSERT_NE(EventClient(), nullptr);
+    EXPECT_GT(EventClient()->KeptEvents(), 0u);
+    road.down = false;
+    g.host.SetFocus(true);
+    g.host.Quit();
+    ASSERT_TRUE(Delivered(g, 60000)) << "events still unsent after the service came back";
+    ExpectTheGamesEventsOnce(road);
 }
 
 }  // namespace
