@@ -1,9 +1,10 @@
 #include "foundation/json/JSONNumber.h"
 
-#include "platform/core/Format.h"
-
 #include <charconv>
+#include <cstdint>
 #include <limits>
+
+#include "platform/core/Format.h"
 
 namespace Pelnor::Libs::JSON {
 
@@ -26,7 +27,8 @@ bool ParseSlow(std::string_view text, double& value) {
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") || Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") ||
+        Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
         value = std::numeric_limits<double>::infinity();
         return true;
     }
@@ -95,6 +97,76 @@ bool ParseSlow(std::string_view text, double& value) {
     return true;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
+
+// The common plain forms ("-12", "3.25", "6.02e23"): up to 19 significant digits and a small
+// exponent, read where one correctly rounded double operation on exact operands gives the
+// value. Anything else (long mantissas, large exponents, other forms) is left to the full reader,
+// so the result is always the correctly rounded one.
+bool ParseFast(const char* p, const char* e, double& value) {
+    bool negative = p < e && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    int digits = 0;  // significant digits taken into `mantissa`
+    int exponent = 0;
+    const char* start = p;
+    while (p < e && *p == '0') ++p;
+    while (p < e && IsDigit(*p)) {
+        if (++digits > 19) return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    }
+    bool any = p > start;
+    if (p < e && *p == '.') {
+        const char* fraction = ++p;
+        if (digits == 0)
+            while (p < e && *p == '0') ++p;
+        while (p < e && IsDigit(*p)) {
+            if (++digits > 19) return false;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+        }
+        exponent = -static_cast<int>(p - fraction);
+        any = any || p > fraction;
+    }
+    if (!any) return false;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool expNegative = p < e && *p == '-';
+        if (p < e && (*p == '-' || *p == '+')) ++p;
+        const char* expStart = p;
+        int exp = 0;
+        while (p < e && IsDigit(*p)) {
+            if (exp > 10000) return false;
+            exp = exp * 10 + (*p++ - '0');
+        }
+        if (p == expStart) return false;
+        exponent += expNegative ? -exp : exp;
+    }
+    if (p != e) return false;
+    double result;
+    if (mantissa == 0) {
+        result = 0.0;
+    } else if (exponent == 0) {
+        result = static_cast<double>(mantissa);  // one rounding of an exact integer
+    } else {
+        if (mantissa > kExactMantissa) return false;
+        if (exponent > 22) {
+            // 123e25 is 123000e22: still exact while the mantissa stays within 53 bits.
+            for (; exponent > 22; --exponent) {
+                mantissa *= 10;
+                if (mantissa > kExactMantissa) return false;
+            }
+        }
+        if (exponent < -22) return false;
+        result = exponent < 0 ? static_cast<double>(mantissa) / kExactPowers[-exponent]
+                              : static_cast<double>(mantissa) * kExactPowers[exponent];
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
 }  // namespace
 
 char* JSONNumber::FormatText(char* p, double value) {
@@ -111,6 +183,7 @@ bool JSONNumber::TryParse(std::string_view text, double& value) {
     const char* e = b + text.size();
     const char* first = (b < e && *b == '-') ? b + 1 : b;
     if (first < e && (IsDigit(*first) || *first == '.')) {
+        if (ParseFast(b, e, value)) return true;
         double parsed = 0;
         auto result = std::from_chars(b, e, parsed);
         if (result.ptr == e && result.ec == std::errc()) {
