@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "foundation/json/JSONArray.h"
@@ -31,6 +33,14 @@ constexpr auto kInside = [] {
     for (unsigned char c : {'"', '\\', '\n', '\r'}) table[c] = 1;
     return table;
 }();
+
+constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+
+uint64_t Eight(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
 
 bool IsWord(std::string_view token, const char* lower) {
     for (size_t i = 0; i < token.size(); ++i)
@@ -115,6 +125,8 @@ private:
             }
             case Skip:  // a run of blanks (the indentation of a formatted document) at once
                 ++p;
+                // Indentation is mostly spaces: eight at a time, then blanks of any kind one by one.
+                while (end - p >= 8 && Eight(p) == kEightSpaces) p += 8;
                 while (p < end && kOutside[static_cast<unsigned char>(*p)] == Skip) ++p;
                 return;
             default:
