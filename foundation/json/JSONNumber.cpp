@@ -1,13 +1,9 @@
 #include "foundation/json/JSONNumber.h"
 
-#include <array>
-#include <bit>
-#include <charconv>
-#include <cstdint>
-#include <cstring>
-#include <limits>
-
 #include "platform/core/Format.h"
+
+#include <charconv>
+#include <limits>
 
 namespace Pelnor::Libs::JSON {
 
@@ -30,8 +26,7 @@ bool ParseSlow(std::string_view text, double& value) {
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") ||
-        Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") || Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
         value = std::numeric_limits<double>::infinity();
         return true;
     }
@@ -100,131 +95,6 @@ bool ParseSlow(std::string_view text, double& value) {
     return true;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
-
-// Powers of ten that a 64-bit integer holds.
-constexpr auto kPowers = [] {
-    std::array<uint64_t, 20> powers{};
-    powers[0] = 1;
-    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-}();
-
-// 2^k for the exponents the exact paths reach (far inside the normal range).
-double PowerOfTwo(int k) {
-    return std::bit_cast<double>(static_cast<uint64_t>(1023 + k) << 52);
-}
-
-using Wide = unsigned __int128;
-
-int BitLength(Wide v) {
-    auto high = static_cast<uint64_t>(v >> 64);
-    if (high) return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<uint64_t>(v));
-}
-
-// `v` (plus a little more when `sticky`) times 2^`scale`, rounded to nearest, ties to even.
-double RoundToDouble(Wide v, bool sticky, int scale) {
-    int shift = BitLength(v) - 53;
-    if (shift <= 0) return static_cast<double>(static_cast<uint64_t>(v)) * PowerOfTwo(scale);
-    Wide kept = v >> shift;
-    Wide rest = v & ((Wide{1} << shift) - 1);
-    Wide half = Wide{1} << (shift - 1);
-    if (rest > half || (rest == half && (sticky || (kept & 1)))) ++kept;  // 2^53 at most: still exact
-    return static_cast<double>(static_cast<uint64_t>(kept)) * PowerOfTwo(scale + shift);
-}
-
-double ExactProduct(uint64_t mantissa, uint64_t power) {
-    return RoundToDouble(static_cast<Wide>(mantissa) * power, false, 0);
-}
-
-// mantissa / divisor: the quotient scaled to 63 or 64 bits, the remainder only as a sticky bit.
-double ExactQuotient(uint64_t mantissa, uint64_t divisor) {
-    int scale = 63 - BitLength(mantissa) + BitLength(divisor);
-    Wide numerator = static_cast<Wide>(mantissa) << scale;
-    Wide quotient = numerator / divisor;
-    return RoundToDouble(quotient, numerator % divisor != 0, -scale);
-}
-
-// Adds the run of digits at `p` to `mantissa`; stops early (with `digits` over 19) once there are
-// more than fit.
-void TakeDigits(const char*& p, const char* e, uint64_t& mantissa, int& digits) {
-    while (p < e && IsDigit(*p)) {
-        if (++digits > 19) return;
-        mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
-    }
-}
-
-// The common plain forms ("-12", "3.25", "6.02e23", "-65.613616999999977"): up to 19 significant
-// digits and a small exponent, read where one correctly rounded double operation on exact
-// operands, or one rounding of an exact integer product or quotient, gives the value. Anything else (long
-// mantissas, large exponents, other forms) is left to the full reader, so the result is always the correctly
-// rounded one.
-bool ParseFast(const char* p, const char* e, double& value) {
-    bool negative = p < e && *p == '-';
-    if (negative) ++p;
-    uint64_t mantissa = 0;
-    int digits = 0;  // significant digits taken into `mantissa`
-    int exponent = 0;
-    const char* start = p;
-    while (p < e && *p == '0') ++p;
-    TakeDigits(p, e, mantissa, digits);
-    if (digits > 19) return false;
-    bool any = p > start;
-    if (p < e && *p == '.') {
-        const char* fraction = ++p;
-        if (digits == 0)
-            while (p < e && *p == '0') ++p;
-        TakeDigits(p, e, mantissa, digits);
-        if (digits > 19) return false;
-        exponent = -static_cast<int>(p - fraction);
-        any = any || p > fraction;
-    }
-    if (!any) return false;
-    if (p < e && (*p == 'e' || *p == 'E')) {
-        ++p;
-        bool expNegative = p < e && *p == '-';
-        if (p < e && (*p == '-' || *p == '+')) ++p;
-        const char* expStart = p;
-        int exp = 0;
-        while (p < e && IsDigit(*p)) {
-            if (exp > 10000) return false;
-            exp = exp * 10 + (*p++ - '0');
-        }
-        if (p == expStart) return false;
-        exponent += expNegative ? -exp : exp;
-    }
-    if (p != e) return false;
-    double result;
-    if (mantissa == 0) {
-        result = 0.0;
-    } else if (exponent == 0) {
-        result = static_cast<double>(mantissa);  // one rounding of an exact integer
-    } else if (mantissa > kExactMantissa) {
-        // Too many bits for one exact double operation: the exact product or quotient in integers,
-        // rounded once.
-        if (exponent > 19 || exponent < -19) return false;
-        result = exponent > 0 ? ExactProduct(mantissa, kPowers[exponent])
-                              : ExactQuotient(mantissa, kPowers[-exponent]);
-    } else {
-        if (exponent > 22) {
-            // 123e25 is 123000e22: still exact while the mantissa stays within 53 bits.
-            for (; exponent > 22; --exponent) {
-                mantissa *= 10;
-                if (mantissa > kExactMantissa) return false;
-            }
-        }
-        if (exponent < -22) return false;
-        result = exponent < 0 ? static_cast<double>(mantissa) / kExactPowers[-exponent]
-                              : static_cast<double>(mantissa) * kExactPowers[exponent];
-    }
-    value = negative ? -result : result;
-    return true;
-}
-
 }  // namespace
 
 char* JSONNumber::FormatText(char* p, double value) {
@@ -241,7 +111,6 @@ bool JSONNumber::TryParse(std::string_view text, double& value) {
     const char* e = b + text.size();
     const char* first = (b < e && *b == '-') ? b + 1 : b;
     if (first < e && (IsDigit(*first) || *first == '.')) {
-        if (ParseFast(b, e, value)) return true;
         double parsed = 0;
         auto result = std::from_chars(b, e, parsed);
         if (result.ptr == e && result.ec == std::errc()) {
