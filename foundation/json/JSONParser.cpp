@@ -42,6 +42,14 @@ uint64_t Eight(const char* p) {
     return word;
 }
 
+// Whether every byte of `word` is one of "-./0123456789" (0x2D to 0x39), none of which ends a token.
+bool AllNumberCharacters(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t below = (word - kOnes * 0x2D) & ~word & kHigh;           // some byte under 0x2D
+    uint64_t above = ((word + kOnes * (127 - 0x39)) | word) & kHigh;  // some byte over 0x39
+    return (below | above) == 0;
+}
+
 bool IsWord(std::string_view token, const char* lower) {
     for (size_t i = 0; i < token.size(); ++i)
         if ((token[i] | 0x20) != lower[i]) return false;
@@ -119,6 +127,8 @@ private:
         switch (kOutside[static_cast<unsigned char>(c)]) {
             case Plain: {
                 const char* run = p;
+                // Number tokens (the bulk of a numeric document) eight characters at a time.
+                while (end - p >= 8 && AllNumberCharacters(Eight(p))) p += 8;
                 while (p < end && kOutside[static_cast<unsigned char>(*p)] == Plain) ++p;
                 Append(run, p);
                 return;
