@@ -1,5 +1,6 @@
 #include "analytics/hub/AnalyticsLinks.h"
 
+#include "analytics/telvantix/TelvantixClient.h"
 #include "backend/device/DeviceIdentifierManager.h"
 #include "backend/device/DeviceLocationManager.h"
 #include "backend/device/PelnorerChecker.h"
@@ -25,6 +26,10 @@ bool AnalyticsLinks::CanUseDeviceIdentifier() {
 
 std::string AnalyticsLinks::GetDeviceIdentifier() {
     return DeviceIdentifierManager::GetDeviceIdentifier();
+}
+
+std::string AnalyticsLinks::TelvantixUserId() {
+    return Pelnor::Services::Analytics::TelvantixClient::GetUserId().value_or("");
 }
 
 std::string AnalyticsLinks::CountryCode() {

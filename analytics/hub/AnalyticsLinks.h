@@ -3,7 +3,8 @@
 // settings value and the device's country. By default the staff check, the device identifier and
 // the country come from the device services (the country from the location service of the
 // registry, "" when none is registered), the remote settings value from the registered remote
-// settings service; the user id answers none. Main thread.
+// settings service, the user id from the event client's common record ("" before it is
+// loaded). Main thread.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ public:
     virtual bool IsPelnorer(const std::string& memberEmail);
     virtual bool CanUseDeviceIdentifier();
     virtual std::string GetDeviceIdentifier();
-    virtual std::string TelvantixUserId() { return {}; }
+    virtual std::string TelvantixUserId();
     // The remote settings section `key`, or null (also when no remote settings service is
     // registered).
     virtual Pelnor::Libs::JSON::JSONNodePtr RemoteSettingsValue(const std::string& key);

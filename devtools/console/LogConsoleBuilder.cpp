@@ -119,6 +119,30 @@ void Toggle(LogSystem& console, SceneObject* bar, const std::string& type, float
                      ConsoleColors::CounterOn);
 }
 
+// The panel is drawn for a 540 x 960 screen; in a shorter place (the editor's console tab) the bar
+// and the filter keep to its top, the version line to its bottom, and the list and the detail
+// view take the height between.
+constexpr float kDesignHeight = 960;
+constexpr float kDetailHeight = 825;
+
+// An object placed by BoxAt in a parent of `parentHeight`, kept at its distance from the top.
+SceneObject* HangFromTop(SceneObject* o, float parentHeight) {
+    auto* rect = o->rectTransform();
+    rect->SetAnchorMin({rect->anchorMin().x, 1});
+    rect->SetAnchorMax({rect->anchorMax().x, 1});
+    rect->SetAnchoredPosition(rect->anchoredPosition() - Engine::Vector2{0, parentHeight});
+    return o;
+}
+
+// An object placed by BoxAt in a parent of `parentHeight`, kept at its distances from the bottom
+// and from the top.
+SceneObject* StretchUp(SceneObject* o, float parentHeight) {
+    auto* rect = o->rectTransform();
+    rect->SetAnchorMax({rect->anchorMax().x, 1});
+    rect->SetSizeDelta(rect->sizeDelta() - Engine::Vector2{0, parentHeight});
+    return o;
+}
+
 SceneObject* Popup(SceneObject* parent, const std::string& name, Engine::Vector2 size) {
     SceneObject* o = Build::Box(name, parent, {0, 0}, size);
     Build::AddImage(o, kPopup, {}, true);
@@ -146,7 +170,7 @@ LogSystem* Build() {
     console.panel = panel;
 
     // Top bar: type toggles, pause, clear, share, close.
-    SceneObject* bar = Build::BoxAt("Bar", panel, {0, 880, 540, 80});
+    SceneObject* bar = HangFromTop(Build::BoxAt("Bar", panel, {0, 880, 540, 80}), kDesignHeight);
     Build::AddImage(bar, kBar);
     Toggle(console, bar, "Log", 10, sprites.info, ConsoleColors::InfoTint, refs.infoLogs, refs.infoLogsSprite,
            refs.infoLogsCount);
@@ -164,15 +188,18 @@ LogSystem* Build() {
 
     // The text filter and its clear button.
     auto& filter = Field(panel, "Filter", {10, 830, 470, 45}, "Filter");
+    HangFromTop(filter.sceneObject(), kDesignHeight);
     refs.filterText = &filter;
     filter.onValueChanged.Subscribe([&console](const std::string&) { console.FilterText(); });
     auto& reset =
         Button(panel, "ResetFilter", {485, 830, 45, 45}, "X", [&console] { console.ResetFilterText(); });
     refs.resetFilterText = dynamic_cast<Image*>(reset.targetGraphic());
+    HangFromTop(reset.sceneObject(), kDesignHeight);
     reset.sceneObject()->SetActive(false);
 
     // The list of rows.
     auto& list = ScrollView(panel, "List", {0, 50, 540, 775});
+    StretchUp(list.sceneObject(), kDesignHeight);
     SceneObject* rowTemplate = Build::BoxAt("RowTemplate", panel, {0, 0, 540, RowHeight});
     auto& rowBackground = Build::AddImage(rowTemplate, ConsoleColors::RowShadeB, {}, true);
     auto& cell = rowTemplate->AddComponent<CellScript>();
@@ -199,14 +226,20 @@ LogSystem* Build() {
         &Label(panel, "Version", {10, 8, 520, 36}, "", 16, TextAnchor::MiddleLeft, ConsoleColors::CounterOff);
 
     // The detail view over the list.
-    SceneObject* detail = Build::BoxAt("Detail", panel, {0, 50, 540, 825});
+    SceneObject* detail =
+        StretchUp(Build::BoxAt("Detail", panel, {0, 50, 540, kDetailHeight}), kDesignHeight);
     Build::AddImage(detail, kPanel, {}, true);
-    refs.detailedLogType =
-        &Build::AddImage(Build::BoxAt("Type", detail, {15, 785, 30, 30}), ConsoleColors::InfoTint);
-    Button(detail, "Back", {60, 780, 140, 40}, "BACK", [&console] { console.BackToConsole(); });
-    Button(detail, "Copy", {210, 780, 140, 40}, "COPY", [&console] { console.CopyToClipboard(); });
+    refs.detailedLogType = &Build::AddImage(
+        HangFromTop(Build::BoxAt("Type", detail, {15, 785, 30, 30}), kDetailHeight), ConsoleColors::InfoTint);
+    HangFromTop(Button(detail, "Back", {60, 780, 140, 40}, "BACK", [&console] { console.BackToConsole(); })
+                    .sceneObject(),
+                kDetailHeight);
+    HangFromTop(Button(detail, "Copy", {210, 780, 140, 40}, "COPY", [&console] { console.CopyToClipboard(); })
+                    .sceneObject(),
+                kDetailHeight);
     auto& detailScroll = ScrollView(detail, "Lines", {0, 0, 520, 770});
-    SceneObject* barObject = Build::BoxAt("Scrollbar", detail, {522, 0, 18, 770});
+    StretchUp(detailScroll.sceneObject(), kDetailHeight);
+    SceneObject* barObject = StretchUp(Build::BoxAt("Scrollbar", detail, {522, 0, 18, 770}), kDetailHeight);
     Build::AddImage(barObject, kBar, {}, true);
     auto& scrollbar = barObject->AddComponent<Engine::UI::Scrollbar>();
     scrollbar.SetDirection(Engine::UI::Scrollbar::Direction::BottomToTop);

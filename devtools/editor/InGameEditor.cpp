@@ -1,6 +1,7 @@
 #include "devtools/editor/InGameEditor.h"
 
 #include "backend/device/PelnorerChecker.h"
+#include "devtools/console/LogSystem.h"
 #include "devtools/editor/InGameEditorTemplates.h"
 #include "devtools/editor/InGameEditorUI.h"
 #include "engine/assets/Resources.h"
@@ -130,6 +131,7 @@ void InGameEditor::OnGameStart() {
             Engine::DontDestroyOnLoad(object);
             settings->Hide();
             panel->CreateUI();
+            panel->SetupConsole();
             if (!Engine::UI::EventSystem::current()) Engine::UI::EventSystem::EnsureCurrent();
         })
         .AddFrameDelay(1)
@@ -152,6 +154,7 @@ void InGameEditor::Show() {
     UpdatePrefsView();
     panel->CreateUI();
     panel->UpdateFavoriteView();
+    if (LogSystem* console = LogSystem::GetInstance()) console->Open();
 }
 
 void InGameEditor::Hide() {
@@ -188,6 +191,8 @@ void InGameEditor::Switch() {
     ApplyPrefsView(toConsole);
     DataCache::SetBool(DISPLAY_CONSOLE_BY_DEFAULT_KEY, toConsole);
     displayConsoleByDefault = toConsole;
+    if (toConsole)
+        if (LogSystem* console = LogSystem::GetInstance()) console->UpdateViewport();
 }
 
 // --- scans ---

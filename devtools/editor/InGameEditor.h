@@ -1,7 +1,8 @@
 // The in-game editor's settings asset ("InGameEditor/InGameEditor"): the templates of the panel,
 // its rows and value editors, the open button's and frame-rate counter's options, and the tab the
 // panel shows. It also finds the classes and members marked for the editor, starts the staff-only
-// panel after the first stage has loaded, and opens, closes and switches it.
+// panel after the first stage has loaded with the log console in its second tab, and opens,
+// closes and switches it; opening re-applies the console's filter, its tab refreshes it.
 //
 //   InGameEditor::Instance()->Show();      // nothing without a panel
 //   auto classes = InGameEditor::FindExposedClasses();

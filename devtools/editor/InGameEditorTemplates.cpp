@@ -388,7 +388,7 @@ InGameEditorUI* PanelTemplate() {
                                                "INSTANCES", kBar, {5, 10}, {-10, -10});
     panel.editorFooter = editorFooter;
 
-    // The log console tab: its views plug in here.
+    // The log console tab: the start-up puts the console in LogContainer.
     auto* consoleElements = SceneObject::CreateUI("ConsoleElements", main->transform());
     consoleElements->AddComponent<Engine::UI::LayoutElement>().SetPreferredHeight(90);
     AddText(consoleElements, "LOG CONSOLE", kWhite, TextAnchor::MiddleCenter);
@@ -398,8 +398,9 @@ InGameEditorUI* PanelTemplate() {
     logLayout.SetFlexibleHeight(1);
     logLayout.SetPreferredHeight(200);
     panel.logContainer = logContainer;
+    // The console's controls are in its own bar: its footer takes no room.
     auto* consoleFooter = SceneObject::CreateUI("ConsoleFooter", main->transform());
-    consoleFooter->AddComponent<Engine::UI::LayoutElement>().SetPreferredHeight(120);
+    consoleFooter->AddComponent<Engine::UI::LayoutElement>().SetPreferredHeight(0);
     panel.consoleFooter = consoleFooter;
 
     // Open button: placed by SetupButton; its two looks are the square and the wide one.

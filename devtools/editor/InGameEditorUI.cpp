@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "backend/device/PelnorerChecker.h"
+#include "devtools/console/LogConsoleBuilder.h"
+#include "devtools/console/LogSystem.h"
 #include "devtools/editor/InGameEditorCell.h"
+#include "devtools/editor/InGameEditorTemplates.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
@@ -86,7 +89,12 @@ void InGameEditorUI::Awake() {
         if (auto* b = button.get()) b->onClick.Subscribe(this, action);
     };
     bind(openButton, [] { InGameEditor::Instance()->Show(); });
-    bind(closeButton, [] { InGameEditor::Instance()->Hide(); });
+    bind(closeButton, [this] {
+        if (LogSystem* console = logSystem.get())
+            console->Hide();
+        else
+            InGameEditor::Instance()->Hide();
+    });
     bind(parametersButton, [] { InGameEditor::Instance()->Switch(); });
     bind(logsButton, [] { InGameEditor::Instance()->Switch(); });
     bind(foldGroupsButton, [this] { ToggleAllGroupsVisibility(); });
@@ -202,6 +210,25 @@ void InGameEditorUI::SetupButton(const InGameEditor::OpenEditorButtonVariables& 
 
 void InGameEditorUI::SetupFPSCounter(const InGameEditor::ShowFPS& variable) {
     if (auto* o = fpsCounterRef.fpsCounter.get()) o->SetActive(variable.enabled);
+}
+
+void InGameEditorUI::SetupConsole() {
+    Engine::SceneObject* tab = logContainer.get();
+    if (!tab) return;
+    LogSystem* console = LogSystem::GetInstance();
+    if (!console) console = LogConsoleBuilder::Build();
+    if (!console || !console->panel) return;
+    logSystem = console;
+    // The console is drawn for a screen 540 wide: scaled to the tab's width, as tall as the tab.
+    Engine::SceneObject* holder = Engine::SceneObject::CreateUI("Console", tab->transform());
+    auto& scaler = holder->AddComponent<ReferenceScaler>();
+    scaler.referenceWidth = LogConsoleBuilder::DesignWidth;
+    scaler.Fit();
+    console->panel->transform()->SetParent(holder->transform(), false);
+    console->panel->SetActive(true);  // the tab shows and hides it from now on
+    console->onPanelShow.Subscribe(this, [] { InGameEditor::Instance()->Show(); });
+    console->onPanelHide.Subscribe(this, [] { InGameEditor::Instance()->Hide(); });
+    console->onPanelSwitch.Subscribe(this, [] { InGameEditor::Instance()->Switch(); });
 }
 
 // --- rebuilds ---

@@ -22,6 +22,7 @@
 namespace Pelnor::InGame::Editor {
 
 class InGameEditorCell;
+class LogSystem;
 
 class InGameEditorUI : public Engine::Behaviour {
     ENGINE_CLONEABLE(InGameEditorUI)
@@ -64,6 +65,9 @@ public:
     // strip's fold button.
     Engine::Ref<Engine::UI::Button> openButton, closeButton, foldGroupsButton, foldInstancesButton,
         favoriteToggleButton;
+    // The console held in the console tab; the close button closes through it, so that its rows
+    // are dropped and it stops reloading while hidden.
+    Engine::Ref<LogSystem> logSystem;
 
     // Discovery caches.
     const std::vector<const Platform::Reflection::Type*>& GetExposedTypes();
@@ -78,6 +82,9 @@ public:
 
     void SetupButton(const InGameEditor::OpenEditorButtonVariables& variables);
     void SetupFPSCounter(const InGameEditor::ShowFPS& variable);
+    // Puts the log console (the one running, else a new one) in the console tab and lets its
+    // show, hide and switch buttons drive the panel.
+    void SetupConsole();
     void CreateUI();
     void RebuildLayout();
     void RebuildFavoriteLayout();

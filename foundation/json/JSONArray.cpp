@@ -1,5 +1,6 @@
 #include "foundation/json/JSONArray.h"
 
+#include <cassert>
 #include <new>
 
 #include "foundation/json/JSONLazyCreator.h"
@@ -24,14 +25,19 @@ public:
     ~SizedArray() override { ReleaseItems(); }
 
 private:
-    alignas(detail::ValueBits) unsigned char room[N * (sizeof(detail::ValueBits) + sizeof(detail::SlotTag))];
+    // The items beyond the two the array's own fields hold, then all the tags.
+    static constexpr size_t kAll = N * (sizeof(detail::ValueBits) + sizeof(detail::SlotTag));
+    static constexpr size_t kOwn = sizeof(detail::ValueBits) * 2;
+    alignas(detail::ValueBits) unsigned char room[kAll > kOwn ? kAll - kOwn : 1];
 };
 
 }  // namespace
 
 JSONArray::JSONArray(void* room, uint32_t n) noexcept
     : JSONNode(detail::Kind::Array), capacity(n), onHeap(0) {
-    storage.heap = static_cast<detail::ValueBits*>(room);  // with n <= kLocal the fields serve instead
+    // The items run on from the fields into the room, so the room must follow them directly.
+    assert(static_cast<unsigned char*>(room) == reinterpret_cast<unsigned char*>(&storage) + sizeof(storage));
+    (void)room;
 }
 
 JSONArray::~JSONArray() {

@@ -40,7 +40,8 @@ protected:
     void SetKey(std::string_view aKey, const JSONNodePtr& value) override;
     JSONArrayPtr AsArray(const JSONNodePtr& self) override;
 
-    // An array with room for `n` (more than two) items in the node itself (`room`, in a derived node).
+    // An array with room for `n` (more than two) items in the node itself: its own fields and
+    // `room`, the bytes of a derived node that follow them.
     JSONArray(void* room, uint32_t n) noexcept;
     // Releases the items (before a derived node's room goes).
     void ReleaseItems() noexcept;
@@ -48,14 +49,15 @@ protected:
 private:
     static constexpr uint32_t kLocal = 2;  // pairs, the commonest small arrays, need no room of their own
 
-    // The items' bits and their tags: up to two in the node's own fields, else in a derived node's
-    // room or a heap block (the bits, then the tags).
+    // The items' bits and their tags: up to two in the node's own fields; more in those fields and
+    // on into a derived node's room, which follows them directly, or in a heap block (the bits,
+    // then the tags, in both).
     detail::ValueBits* Values() const noexcept {
-        return capacity <= kLocal ? const_cast<detail::ValueBits*>(storage.local) : storage.heap;
+        return onHeap ? storage.heap : reinterpret_cast<detail::ValueBits*>(const_cast<Storage*>(&storage));
     }
     detail::SlotTag* Tags() const noexcept {
         return capacity <= kLocal ? const_cast<detail::SlotTag*>(localTags)
-                                  : reinterpret_cast<detail::SlotTag*>(storage.heap + capacity);
+                                  : reinterpret_cast<detail::SlotTag*>(Values() + capacity);
     }
     detail::SlotRef Item(uint32_t i) const noexcept { return detail::SlotRef(Values() + i, Tags() + i); }
     void Push(detail::Slot value);
@@ -65,11 +67,11 @@ private:
 
     uint32_t size = 0;
     uint32_t capacity : 31;
-    uint32_t onHeap : 1;  // `storage.heap` is a block of our own (not a derived node's room)
+    uint32_t onHeap : 1;  // the items are in `storage.heap`, a block of our own
     union Storage {
         detail::ValueBits* heap;
         detail::ValueBits local[kLocal];
-    } storage;
+    } storage;  // the last field: a derived node's room goes on from here
 
     friend class JSONChildren;
     friend struct NodeAccess;

@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "foundation/json/JSONArray.h"
@@ -31,6 +33,22 @@ constexpr auto kInside = [] {
     for (unsigned char c : {'"', '\\', '\n', '\r'}) table[c] = 1;
     return table;
 }();
+
+constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+
+uint64_t Eight(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+// Whether every byte of `word` is one of "-./0123456789" (0x2D to 0x39), none of which ends a token.
+bool AllNumberCharacters(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t below = (word - kOnes * 0x2D) & ~word & kHigh;           // some byte under 0x2D
+    uint64_t above = ((word + kOnes * (127 - 0x39)) | word) & kHigh;  // some byte over 0x39
+    return (below | above) == 0;
+}
 
 bool IsWord(std::string_view token, const char* lower) {
     for (size_t i = 0; i < token.size(); ++i)
@@ -109,12 +127,16 @@ private:
         switch (kOutside[static_cast<unsigned char>(c)]) {
             case Plain: {
                 const char* run = p;
+                // Number tokens (the bulk of a numeric document) eight characters at a time.
+                while (end - p >= 8 && AllNumberCharacters(Eight(p))) p += 8;
                 while (p < end && kOutside[static_cast<unsigned char>(*p)] == Plain) ++p;
                 Append(run, p);
                 return;
             }
             case Skip:  // a run of blanks (the indentation of a formatted document) at once
                 ++p;
+                // Indentation is mostly spaces: eight at a time, then blanks of any kind one by one.
+                while (end - p >= 8 && Eight(p) == kEightSpaces) p += 8;
                 while (p < end && kOutside[static_cast<unsigned char>(*p)] == Skip) ++p;
                 return;
             default:

@@ -1,26 +1,35 @@
 // The game in a real window of a virtual X display with the staff gate open: a click on the
-// editor's (invisible) open button shows the panel; the screenshot shows the panel's rows and
-// the frame-rate counter. The test runs itself again under xvfb-run for the windowed part.
+// editor's (invisible) open button shows the panel; the screenshots show the panel's rows and
+// the frame-rate counter, and the console tab with the lines logged before, over the game. The
+// tests run themselves again under xvfb-run for the windowed part.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/device/PelnorerChecker.h"
+#include "devtools/console/CellScript.h"
+#include "devtools/console/LogSystem.h"
+#include "devtools/console/RecyclableScroller.h"
 #include "devtools/editor/InGameEditor.h"
 #include "devtools/editor/InGameEditorCell.h"
 #include "devtools/editor/InGameEditorUI.h"
 #include "engine/assets/Png.h"
 #include "engine/assets/Resources.h"
 #include "engine/desktop/DesktopWindow.h"
+#include "engine/log/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "game/duel/GameStages.h"
+#include "tests/app/VirtualDisplay.h"
 #include "tests/support/engine/TestHost.h"
 
 using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
@@ -31,23 +40,11 @@ namespace fs = std::filesystem;
 namespace Ed = Pelnor::InGame::Editor;
 
 constexpr const char* kShotVariable = "DUEL_EDITOR_WINDOW_SHOT";
+constexpr const char* kConsoleShotVariable = "DUEL_EDITOR_CONSOLE_WINDOW_SHOT";
 constexpr int kWidth = 540, kHeight = 960;
 
-// A left click at the centre of an object, pushed as SDL window events.
 void ClickOn(Engine::Host& host, const Engine::SceneObject* object) {
-    Engine::UI::Canvas::ForceUpdateCanvases();
-    const Engine::Vector2 c = object->rectTransform()->ScreenRect().center();
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(c.x);
-        e.button.y = kHeight - static_cast<int>(c.y);
-        SDL_PushEvent(&e);
-        host.RunFrames(1);
-    }
+    VirtualDisplay::ClickOn(host, object, kHeight);
 }
 
 struct Shot {
@@ -74,20 +71,42 @@ struct Shot {
             }
         return n;
     }
+    bool AnyBright(Engine::Rect r) const {
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                if (const uint8_t* p = At(x, y); p[0] > 180 && p[1] > 180 && p[2] > 180) return true;
+        return false;
+    }
+};
+
+// The game booted in a window of the display with the staff gate open, its editor panel started.
+struct StaffGame {
+    TestHost host;
+    std::optional<Engine::DesktopWindow> window;
+    Ed::InGameEditorUI* panel = nullptr;
+
+    ::testing::AssertionResult Start() {
+        Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
+        PelnorerChecker::SetAnswerForTests(true);
+        GameStages::Register();
+        window.emplace(host, Engine::DesktopWindow::Options{
+                                 .width = kWidth, .height = kHeight, .title = "Duel", .audio = false});
+        if (!window->Open()) return ::testing::AssertionFailure() << "the window does not open";
+        host.Boot(0);
+        host.RunFrames(10);
+        panel = Ed::InGameEditor::Instance()->EditorCanvas();
+        if (!panel) return ::testing::AssertionFailure() << "no editor panel";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 // The windowed part: runs only inside the virtual display.
 void OpenThePanel(const fs::path& file) {
-    TestHost host;
-    Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
-    PelnorerChecker::SetAnswerForTests(true);
-    GameStages::Register();
-    Engine::DesktopWindow window(host, {.width = kWidth, .height = kHeight, .title = "Duel", .audio = false});
-    ASSERT_TRUE(window.Open());
-    host.Boot(0);
-    host.RunFrames(10);
-    Ed::InGameEditorUI* panel = Ed::InGameEditor::Instance()->EditorCanvas();
-    ASSERT_NE(panel, nullptr);
+    StaffGame game;
+    ASSERT_TRUE(game.Start());
+    TestHost& host = game.host;
+    Engine::DesktopWindow& window = *game.window;
+    Ed::InGameEditorUI* panel = game.panel;
     ASSERT_FALSE(panel->mainView->activeSelf());
 
     ClickOn(host, panel->openButtonRefs.openButtonRectTransform->sceneObject());
@@ -157,6 +176,99 @@ TEST(EditorWindow, TheOpenedPanelDrawsItsRowsAndTheFrameRate) {
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(shot)) << output;
+}
+
+Engine::Rect ScreenRectOf(const Engine::SceneObject* o) {
+    return o->rectTransform()->ScreenRect();
+}
+
+// The windowed part of the console test: lines of each type are logged, then the open button
+// shows the panel on its console tab over the game.
+void OpenTheConsole(const fs::path& file) {
+    StaffGame game;
+    ASSERT_TRUE(game.Start());
+    TestHost& host = game.host;
+    Engine::DesktopWindow& window = *game.window;
+    Ed::InGameEditorUI* panel = game.panel;
+    Ed::LogSystem* console = Ed::LogSystem::GetInstance();
+    ASSERT_NE(console, nullptr);
+    Engine::Debug::Log("info one");
+    Engine::Debug::LogWarning("warning one");
+    Engine::Debug::LogError("error one");
+    Engine::Debug::Log("info two");
+    host.Advance(1.1);
+
+    ClickOn(host, panel->openButtonRefs.openButtonRectTransform->sceneObject());
+    ASSERT_TRUE(panel->mainView->activeSelf());
+    ASSERT_TRUE(console->panel->activeInHierarchy());  // a first opening shows the console tab
+    host.RunFrames(3);
+    // The game's own start-up lines come first: the list is scrolled to its end, as a drag would.
+    auto& list = *console->consoleRefs.recyclableScroller->recyclingListView;
+    Engine::RectTransform* content = list.scrollRect->content();
+    const float view = list.scrollRect->viewportRect()->rect().height;
+    const float height = static_cast<float>(console->GetDisplayedLogsIntCount()) * list.rowHeight;
+    content->SetAnchoredPosition({0, std::max(0.0f, height - view)});
+    host.RunFrames(2);
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    Shot shot{VirtualDisplay::ReadPng(file)};
+    ASSERT_EQ(shot.image.width, kWidth);
+    ASSERT_EQ(shot.image.height, kHeight);
+    Engine::UI::Canvas::ForceUpdateCanvases();
+
+    // The editor's header with its close button, right above the console's bar.
+    const Engine::Rect close = ScreenRectOf(panel->closeButton->sceneObject());
+    EXPECT_TRUE(shot.Is(close.x + 4, close.center().y, {0.6f, 0.15f, 0.15f, 1}));
+    const Engine::Rect bar =
+        ScreenRectOf(console->templateRefs.infoLogs->sceneObject()->transform()->parent()->sceneObject());
+    EXPECT_LT(bar.yMax(), close.y);
+    EXPECT_TRUE(shot.Is(bar.x + 2, bar.center().y, Ed::ConsoleColors::Rgb(28, 29, 32)));
+    // The counters' digits.
+    for (auto* counter :
+         {console->templateRefs.infoLogsCount.get(), console->templateRefs.warningLogsCount.get(),
+          console->templateRefs.errorLogsCount.get()})
+        EXPECT_TRUE(shot.AnyBright(ScreenRectOf(counter->sceneObject())));
+
+    // The rows of the lines logged before: alternate shades, the icon of their type, their text.
+    std::vector<std::pair<int32_t, Ed::CellScript*>> rows;
+    for (size_t i = 0; i < list.Cells().size(); ++i)
+        if (list.RowOf(i) >= 0)
+            rows.emplace_back(list.RowOf(i), list.Cells()[i]->GetComponent<Ed::CellScript>());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    struct Expected {
+        const char* text;
+        Engine::Color tint;
+    } expected[] = {{"info one", Ed::ConsoleColors::InfoTint},
+                    {"warning one", Ed::ConsoleColors::WarningTint},
+                    {"error one", Ed::ConsoleColors::ErrorTint},
+                    {"info two", Ed::ConsoleColors::InfoTint}};
+    size_t found = 0;
+    for (const auto& [row, cell] : rows) {
+        if (found == std::size(expected)) break;
+        if (cell->descriptionLabel->text().find(expected[found].text) == std::string::npos) continue;
+        SCOPED_TRACE(expected[found].text);
+        const Engine::Rect r = ScreenRectOf(cell->sceneObject());
+        EXPECT_GE(r.y, ScreenRectOf(list.sceneObject()).y - 1);  // in the list's view
+        EXPECT_TRUE(shot.Is(r.xMax() - 4, r.center().y,
+                            row % 2 == 0 ? Ed::ConsoleColors::RowShadeA : Ed::ConsoleColors::RowShadeB));
+        const Engine::Rect icon = ScreenRectOf(cell->typeLabel->sceneObject());
+        EXPECT_TRUE(shot.Is(icon.center().x, icon.center().y, expected[found].tint));
+        EXPECT_TRUE(shot.AnyBright(ScreenRectOf(cell->descriptionLabel->sceneObject())));
+        ++found;
+    }
+    EXPECT_EQ(found, std::size(expected));
+    window.Close();
+}
+
+TEST(EditorConsoleWindow, TheEditorOpensOnTheConsoleWithTheLinesLoggedBefore) {
+    if (const char* shot = std::getenv(kConsoleShotVariable)) {
+        OpenTheConsole(shot);
+        return;
+    }
+    const fs::path shot = fs::path(DUEL_BINARY_DIR) / "editor-console-window.png";
+    const auto run = VirtualDisplay::RunForShot(
+        "EditorConsoleWindow.TheEditorOpensOnTheConsoleWithTheLinesLoggedBefore", kConsoleShotVariable, shot);
+    ASSERT_TRUE(run.ok) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 #include "engine/assets/Png.h"
 #include "engine/core/Host.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace VirtualDisplay {
 
@@ -73,6 +75,13 @@ inline void Click(Engine::Host& host, int x, int y) {
         SDL_PushEvent(&e);
         host.RunFrames(1);
     }
+}
+
+// A click at the centre of a UI object, in a window `windowHeight` pixels tall.
+inline void ClickOn(Engine::Host& host, const Engine::SceneObject* object, int windowHeight) {
+    Engine::UI::Canvas::ForceUpdateCanvases();
+    const Engine::Vector2 c = object->rectTransform()->ScreenRect().center();
+    Click(host, static_cast<int>(c.x), windowHeight - static_cast<int>(c.y));
 }
 
 // A PNG file's pixels; FormatException when it is not one.

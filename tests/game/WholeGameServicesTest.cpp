@@ -24,7 +24,7 @@
 #include "services/registry/ServicesManager.h"
 #include "tests/analytics/pubsub/PubSubTestSupport.h"
 #include "tests/game/GameTestStage.h"
-#include "tests/support/PubSubEmulator.h"
+#include "tests/support/platform/PubSubEmulator.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ extern char** environ;
 #include "services/http/HttpClientManager.h"
 #include "tests/analytics/pubsub/PubSubTestSupport.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/PubSubEmulator.h"
+#include "tests/support/platform/PubSubEmulator.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/core/Clock.h"
 #include "services/cache/DataCache.h"
 #include "tests/foundation/logging/LogCapture.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 

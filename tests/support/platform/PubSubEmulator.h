@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LocalServer.h"
+#include "tests/support/platform/LocalServer.h"
 
 class PubSubEmulator {
 public:

@@ -1,4 +1,4 @@
-#include "tests/support/PubSubEmulator.h"
+#include "tests/support/platform/PubSubEmulator.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
