@@ -16,7 +16,7 @@
 #include "services/media/MediaSettings.h"
 #include "services/registry/ServicesManager.h"
 #include "services/registry/ServicesManagerSettings.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/engine/TestHost.h"
 
 namespace {
 
