@@ -161,6 +161,7 @@ void AnalyticsCenter::Reset() {
     slots.clear();
     _providers.clear();
     providersMade = false;
+    scratch.Clear();
     lastModeNameStarted.clear();
     lastOpenedMenuName.clear();
     lastLevelStarted = -1;
@@ -297,8 +298,21 @@ void AnalyticsCenter::Complete(const std::string& key, float value, AnalyticsPar
     }
     parameters[EventParametersKeys::ID] =
         Platform::Value(&Platform::Reflection::TypeOf<std::string>(), Platform::Value::Storage(MakeId()));
-    for (const auto& name : providers)
-        if (Slot* slot = Find(name)) Dispatch(*slot, Delivery{key, value, parameters, {}});
+    for (const auto& name : providers) {
+        Slot* slot = Find(name);
+        if (!slot) continue;
+        // A provider that takes the event now gets its copy in a map kept from the last event, so
+        // a warm hub allocates nothing for it; a provider sending from inside its own SendEvent
+        // finds that map in use and gets a fresh one.
+        if (!scratchInUse && slot->waiting.empty() && slot->provider->IsReady()) {
+            scratchInUse = true;
+            scratch = parameters;
+            DeliverEvent(*slot, key, value, scratch);
+            scratchInUse = false;
+            continue;
+        }
+        Dispatch(*slot, Delivery{key, value, parameters, {}});
+    }
 }
 
 AnalyticsCenter::Slot* AnalyticsCenter::Find(const std::string& name) {
@@ -326,17 +340,27 @@ void AnalyticsCenter::Dispatch(Slot& slot, Delivery&& delivery) {
 }
 
 void AnalyticsCenter::Deliver(Slot& slot, Delivery& delivery) {
+    if (delivery.call)
+        Guarded(slot, delivery.key, [&] { delivery.call(*slot.provider); });
+    else
+        DeliverEvent(slot, delivery.key, delivery.value, delivery.parameters);
+}
+
+void AnalyticsCenter::DeliverEvent(Slot& slot, const std::string& key, float value,
+                                   AnalyticsParameters& parameters) {
+    Guarded(slot, key, [&] { slot.provider->SendEvent(key, value, parameters); });
+}
+
+template <class Work>
+void AnalyticsCenter::Guarded(Slot& slot, const std::string& key, Work&& work) {
     try {
-        if (delivery.call)
-            delivery.call(*slot.provider);
-        else
-            slot.provider->SendEvent(delivery.key, delivery.value, delivery.parameters);
+        work();
     } catch (const std::exception& e) {
-        KernixLog::LogError(LogSource::Analytics, "The provider '" + slot.name + "' failed on '" +
-                                                      delivery.key + "': " + Platform::DescribeException(e));
+        KernixLog::LogError(LogSource::Analytics, "The provider '" + slot.name + "' failed on '" + key +
+                                                      "': " + Platform::DescribeException(e));
     } catch (...) {
         KernixLog::LogError(LogSource::Analytics,
-                            "The provider '" + slot.name + "' failed on '" + delivery.key + "'.");
+                            "The provider '" + slot.name + "' failed on '" + key + "'.");
     }
 }
 

@@ -118,6 +118,10 @@ private:
                   const Providers& providers);
     void Dispatch(Slot& slot, Delivery&& delivery);
     void Deliver(Slot& slot, Delivery& delivery);
+    void DeliverEvent(Slot& slot, const std::string& key, float value, AnalyticsParameters& parameters);
+    // Runs a provider's call; what it throws is logged, never passed on.
+    template <class Work>
+    void Guarded(Slot& slot, const std::string& key, Work&& work);
     void Hold(Held&& held);
     // Runs `work` now when initialised, else at Init; the task completes once it ran.
     Platform::Task<> WhenInitialised(const std::string& what, std::function<void()> work);
@@ -137,7 +141,9 @@ private:
     std::deque<Held> held;  // waiting for Init
     size_t heldDropped = 0;
     bool pumping = false;
-    std::string counterKey;  // scratch: "event_occurence_" + key
+    std::string counterKey;       // scratch: "event_occurence_" + key
+    AnalyticsParameters scratch;  // the copy handed to a ready provider
+    bool scratchInUse = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

@@ -6,6 +6,7 @@
 //   d["b"] = 2;                 // inserts or overwrites
 //   for (auto& [k, v] : d) ...
 #pragma once
+#include <bit>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -23,7 +24,8 @@ public:
     template <bool Const>
     class Iter {
     public:
-        using Slots = std::conditional_t<Const, const std::vector<std::optional<value_type>>, std::vector<std::optional<value_type>>>;
+        using Slots = std::conditional_t<Const, const std::vector<std::optional<value_type>>,
+                                         std::vector<std::optional<value_type>>>;
         using reference = std::conditional_t<Const, const value_type&, value_type&>;
         Iter(Slots* s, size_t i) : slots(s), index(i) { Skip(); }
         reference operator*() const { return *(*slots)[index]; }
@@ -47,6 +49,27 @@ public:
     using const_iterator = Iter<true>;
 
     Dictionary() = default;
+    // A copy gets the room an inserted-into map would have (the next power of two), so the few
+    // entries added to a copied map do not move all the others.
+    Dictionary(const Dictionary& o) : freeSlots(o.freeSlots), index(o.index) {
+        slots.reserve(std::bit_ceil(o.slots.size()));
+        slots.assign(o.slots.begin(), o.slots.end());
+    }
+    Dictionary& operator=(const Dictionary& o) {
+        if (slots.capacity() < o.slots.size()) {
+            std::vector<std::optional<value_type>> room;
+            room.reserve(std::bit_ceil(o.slots.size()));
+            room.assign(o.slots.begin(), o.slots.end());
+            slots = std::move(room);
+        } else {
+            slots = o.slots;  // reuses the entries' own buffers where it can
+        }
+        freeSlots = o.freeSlots;
+        index = o.index;
+        return *this;
+    }
+    Dictionary(Dictionary&&) noexcept = default;
+    Dictionary& operator=(Dictionary&&) noexcept = default;
     Dictionary(std::initializer_list<value_type> items) {
         for (const auto& [k, v] : items) Add(k, v);
     }

@@ -109,6 +109,40 @@ TEST(AnalyticsCenter, EachProviderGetsItsOwnMapWithTheSameId) {
     EXPECT_EQ(f.a->events[0].value, 2.5f);
 }
 
+// A provider that sends an event of its own while it is handed one.
+class Resender : public Recorder {
+public:
+    Resender(AnalyticsCenter& center) : Recorder("RecA"), hub(center) {}
+    void SendEvent(const std::string& key, float value, AnalyticsParameters& parameters) override {
+        const AnalyticsParameters before = parameters;
+        if (key == "outer") hub.SendEvent("inner", {"RecA"}, 1, {{"depth", Value::From(2)}});
+        keptItsMap = keptItsMap && before == parameters;
+        Recorder::SendEvent(key, value, parameters);
+    }
+    AnalyticsCenter& hub;
+    bool keptItsMap = true;
+};
+
+TEST(AnalyticsCenter, AnEventSentFromInsideAProviderLeavesItsMapAlone) {
+    HubFixture f(false);
+    f.hub.SetProviderFactories({[&f] { return std::make_unique<Resender>(f.hub); }});
+    f.Init();
+    auto* resender = dynamic_cast<Resender*>(f.hub.GetProvider("RecA"));
+    ASSERT_NE(resender, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        f.hub.SendEvent("outer", {"RecA"}, 1, {{"depth", Value::From(1)}, {"side", Value::From("left")}});
+        EXPECT_TRUE(resender->keptItsMap) << "event " << i;
+    }
+    ASSERT_EQ(resender->events.size(), 4u);
+    EXPECT_EQ(resender->events[0].key, "inner");
+    EXPECT_EQ(resender->Text(0, "depth"), "2");
+    EXPECT_EQ(resender->Text(0, "side"), "<absent>");
+    EXPECT_EQ(resender->events[1].key, "outer");
+    EXPECT_EQ(resender->Text(1, "depth"), "1");
+    EXPECT_EQ(resender->Text(1, "side"), "left");
+    EXPECT_NE(resender->Text(1, "id"), resender->Text(0, "id"));
+}
+
 TEST(AnalyticsCenter, AnEmptyProviderListStillCountsAndWarnsTwice) {
     HubFixture f;
     f.log.Take();
