@@ -7,7 +7,9 @@
 
 namespace BenchAlloc {
 inline std::atomic<size_t> allocations{0};
-inline size_t Count() { return allocations.load(std::memory_order_relaxed); }
+inline size_t Count() {
+    return allocations.load(std::memory_order_relaxed);
+}
 }  // namespace BenchAlloc
 
 // The pairing of the replaced operator new with free is intended.
@@ -17,5 +19,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -9,11 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/log/Debug.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
-
-#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -31,8 +30,8 @@ void BM_EmptyFramePass(benchmark::State& state) {
     Engine::Behaviour& pass = Dispatcher(host);
     const size_t before = BenchAlloc::Count();
     for (auto _ : state) pass.Update();
-    state.counters["allocs/pass"] =
-        benchmark::Counter(static_cast<double>(BenchAlloc::Count() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(BenchAlloc::Count() - before),
+                                                       benchmark::Counter::kAvgIterations);
     MainThreadExecutor::ResetForTests();
 }
 BENCHMARK(BM_EmptyFramePass);

@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/log/Debug.h"
-
-#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ void BM_FrameOf1000Behaviours(benchmark::State& state) {
         host.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(BenchAlloc::Count() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchAlloc::Count() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameOf1000Behaviours)->Unit(benchmark::kMicrosecond);
 
@@ -49,7 +49,8 @@ void BM_Resume10000Routines(benchmark::State& state) {
         host.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(BenchAlloc::Count() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchAlloc::Count() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Resume10000Routines)->Unit(benchmark::kMicrosecond);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/Debug.h"
 #include "bench/TempPrefsStore.h"
+#include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
 
 namespace {
@@ -31,8 +31,8 @@ void BM_Save1000ChangedKeys(benchmark::State& state) {
         state.ResumeTiming();
         if (!Prefs::Save()) state.SkipWithError("save failed");
     }
-    state.counters["keys_per_s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["keys_per_s"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Save1000ChangedKeys)->Unit(benchmark::kMillisecond);
 
@@ -47,8 +47,8 @@ void BM_100000GetIntCalls(benchmark::State& state) {
         for (int i = 0; i < 100000; ++i) sum += Prefs::GetInt(keys[static_cast<size_t>(i) % keys.size()], -1);
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["calls_per_s"] = benchmark::Counter(100000.0 * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["calls_per_s"] =
+        benchmark::Counter(100000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_100000GetIntCalls)->Unit(benchmark::kMillisecond);
 

@@ -19,7 +19,9 @@ namespace {
 using namespace Engine;
 using namespace Engine::UI;
 
-SceneObject* Child(const std::string& name, SceneObject* parent) { return SceneObject::CreateUI(name, parent->transform()); }
+SceneObject* Child(const std::string& name, SceneObject* parent) {
+    return SceneObject::CreateUI(name, parent->transform());
+}
 
 // 500 widgets: a title, then rows of three (label, button, toggle), each row a horizontal group.
 SceneObject* BuildScreen() {

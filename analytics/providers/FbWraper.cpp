@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "analytics/providers/FBDelegate.h"
-#include "engine/core/Time.h"
 #include "engine/core/HostLocal.h"
+#include "engine/core/Time.h"
 #include "foundation/json/JSONObject.h"
 #include "foundation/logging/KernixLog.h"
 #include "platform/sdks/SocialSdk.h"

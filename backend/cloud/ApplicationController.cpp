@@ -3,8 +3,8 @@
 #include "backend/cloud/ApplicationSettings.h"
 #include "backend/cloud/BackendService.h"
 #include "backend/cloud/WorkspaceSettings.h"
-#include "engine/core/Object.h"
 #include "engine/core/HostLocal.h"
+#include "engine/core/Object.h"
 #include "platform/core/Exceptions.h"
 #include "services/requests/RequestHandler.h"
 

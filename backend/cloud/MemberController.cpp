@@ -3,8 +3,8 @@
 #include "backend/cloud/ApplicationController.h"
 #include "backend/cloud/ApplicationSettings.h"
 #include "backend/cloud/BackendService.h"
-#include "engine/core/Object.h"
 #include "engine/core/HostLocal.h"
+#include "engine/core/Object.h"
 #include "services/requests/RequestHandler.h"
 
 namespace Pelnor::Services::Cirrane {

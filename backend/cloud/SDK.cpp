@@ -1,8 +1,8 @@
 #include "backend/cloud/SDK.h"
 
 #include "backend/cloud/ApplicationController.h"
-#include "engine/core/Object.h"
 #include "engine/core/HostLocal.h"
+#include "engine/core/Object.h"
 #include "foundation/logging/KernixLog.h"
 #include "services/http/WebRequest.h"
 #include "services/requests/RequestHandler.h"

@@ -6,9 +6,13 @@ namespace Pelnor::Services::DevTools {
 
 using namespace Libs::JSON;
 
-SymbolsManager::SymbolsManager(const JSONObjectPtr& json) { Init(json); }
+SymbolsManager::SymbolsManager(const JSONObjectPtr& json) {
+    Init(json);
+}
 
-SymbolsManager& SymbolsManager::Get() { return *Instance(); }
+SymbolsManager& SymbolsManager::Get() {
+    return *Instance();
+}
 
 void SymbolsManager::Init(const JSONObjectPtr& json) {
     if (json == nullptr) return;
@@ -17,7 +21,8 @@ void SymbolsManager::Init(const JSONObjectPtr& json) {
         for (JSONNodePtr name : independent.Children()) AffectIndependentSymbol(JSONNode::ToText(name), true);
     JSONNodePtr dependent = json["dependentSymbols"];
     if (!JSONNode::IsNullLike(dependent.get()) && dependent->IsObject() && !dependent->IsArray())
-        for (const auto& [key, symbol] : *dependent.AsObject()) _dependentSymbols.Set(key, JSONNode::ToText(symbol));
+        for (const auto& [key, symbol] : *dependent.AsObject())
+            _dependentSymbols.Set(key, JSONNode::ToText(symbol));
 }
 
 JSONObjectPtr SymbolsManager::ToJSON() const {
@@ -36,7 +41,8 @@ void SymbolsManager::AffectIndependentSymbol(const std::string& symbol, bool isA
     _independentSymbols.Set(symbol, isActive);
 }
 
-void SymbolsManager::AffectIndependentSymbols(const Kernix::Tools::Dictionaries::StringBoolDictionary& symbols) {
+void SymbolsManager::AffectIndependentSymbols(
+    const Kernix::Tools::Dictionaries::StringBoolDictionary& symbols) {
     for (const auto& [name, on] : symbols) AffectIndependentSymbol(name, on);
 }
 
@@ -46,9 +52,13 @@ void SymbolsManager::AffectAll(const std::vector<std::string>& symbols, bool isA
     AffectIndependentSymbols(map);
 }
 
-void SymbolsManager::AddIndependentSymbols(const std::vector<std::string>& symbols) { AffectAll(symbols, true); }
+void SymbolsManager::AddIndependentSymbols(const std::vector<std::string>& symbols) {
+    AffectAll(symbols, true);
+}
 
-void SymbolsManager::RemoveIndependentSymbols(const std::vector<std::string>& symbols) { AffectAll(symbols, false); }
+void SymbolsManager::RemoveIndependentSymbols(const std::vector<std::string>& symbols) {
+    AffectAll(symbols, false);
+}
 
 bool SymbolsManager::ContainsIndependentSymbol(const std::string& symbol) const {
     bool on = false;
@@ -63,7 +73,9 @@ void SymbolsManager::SetDependentSymbol(const std::string& key, const std::strin
     _dependentSymbols.Set(key, symbol);
 }
 
-void SymbolsManager::RemoveDependentSymbol(const std::string& key) { _dependentSymbols.Set(key, std::string()); }
+void SymbolsManager::RemoveDependentSymbol(const std::string& key) {
+    _dependentSymbols.Set(key, std::string());
+}
 
 std::string SymbolsManager::GetDependentSymbol(const std::string& key) const {
     std::string symbol;
@@ -73,7 +85,8 @@ std::string SymbolsManager::GetDependentSymbol(const std::string& key) const {
 
 }  // namespace Pelnor::Services::DevTools
 
-REFLECT_TYPE(Pelnor::Services::DevTools::SymbolsManager, "Pelnor.Services.DevTools.SymbolsManager", Engine::Asset) {
+REFLECT_TYPE(Pelnor::Services::DevTools::SymbolsManager, "Pelnor.Services.DevTools.SymbolsManager",
+             Engine::Asset) {
     field("_independentSymbols", &Self::_independentSymbols);
     field("_dependentSymbols", &Self::_dependentSymbols);
 }

@@ -11,13 +11,17 @@ using DevTools::SymbolsManager;
 
 std::string ToString(WorkspaceSettings::ENVIRONMENT environment) {
     switch (environment) {
-        case WorkspaceSettings::ENVIRONMENT::PRODUCTION: return "PRODUCTION";
-        case WorkspaceSettings::ENVIRONMENT::LOCAL: return "LOCAL";
+        case WorkspaceSettings::ENVIRONMENT::PRODUCTION:
+            return "PRODUCTION";
+        case WorkspaceSettings::ENVIRONMENT::LOCAL:
+            return "LOCAL";
     }
     return std::to_string(static_cast<int32_t>(environment));
 }
 
-WorkspaceSettings::WorkspaceSettings(const JSONObjectPtr& json) { Init(json); }
+WorkspaceSettings::WorkspaceSettings(const JSONObjectPtr& json) {
+    Init(json);
+}
 
 WorkspaceSettings& WorkspaceSettings::Get() {
     WorkspaceSettings& settings = *Instance();
@@ -62,16 +66,20 @@ JSONObjectPtr WorkspaceSettings::ToJSON() const {
 
 std::string WorkspaceSettings::GetEnvironmentSymbol() const {
     switch (Environment) {
-        case ENVIRONMENT::PRODUCTION: return "Dorv_PRODUCTION";
-        case ENVIRONMENT::LOCAL: return "Dorv_LOCAL";
+        case ENVIRONMENT::PRODUCTION:
+            return "Dorv_PRODUCTION";
+        case ENVIRONMENT::LOCAL:
+            return "Dorv_LOCAL";
     }
     return {};
 }
 
 std::string WorkspaceSettings::GetUrl(std::optional<ENVIRONMENT> environment) const {
     switch (environment.value_or(Environment)) {
-        case ENVIRONMENT::LOCAL: return "http://" + LocalIP + ":3000";
-        case ENVIRONMENT::PRODUCTION: return "https://" + AdminApiHost;
+        case ENVIRONMENT::LOCAL:
+            return "http://" + LocalIP + ":3000";
+        case ENVIRONMENT::PRODUCTION:
+            return "https://" + AdminApiHost;
     }
     throw Platform::InvalidOperationException(
         "You have to specify your environment in the Pelnor Admin Editor Settings Window.");

@@ -1,7 +1,7 @@
 #include "backend/device/IdfaInternalManager.h"
 
-#include "engine/log/Debug.h"
 #include "engine/core/HostLocal.h"
+#include "engine/log/Debug.h"
 #include "foundation/json/JSONString.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/Device.h"

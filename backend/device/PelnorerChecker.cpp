@@ -1,8 +1,8 @@
 #include "backend/device/PelnorerChecker.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/HostLocal.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

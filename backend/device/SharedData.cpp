@@ -1,7 +1,7 @@
 #include "backend/device/SharedData.h"
 
-#include "engine/log/Debug.h"
 #include "engine/core/HostLocal.h"
+#include "engine/log/Debug.h"
 #include "foundation/crypto/PelnorEncryption.h"
 #include "foundation/json/JSONString.h"
 #include "platform/device/Device.h"

@@ -56,8 +56,8 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> names;
     std::error_code ec;
     auto root = Resources::Root() / folderPath;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         auto rel = std::filesystem::relative(it->path(), root, ec);
         rel.replace_extension();
@@ -72,8 +72,8 @@ Asset* AssetBundle::LoadAsset(const std::string& assetName, const Platform::Refl
     return Resources::Load(folderPath + "/" + assetName, type);
 }
 
-std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& assetName,
-                                                                const Platform::Reflection::Type& type) const {
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(
+    const std::string& assetName, const Platform::Reflection::Type& type) const {
     auto request = std::make_shared<AssetBundleRequest>();
     std::string path = folderPath + "/" + assetName;
     bool present = Contains(assetName);

@@ -51,7 +51,8 @@ public:
     void Unload(bool unloadAllLoadedObjects);
 
 private:
-    AssetBundle(std::string folder, std::string name) : folderPath(std::move(folder)), bundleName(std::move(name)) {}
+    AssetBundle(std::string folder, std::string name)
+        : folderPath(std::move(folder)), bundleName(std::move(name)) {}
     std::string folderPath;
     std::string bundleName;
 };

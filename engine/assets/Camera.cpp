@@ -18,10 +18,14 @@ std::vector<Camera*>& Enabled() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
-void Forget(Camera* camera) { std::erase(Enabled(), camera); }
+void Forget(Camera* camera) {
+    std::erase(Enabled(), camera);
+}
 }  // namespace
 
-Camera::~Camera() { Forget(this); }
+Camera::~Camera() {
+    Forget(this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : Enabled())
@@ -31,7 +35,8 @@ Camera* Camera::main() {
 
 void Camera::SetOrthographicSize(float value) {
     if (!(value > 0) || !std::isfinite(value))
-        throw Platform::ArgumentOutOfRangeException("value", "A camera's orthographic size must be a positive number of world units.");
+        throw Platform::ArgumentOutOfRangeException(
+            "value", "A camera's orthographic size must be a positive number of world units.");
     halfHeight = value;
 }
 
@@ -59,8 +64,12 @@ void Camera::RemoveImageHook(const ImageHook& hook) {
     if (it != hooks.end()) hooks.erase(it);
 }
 
-int32_t Camera::pixelWidth() const { return target ? target->width() : std::max(1, Screen::width()); }
-int32_t Camera::pixelHeight() const { return target ? target->height() : std::max(1, Screen::height()); }
+int32_t Camera::pixelWidth() const {
+    return target ? target->width() : std::max(1, Screen::width());
+}
+int32_t Camera::pixelHeight() const {
+    return target ? target->height() : std::max(1, Screen::height());
+}
 
 void Camera::OnEnable() {
     if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-void Graphics::Blit(const Texture* source, RenderTexture* dest) { Blit(source, dest, nullptr); }
+void Graphics::Blit(const Texture* source, RenderTexture* dest) {
+    Blit(source, dest, nullptr);
+}
 
 void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* material) {
     if (!source) throw Platform::ArgumentNullException("source");
@@ -14,7 +16,8 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
         material->shader()->program()(*material, *source, *dest);
         return;
     }
-    dest->pixels = Texture::Resample(source->pixels, source->width(), source->height(), dest->width(), dest->height());
+    dest->pixels =
+        Texture::Resample(source->pixels, source->width(), source->height(), dest->width(), dest->height());
 }
 
 }  // namespace Engine

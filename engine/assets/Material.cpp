@@ -30,10 +30,18 @@ const Material::Value* Material::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Material::SetFloat(std::string_view name, float value) { Set(name, value); }
-void Material::SetVector(std::string_view name, Platform::Vector4 value) { Set(name, value); }
-void Material::SetColor(std::string_view name, Platform::Color c) { Set(name, Platform::Vector4{c.r, c.g, c.b, c.a}); }
-void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> value) { Set(name, std::move(value)); }
+void Material::SetFloat(std::string_view name, float value) {
+    Set(name, value);
+}
+void Material::SetVector(std::string_view name, Platform::Vector4 value) {
+    Set(name, value);
+}
+void Material::SetColor(std::string_view name, Platform::Color c) {
+    Set(name, Platform::Vector4{c.r, c.g, c.b, c.a});
+}
+void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> value) {
+    Set(name, std::move(value));
+}
 
 float Material::GetFloat(std::string_view name) const {
     const Value* v = Find(name);
@@ -42,7 +50,8 @@ float Material::GetFloat(std::string_view name) const {
 
 Platform::Vector4 Material::GetVector(std::string_view name) const {
     const Value* v = Find(name);
-    return v && std::holds_alternative<Platform::Vector4>(*v) ? std::get<Platform::Vector4>(*v) : Platform::Vector4{};
+    return v && std::holds_alternative<Platform::Vector4>(*v) ? std::get<Platform::Vector4>(*v)
+                                                              : Platform::Vector4{};
 }
 
 Platform::Color Material::GetColor(std::string_view name) const {
@@ -52,10 +61,13 @@ Platform::Color Material::GetColor(std::string_view name) const {
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
     const Value* v = Find(name);
-    return v && std::holds_alternative<std::shared_ptr<Texture>>(*v) ? std::get<std::shared_ptr<Texture>>(*v) : nullptr;
+    return v && std::holds_alternative<std::shared_ptr<Texture>>(*v) ? std::get<std::shared_ptr<Texture>>(*v)
+                                                                     : nullptr;
 }
 
-bool Material::HasProperty(std::string_view name) const { return Find(name) != nullptr; }
+bool Material::HasProperty(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 std::vector<std::string> Material::PropertyNames() const {
     std::vector<std::string> names;

@@ -27,7 +27,8 @@ class Texture;
 class Shader : public Object {
 public:
     // Draws `source` into `destination` as the shader would, reading its parameters from `material`.
-    using Program = std::function<void(const Material& material, const Texture& source, RenderTexture& destination)>;
+    using Program =
+        std::function<void(const Material& material, const Texture& source, RenderTexture& destination)>;
 
     explicit Shader(std::string name, Program program = {}, bool supported = true);
 

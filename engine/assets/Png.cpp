@@ -20,7 +20,9 @@ struct ImageGuard {
         image.version = PNG_IMAGE_VERSION;
     }
     ~ImageGuard() { png_image_free(&image); }
-    std::string Message() const { return image.message[0] ? std::string(image.message) : std::string("unknown error"); }
+    std::string Message() const {
+        return image.message[0] ? std::string(image.message) : std::string("unknown error");
+    }
 };
 }  // namespace
 
@@ -36,8 +38,8 @@ Image Decode(std::span<const uint8_t> bytes, const Limits& limits) {
     const int64_t width = guard.image.width, height = guard.image.height;
     if (width < 1 || height < 1 || width > limits.maxWidth || height > limits.maxHeight ||
         width * height > limits.maxPixels)
-        throw Platform::FormatException("The PNG image is " + std::to_string(width) + " x " + std::to_string(height) +
-                                        " pixels, beyond the allowed size.");
+        throw Platform::FormatException("The PNG image is " + std::to_string(width) + " x " +
+                                        std::to_string(height) + " pixels, beyond the allowed size.");
     guard.image.format = PNG_FORMAT_RGBA;
     Image result;
     result.width = static_cast<int32_t>(width);

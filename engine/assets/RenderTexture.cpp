@@ -10,20 +10,28 @@ namespace Engine {
 
 std::string ToString(RenderTextureFormat format) {
     switch (format) {
-        case RenderTextureFormat::ARGB32: return "ARGB32";
-        case RenderTextureFormat::Depth: return "Depth";
-        case RenderTextureFormat::ARGBHalf: return "ARGBHalf";
-        case RenderTextureFormat::Default: return "Default";
-        case RenderTextureFormat::DefaultHDR: return "DefaultHDR";
+        case RenderTextureFormat::ARGB32:
+            return "ARGB32";
+        case RenderTextureFormat::Depth:
+            return "Depth";
+        case RenderTextureFormat::ARGBHalf:
+            return "ARGBHalf";
+        case RenderTextureFormat::Default:
+            return "Default";
+        case RenderTextureFormat::DefaultHDR:
+            return "DefaultHDR";
     }
     return std::to_string(static_cast<int32_t>(format));
 }
 
 std::string ToString(RenderTextureReadWrite readWrite) {
     switch (readWrite) {
-        case RenderTextureReadWrite::Default: return "Default";
-        case RenderTextureReadWrite::Linear: return "Linear";
-        case RenderTextureReadWrite::sRGB: return "sRGB";
+        case RenderTextureReadWrite::Default:
+            return "Default";
+        case RenderTextureReadWrite::Linear:
+            return "Linear";
+        case RenderTextureReadWrite::sRGB:
+            return "sRGB";
     }
     return std::to_string(static_cast<int32_t>(readWrite));
 }
@@ -54,13 +62,15 @@ Ref<RenderTexture>& Active() {
 
 RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format,
                              RenderTextureReadWrite readWrite)
-    : Texture(width, height, Platform::Color32{0, 0, 0, 0}), depthBits(depth), targetFormat(format),
+    : Texture(width, height, Platform::Color32{0, 0, 0, 0}),
+      depthBits(depth),
+      targetFormat(format),
       targetReadWrite(readWrite) {}
 
 RenderTexture::~RenderTexture() = default;
 
-RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format,
-                                           RenderTextureReadWrite readWrite) {
+RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depth,
+                                           RenderTextureFormat format, RenderTextureReadWrite readWrite) {
     auto& pool = Pool();
     for (auto& entry : pool) {
         RenderTexture& t = *entry.target;
@@ -78,7 +88,8 @@ RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_
 void RenderTexture::ReleaseTemporary(RenderTexture* temporary) {
     if (!temporary) return;
     auto& pool = Pool();
-    auto it = std::find_if(pool.begin(), pool.end(), [&](const Pooled& p) { return p.target.get() == temporary; });
+    auto it =
+        std::find_if(pool.begin(), pool.end(), [&](const Pooled& p) { return p.target.get() == temporary; });
     if (it == pool.end() || !it->inUse) {
         Debug::LogError("RenderTexture.ReleaseTemporary: the target is not an outstanding temporary one.");
         return;
@@ -88,7 +99,8 @@ void RenderTexture::ReleaseTemporary(RenderTexture* temporary) {
     pool.erase(it);
     entry.inUse = false;
     pool.push_back(std::move(entry));
-    size_t idle = static_cast<size_t>(std::count_if(pool.begin(), pool.end(), [](const Pooled& p) { return !p.inUse; }));
+    size_t idle = static_cast<size_t>(
+        std::count_if(pool.begin(), pool.end(), [](const Pooled& p) { return !p.inUse; }));
     for (auto i = pool.begin(); idle > MaxIdle && i != pool.end();) {
         if (!i->inUse) {
             i = pool.erase(i);
@@ -99,8 +111,12 @@ void RenderTexture::ReleaseTemporary(RenderTexture* temporary) {
     }
 }
 
-RenderTexture* RenderTexture::active() { return Active().get(); }
+RenderTexture* RenderTexture::active() {
+    return Active().get();
+}
 
-void RenderTexture::SetActive(RenderTexture* target) { Active() = Ref<RenderTexture>(target); }
+void RenderTexture::SetActive(RenderTexture* target) {
+    Active() = Ref<RenderTexture>(target);
+}
 
 }  // namespace Engine

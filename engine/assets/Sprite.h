@@ -26,7 +26,8 @@ public:
     float pixelsPerUnit() const { return unitPixels; }
 
 private:
-    Sprite(std::shared_ptr<Texture2D> texture, Platform::Rect rect, Platform::Vector2 pivot, float pixelsPerUnit);
+    Sprite(std::shared_ptr<Texture2D> texture, Platform::Rect rect, Platform::Vector2 pivot,
+           float pixelsPerUnit);
 
     std::shared_ptr<Texture2D> spriteTexture;
     Platform::Rect spriteRect;

@@ -18,8 +18,9 @@ Texture::Texture(int32_t width, int32_t height, Color32 fill) {
 
 void Texture::CheckSize(int32_t width, int32_t height) {
     if (width < 1 || width > MaxSize)
-        throw Platform::ArgumentOutOfRangeException("width", "Texture width must be 1 to " + std::to_string(MaxSize) +
-                                                                 ", not " + std::to_string(width) + ".");
+        throw Platform::ArgumentOutOfRangeException(
+            "width",
+            "Texture width must be 1 to " + std::to_string(MaxSize) + ", not " + std::to_string(width) + ".");
     if (height < 1 || height > MaxSize)
         throw Platform::ArgumentOutOfRangeException("height", "Texture height must be 1 to " +
                                                                   std::to_string(MaxSize) + ", not " +
@@ -73,8 +74,8 @@ struct Premultiplied {
 
 }  // namespace
 
-std::vector<Color32> Texture::Resample(const std::vector<Color32>& source, int32_t sourceWidth, int32_t sourceHeight,
-                                       int32_t width, int32_t height) {
+std::vector<Color32> Texture::Resample(const std::vector<Color32>& source, int32_t sourceWidth,
+                                       int32_t sourceHeight, int32_t width, int32_t height) {
     CheckSize(width, height);
     if (width == sourceWidth && height == sourceHeight) return source;
     auto columns = AxisTaps(sourceWidth, width);
@@ -103,13 +104,15 @@ std::vector<Color32> Texture::Resample(const std::vector<Color32>& source, int32
         for (int32_t x = 0; x < width; ++x) {
             Premultiplied sum;
             for (const Tap& t : rows[static_cast<size_t>(y)]) {
-                const Premultiplied& p = across[static_cast<size_t>(t.index) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+                const Premultiplied& p = across[static_cast<size_t>(t.index) * static_cast<size_t>(width) +
+                                                static_cast<size_t>(x)];
                 sum.r += p.r * t.weight;
                 sum.g += p.g * t.weight;
                 sum.b += p.b * t.weight;
                 sum.a += p.a * t.weight;
             }
-            Color32& out = result[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            Color32& out =
+                result[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
             if (sum.a <= 0) {
                 out = {0, 0, 0, 0};
                 continue;

@@ -35,8 +35,9 @@ protected:
     // `source` (sourceWidth x sourceHeight) resampled to width x height: bilinear when enlarging,
     // averaging over the covered area when shrinking, with alpha-weighted colours so transparent
     // pixels do not bleed their colour into the result.
-    static std::vector<Platform::Color32> Resample(const std::vector<Platform::Color32>& source, int32_t sourceWidth,
-                                                   int32_t sourceHeight, int32_t width, int32_t height);
+    static std::vector<Platform::Color32> Resample(const std::vector<Platform::Color32>& source,
+                                                   int32_t sourceWidth, int32_t sourceHeight, int32_t width,
+                                                   int32_t height);
 
 private:
     friend class Graphics;

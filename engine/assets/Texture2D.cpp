@@ -14,19 +14,32 @@ using Platform::Color32;
 
 std::string ToString(TextureFormat format) {
     switch (format) {
-        case TextureFormat::RGB24: return "RGB24";
-        case TextureFormat::RGBA32: return "RGBA32";
-        case TextureFormat::ARGB32: return "ARGB32";
-        case TextureFormat::DXT1: return "DXT1";
-        case TextureFormat::DXT5: return "DXT5";
-        case TextureFormat::BGRA32: return "BGRA32";
-        case TextureFormat::PVRTC_RGB2: return "PVRTC_RGB2";
-        case TextureFormat::PVRTC_RGBA2: return "PVRTC_RGBA2";
-        case TextureFormat::PVRTC_RGB4: return "PVRTC_RGB4";
-        case TextureFormat::PVRTC_RGBA4: return "PVRTC_RGBA4";
-        case TextureFormat::ETC_RGB4: return "ETC_RGB4";
-        case TextureFormat::ETC2_RGBA8: return "ETC2_RGBA8";
-        case TextureFormat::ASTC_4x4: return "ASTC_4x4";
+        case TextureFormat::RGB24:
+            return "RGB24";
+        case TextureFormat::RGBA32:
+            return "RGBA32";
+        case TextureFormat::ARGB32:
+            return "ARGB32";
+        case TextureFormat::DXT1:
+            return "DXT1";
+        case TextureFormat::DXT5:
+            return "DXT5";
+        case TextureFormat::BGRA32:
+            return "BGRA32";
+        case TextureFormat::PVRTC_RGB2:
+            return "PVRTC_RGB2";
+        case TextureFormat::PVRTC_RGBA2:
+            return "PVRTC_RGBA2";
+        case TextureFormat::PVRTC_RGB4:
+            return "PVRTC_RGB4";
+        case TextureFormat::PVRTC_RGBA4:
+            return "PVRTC_RGBA4";
+        case TextureFormat::ETC_RGB4:
+            return "ETC_RGB4";
+        case TextureFormat::ETC2_RGBA8:
+            return "ETC2_RGBA8";
+        case TextureFormat::ASTC_4x4:
+            return "ASTC_4x4";
     }
     return std::to_string(static_cast<int32_t>(format));
 }
@@ -36,8 +49,10 @@ bool IsCompressed(TextureFormat format) {
         case TextureFormat::RGB24:
         case TextureFormat::RGBA32:
         case TextureFormat::ARGB32:
-        case TextureFormat::BGRA32: return false;
-        default: return true;
+        case TextureFormat::BGRA32:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -50,23 +65,28 @@ bool FormatHasAlpha(TextureFormat format) {
         case TextureFormat::DXT1:
         case TextureFormat::PVRTC_RGB2:
         case TextureFormat::PVRTC_RGB4:
-        case TextureFormat::ETC_RGB4: return false;
-        default: return true;
+        case TextureFormat::ETC_RGB4:
+            return false;
+        default:
+            return true;
     }
 }
 }  // namespace
 
 Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format)
     : Texture(width, height, FormatHasAlpha(format) ? Color32{0, 0, 0, 0} : Color32{0, 0, 0, 255}),
-      textureFormat(format), hasAlpha(FormatHasAlpha(format)) {}
+      textureFormat(format),
+      hasAlpha(FormatHasAlpha(format)) {}
 
 void Texture2D::RequireCpuAccess(const char* operation) const {
     if (!readable)
-        throw Platform::InvalidOperationException(std::string(operation) + ": texture '" + name() +
-                                                  "' is not readable; its memory cannot be accessed from scripts.");
+        throw Platform::InvalidOperationException(
+            std::string(operation) + ": texture '" + name() +
+            "' is not readable; its memory cannot be accessed from scripts.");
     if (IsCompressed(textureFormat))
-        throw Platform::InvalidOperationException(std::string(operation) + ": texture '" + name() + "' has the format " +
-                                                  formatName() + ", which the CPU cannot read.");
+        throw Platform::InvalidOperationException(std::string(operation) + ": texture '" + name() +
+                                                  "' has the format " + formatName() +
+                                                  ", which the CPU cannot read.");
 }
 
 void Texture2D::CheckBlock(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight) const {
@@ -81,7 +101,9 @@ Color32 Texture2D::Stored(Color32 color) const {
     return color;
 }
 
-std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, width(), height()); }
+std::vector<Color> Texture2D::GetPixels() const {
+    return GetPixels(0, 0, width(), height());
+}
 
 std::vector<Color> Texture2D::GetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight) const {
     RequireCpuAccess("GetPixels");
@@ -90,7 +112,9 @@ std::vector<Color> Texture2D::GetPixels(int32_t x, int32_t y, int32_t blockWidth
     out.reserve(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
     for (int32_t row = y; row < y + blockHeight; ++row)
         for (int32_t col = x; col < x + blockWidth; ++col)
-            out.push_back(Pixels()[static_cast<size_t>(row) * static_cast<size_t>(width()) + static_cast<size_t>(col)].ToColor());
+            out.push_back(
+                Pixels()[static_cast<size_t>(row) * static_cast<size_t>(width()) + static_cast<size_t>(col)]
+                    .ToColor());
     return out;
 }
 
@@ -106,7 +130,9 @@ Color Texture2D::GetPixel(int32_t x, int32_t y) const {
     return Pixels()[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)].ToColor();
 }
 
-void Texture2D::SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width(), height(), colors); }
+void Texture2D::SetPixels(const std::vector<Color>& colors) {
+    SetPixels(0, 0, width(), height(), colors);
+}
 
 void Texture2D::SetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
                           const std::vector<Color>& colors) {
@@ -131,7 +157,8 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 void Texture2D::SetPixel(int32_t x, int32_t y, Color color) {
     if (!readable) RequireCpuAccess("SetPixel");
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    Pixels()[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] = Stored(Color32::From(color));
+    Pixels()[static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)] =
+        Stored(Color32::From(color));
 }
 
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
@@ -145,11 +172,13 @@ void Texture2D::ReadPixels(Platform::Rect source, int32_t destX, int32_t destY, 
     // Whole pixels, truncated; checked as floats first so that no cast can overflow.
     for (float v : {source.x, source.y, source.width, source.height})
         if (!(v > -1.0f && v < static_cast<float>(MaxSize) + 1.0f))
-            throw Platform::ArgumentOutOfRangeException("source", "The area to read is outside the render target.");
+            throw Platform::ArgumentOutOfRangeException("source",
+                                                        "The area to read is outside the render target.");
     auto sx = static_cast<int64_t>(source.x), sy = static_cast<int64_t>(source.y);
     auto sw = static_cast<int64_t>(source.width), sh = static_cast<int64_t>(source.height);
     if (sx < 0 || sy < 0 || sw < 0 || sh < 0 || sx + sw > target->width() || sy + sh > target->height())
-        throw Platform::ArgumentOutOfRangeException("source", "The area to read is outside the render target.");
+        throw Platform::ArgumentOutOfRangeException("source",
+                                                    "The area to read is outside the render target.");
     if (destX < 0 || destY < 0 || destX + sw > width() || destY + sh > height())
         throw Platform::ArgumentOutOfRangeException("destX", "The area to write is outside the texture.");
     const auto& from = PixelsOf(*target);

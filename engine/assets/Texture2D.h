@@ -56,7 +56,8 @@ public:
     // Reading raises InvalidOperationException for an unreadable or compressed texture; a block
     // outside the texture raises ArgumentOutOfRangeException.
     std::vector<Platform::Color> GetPixels() const;
-    std::vector<Platform::Color> GetPixels(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight) const;
+    std::vector<Platform::Color> GetPixels(int32_t x, int32_t y, int32_t blockWidth,
+                                           int32_t blockHeight) const;
     std::vector<Platform::Color32> GetPixels32() const;
     // The pixel at (x, y), the coordinates clamped to the texture.
     Platform::Color GetPixel(int32_t x, int32_t y) const;

@@ -132,7 +132,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(v.x, scale.x), div(v.y, scale.y), div(v.z, scale.z)};
 }
 
-Vector3 Transform::position() const { return parentTransform ? parentTransform->TransformPoint(localPos) : localPos; }
+Vector3 Transform::position() const {
+    return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPos = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
@@ -167,7 +169,9 @@ namespace {
 RectTransform::RootPlacer rootPlacer = nullptr;
 }  // namespace
 
-void RectTransform::SetRootPlacer(RootPlacer placer) { rootPlacer = placer; }
+void RectTransform::SetRootPlacer(RootPlacer placer) {
+    rootPlacer = placer;
+}
 
 Rect RectTransform::ScreenRect() const {
     float pixelsPerUnit = 1;

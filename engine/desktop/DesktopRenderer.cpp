@@ -4,9 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <vector>
-
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/Camera.h"
 #include "engine/assets/Sprite.h"
@@ -26,7 +25,9 @@ namespace {
 constexpr size_t kMaxCachedTexts = 512;
 constexpr float kMinParticlePixels = 2;  // a particle stays visible however far the camera zooms out
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 DesktopRenderer::DesktopRenderer(SDL_Renderer* r) : renderer(r) {
@@ -85,7 +86,8 @@ SDL_Texture* DesktopRenderer::TextureOf(const std::shared_ptr<Texture2D>& textur
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             const auto& p = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            uint8_t* out = &rgba[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            uint8_t* out =
+                &rgba[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
             out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
         }
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -116,8 +118,9 @@ SDL_Texture* DesktopRenderer::TextTexture(const std::string& text, int32_t size)
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     if (texts.size() >= kMaxCachedTexts) {
-        auto oldest = std::min_element(texts.begin(), texts.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        auto oldest = std::min_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        });
         SDL_DestroyTexture(oldest->second.texture);
         texts.erase(oldest);
     }
@@ -125,7 +128,9 @@ SDL_Texture* DesktopRenderer::TextTexture(const std::string& text, int32_t size)
     return t;
 }
 
-SDL_FRect DesktopRenderer::Flip(Rect r) const { return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height}; }
+SDL_FRect DesktopRenderer::Flip(Rect r) const {
+    return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height};
+}
 
 void DesktopRenderer::Tint(SDL_Texture* texture, Color c) {
     SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
@@ -133,10 +138,11 @@ void DesktopRenderer::Tint(SDL_Texture* texture, Color c) {
 }
 
 // `source` is in texture pixels from the lower left, as sprites and uv rectangles count.
-void DesktopRenderer::Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect, Color color,
-                           bool mirrorX, bool mirrorY) {
+void DesktopRenderer::Blit(SDL_Texture* texture, int32_t textureHeight, Rect source, Rect screenRect,
+                           Color color, bool mirrorX, bool mirrorY) {
     Tint(texture, color);
-    const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(static_cast<float>(textureHeight) - source.y - source.height),
+    const SDL_Rect src{static_cast<int>(source.x),
+                       static_cast<int>(static_cast<float>(textureHeight) - source.y - source.height),
                        static_cast<int>(source.width), static_cast<int>(source.height)};
     const SDL_FRect dst = Flip(screenRect);
     if (!mirrorX && !mirrorY) {
@@ -160,7 +166,8 @@ void DesktopRenderer::DrawRawImage(const UI::RawImage& raw, const UI::Graphic::D
     if (!t) return FillRect(state.rect, state.color);
     const auto w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
     const Rect uv = raw.uvRect();
-    Blit(t, texture->height(), Rect{uv.x * w, uv.y * h, uv.width * w, uv.height * h}, state.rect, state.color);
+    Blit(t, texture->height(), Rect{uv.x * w, uv.y * h, uv.width * w, uv.height * h}, state.rect,
+         state.color);
 }
 
 // Each line of the text's layout, in a real font: placed in the line's rectangle by the
@@ -171,7 +178,8 @@ void DesktopRenderer::DrawText(const UI::Text& text, const UI::Graphic::DrawStat
     for (const auto& line : layout.lines) {
         // A scaled canvas (one in world space) shows its text at the size its lines have on screen.
         const float scale = layout.lineHeight > 0 ? line.rect.height / layout.lineHeight : 1;
-        const int32_t pixels = std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(layout.fontSize) * scale)));
+        const int32_t pixels =
+            std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(layout.fontSize) * scale)));
         SDL_Texture* t = TextTexture(line.text, pixels);
         if (!t) continue;
         const CachedText& cached = texts[{line.text, pixels}];
@@ -202,7 +210,8 @@ void DesktopRenderer::DrawCaret(const UI::InputField& field) {
         const auto& line = layout.lines.front();
         const std::string before = line.text.substr(0, std::min(field.caretPosition(), line.text.size()));
         int w = 0, h = 0;
-        if (TTF_Font* font = Font(layout.fontSize); font && !before.empty()) TTF_SizeUTF8(font, before.c_str(), &w, &h);
+        if (TTF_Font* font = Font(layout.fontSize); font && !before.empty())
+            TTF_SizeUTF8(font, before.c_str(), &w, &h);
         x = line.rect.x + static_cast<float>(w);
         at = line.rect;
     }
@@ -240,7 +249,8 @@ void DesktopRenderer::Draw(int32_t w, int32_t h) {
     SDL_RenderSetClipRect(renderer, nullptr);
     const Camera* camera = Camera::main();
     const Color background = camera ? camera->backgroundColor() : kBackground;
-    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b),
+                           255);
     SDL_RenderClear(renderer);
     if (camera) DrawWorld(*camera);
     DrawCanvases();
@@ -254,7 +264,8 @@ void DesktopRenderer::DrawCanvases() {
             if (!state.visible || state.color.a <= 0) continue;
             if (state.clipped) {
                 const SDL_FRect c = Flip(state.clip);
-                const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w), static_cast<int>(c.h)};
+                const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
+                                    static_cast<int>(c.h)};
                 SDL_RenderSetClipRect(renderer, &clip);
             } else {
                 SDL_RenderSetClipRect(renderer, nullptr);

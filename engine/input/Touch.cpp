@@ -4,8 +4,12 @@
 
 namespace Engine {
 
-Touch::FingerEvent& Touch::onFingerDown() { return InputQueue::Current(true)->fingerDown; }
-Touch::FingerEvent& Touch::onFingerUp() { return InputQueue::Current(true)->fingerUp; }
+Touch::FingerEvent& Touch::onFingerDown() {
+    return InputQueue::Current(true)->fingerDown;
+}
+Touch::FingerEvent& Touch::onFingerUp() {
+    return InputQueue::Current(true)->fingerUp;
+}
 
 void Touch::InjectFingerDown(Vector2 screenPosition, int32_t finger) {
     InputQueue::Current(true)->Push({InputQueue::Kind::FingerDown, KeyCode::None, finger, screenPosition});

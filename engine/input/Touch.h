@@ -4,8 +4,9 @@
 // touches here; tests inject them. The events and fingers belong to the current host, so
 // handlers left subscribed go with it. Main thread only.
 //
-//   Engine::Touch::onFingerDown() += Platform::Delegate<void(const Engine::Finger&)>(this, &Game::FingerDown);
-//   Engine::Touch::InjectFingerDown({100, 300});   // delivered at the next frame's Input phase
+//   Engine::Touch::onFingerDown() += Platform::Delegate<void(const Engine::Finger&)>(this,
+//   &Game::FingerDown); Engine::Touch::InjectFingerDown({100, 300});   // delivered at the next frame's Input
+//   phase
 #pragma once
 #include <cstdint>
 #include <vector>

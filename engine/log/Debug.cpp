@@ -61,11 +61,16 @@ void Remove(std::vector<LogCallbacks::Listener>& list, const LogCallbacks::Liste
 
 std::string ToString(EngineLogType type) {
     switch (type) {
-        case EngineLogType::Error: return "Error";
-        case EngineLogType::Assert: return "Assert";
-        case EngineLogType::Warning: return "Warning";
-        case EngineLogType::Log: return "Log";
-        case EngineLogType::Exception: return "Exception";
+        case EngineLogType::Error:
+            return "Error";
+        case EngineLogType::Assert:
+            return "Assert";
+        case EngineLogType::Warning:
+            return "Warning";
+        case EngineLogType::Log:
+            return "Log";
+        case EngineLogType::Exception:
+            return "Exception";
     }
     return std::to_string(static_cast<int32_t>(type));
 }
@@ -76,7 +81,9 @@ void Write(EngineLogType type, std::string_view message, std::string_view stackT
     Line line{std::string(message), std::string(stackTrace), type};
     if (console.load(std::memory_order_relaxed)) {
         std::lock_guard l(consoleLock);
-        const char* prefix = type == EngineLogType::Log ? "" : type == EngineLogType::Warning ? "warning: " : "error: ";
+        const char* prefix = type == EngineLogType::Log       ? ""
+                             : type == EngineLogType::Warning ? "warning: "
+                                                              : "error: ";
         std::fprintf(stderr, "%s%s\n", prefix, line.message.c_str());
     }
     if (depth > 4) return;
@@ -92,10 +99,18 @@ void Write(EngineLogType type, std::string_view message, std::string_view stackT
     --depth;
 }
 
-void Log(std::string_view message) { Write(EngineLogType::Log, message); }
-void LogWarning(std::string_view message) { Write(EngineLogType::Warning, message); }
-void LogError(std::string_view message) { Write(EngineLogType::Error, message); }
-void LogAssertion(std::string_view message) { Write(EngineLogType::Assert, message); }
+void Log(std::string_view message) {
+    Write(EngineLogType::Log, message);
+}
+void LogWarning(std::string_view message) {
+    Write(EngineLogType::Warning, message);
+}
+void LogError(std::string_view message) {
+    Write(EngineLogType::Error, message);
+}
+void LogAssertion(std::string_view message) {
+    Write(EngineLogType::Assert, message);
+}
 void LogException(const std::exception& error) {
     Write(EngineLogType::Exception, Platform::DescribeException(error));
 }
@@ -105,10 +120,18 @@ void LogException(std::exception_ptr error) {
 
 }  // namespace Debug
 
-void LogCallbacks::AddListener(Listener listener) { Add(mainListeners, std::move(listener)); }
-void LogCallbacks::RemoveListener(const Listener& listener) { Remove(mainListeners, listener); }
-void LogCallbacks::AddThreadedListener(Listener listener) { Add(threadedListeners, std::move(listener)); }
-void LogCallbacks::RemoveThreadedListener(const Listener& listener) { Remove(threadedListeners, listener); }
+void LogCallbacks::AddListener(Listener listener) {
+    Add(mainListeners, std::move(listener));
+}
+void LogCallbacks::RemoveListener(const Listener& listener) {
+    Remove(mainListeners, listener);
+}
+void LogCallbacks::AddThreadedListener(Listener listener) {
+    Add(threadedListeners, std::move(listener));
+}
+void LogCallbacks::RemoveThreadedListener(const Listener& listener) {
+    Remove(threadedListeners, listener);
+}
 
 void LogCallbacks::FlushToMainThread() {
     if (!hasPending.load(std::memory_order_acquire)) return;
@@ -133,6 +156,8 @@ void LogCallbacks::ClearListeners() {
     hasPending.store(false);
 }
 
-void LogCallbacks::SetConsoleOutput(bool enabled) { console.store(enabled); }
+void LogCallbacks::SetConsoleOutput(bool enabled) {
+    console.store(enabled);
+}
 
 }  // namespace Engine

@@ -19,7 +19,9 @@ void AnimationEventMethods::Register(std::string functionName, Invoker invoker) 
     Table()[std::move(functionName)].push_back(std::move(invoker));
 }
 
-bool AnimationEventMethods::IsRegistered(const std::string& functionName) { return Table().count(functionName) != 0; }
+bool AnimationEventMethods::IsRegistered(const std::string& functionName) {
+    return Table().count(functionName) != 0;
+}
 
 int32_t AnimationEventMethods::Dispatch(SceneObject& object, const AnimationEvent& event) {
     auto found = Table().find(event.functionName);
@@ -48,7 +50,8 @@ int32_t AnimationEventMethods::Dispatch(SceneObject& object, const AnimationEven
         }
     }
     if (calls == 0)
-        Debug::LogError("'" + event.functionName + "' AnimationEvent has no receiver! Are you missing a component?");
+        Debug::LogError("'" + event.functionName +
+                        "' AnimationEvent has no receiver! Are you missing a component?");
     return calls;
 }
 

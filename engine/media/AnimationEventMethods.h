@@ -67,8 +67,8 @@ private:
 
 #define ENGINE_ANIMATION_EVENT_CAT2(a, b) a##b
 #define ENGINE_ANIMATION_EVENT_CAT(a, b) ENGINE_ANIMATION_EVENT_CAT2(a, b)
-#define ENGINE_ANIMATION_EVENT(Type, Method)                                                        \
-    static const bool ENGINE_ANIMATION_EVENT_CAT(engineAnimationEvent_, __LINE__) =                 \
+#define ENGINE_ANIMATION_EVENT(Type, Method)                                        \
+    static const bool ENGINE_ANIMATION_EVENT_CAT(engineAnimationEvent_, __LINE__) = \
         ::Engine::AnimationEventMethods::Add(#Method, &Type::Method)
 
 }  // namespace Engine

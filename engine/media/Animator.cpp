@@ -22,7 +22,9 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return hash == shortNameHash || hash == fullPathHash;
 }
 
-Animator::~Animator() { MediaDriver::Remove(this); }
+Animator::~Animator() {
+    MediaDriver::Remove(this);
+}
 
 void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
     controller_ = Ref<RuntimeAnimatorController>(controller);
@@ -37,7 +39,11 @@ void Animator::Rebind() {
     const auto& defs = c->layers();
     layers_.resize(defs.size());
     for (size_t i = 0; i < defs.size(); ++i)
-        if (!defs[i].states.empty()) Enter(i, std::clamp<int32_t>(defs[i].defaultState, 0, static_cast<int32_t>(defs[i].states.size()) - 1), 0);
+        if (!defs[i].states.empty())
+            Enter(
+                i,
+                std::clamp<int32_t>(defs[i].defaultState, 0, static_cast<int32_t>(defs[i].states.size()) - 1),
+                0);
 }
 
 int32_t Animator::layerCount() const {
@@ -260,6 +266,8 @@ void Animator::OnEnable() {
     MediaDriver::Add(this);
 }
 
-void Animator::OnDisable() { MediaDriver::Remove(this); }
+void Animator::OnDisable() {
+    MediaDriver::Remove(this);
+}
 
 }  // namespace Engine

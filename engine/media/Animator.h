@@ -90,7 +90,7 @@ protected:
 private:
     struct LayerState {
         int32_t state = -1;
-        double time = 0;           // seconds since the state was entered, at its speed
+        double time = 0;            // seconds since the state was entered, at its speed
         int32_t enteredFrame = -1;  // not advanced in the frame it was entered
         bool fresh = true;          // events at the start time are still due
         uint32_t generation = 0;    // counts state changes, so an event handler's Play is noticed

@@ -74,7 +74,8 @@ public:
     AnimatorState& AddState(std::string name, AnimationClip* motion, int32_t layer = 0);
     void SetDefaultState(std::string_view stateName, int32_t layer = 0);
     // From one state of `layer` to another; throws ArgumentException when either is missing.
-    void AddTransition(std::string_view from, std::string_view to, AnimatorTransition transition, int32_t layer = 0);
+    void AddTransition(std::string_view from, std::string_view to, AnimatorTransition transition,
+                       int32_t layer = 0);
     void AddAnyStateTransition(std::string_view to, AnimatorTransition transition, int32_t layer = 0);
     void AddTrigger(std::string name);
 

@@ -29,7 +29,9 @@ public:
     // Decodes WAV bytes; throws Platform::FormatException naming what is wrong.
     static AudioClip* FromWav(std::span<const uint8_t> bytes, std::string name);
 
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0.0f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0.0f;
+    }
     int32_t samples() const { return samples_; }  // frames, per channel
     int32_t channels() const { return channels_; }
     int32_t frequency() const { return frequency_; }

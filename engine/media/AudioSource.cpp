@@ -12,13 +12,22 @@ AudioOutput* currentOutput = nullptr;
 uint64_t nextVoice = 1;
 }  // namespace
 
-void AudioSource::SetOutput(AudioOutput* output) { currentOutput = output; }
-AudioOutput* AudioSource::output() { return currentOutput; }
+void AudioSource::SetOutput(AudioOutput* output) {
+    currentOutput = output;
+}
+AudioOutput* AudioSource::output() {
+    return currentOutput;
+}
 
 // A copy keeps the settings, not the voices: it starts silent.
 AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other), MediaStepper(), clip_(other.clip_), loop_(other.loop_), volume_(other.volume_),
-      mute_(other.mute_), playOnAwake_(other.playOnAwake_) {}
+    : Behaviour(other),
+      MediaStepper(),
+      clip_(other.clip_),
+      loop_(other.loop_),
+      volume_(other.volume_),
+      mute_(other.mute_),
+      playOnAwake_(other.playOnAwake_) {}
 
 AudioSource::~AudioSource() {
     StopMain();
@@ -26,7 +35,9 @@ AudioSource::~AudioSource() {
     MediaDriver::Remove(this);
 }
 
-float AudioSource::Audible(float scale) const { return mute_ ? 0.0f : volume_ * scale; }
+float AudioSource::Audible(float scale) const {
+    return mute_ ? 0.0f : volume_ * scale;
+}
 
 void AudioSource::SetClip(AudioClip* value) {
     if (clip_.get() == value) return;
@@ -34,7 +45,9 @@ void AudioSource::SetClip(AudioClip* value) {
     clip_ = Ref<AudioClip>(value);
 }
 
-void AudioSource::SetLoop(bool value) { loop_ = value; }
+void AudioSource::SetLoop(bool value) {
+    loop_ = value;
+}
 
 void AudioSource::SetVolume(float value) {
     volume_ = std::clamp(value, 0.0f, 1.0f);
@@ -121,7 +134,9 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     if (currentOutput) currentOutput->StartVoice(v.id, *oneShot, false, Audible(v.scale));
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (mainVoice_ != 0 || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (mainVoice_ != 0 || !oneShots_.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     AudioClip* c = clip_.get();

@@ -14,15 +14,31 @@ constexpr float kGravity = 9.81f;
 }  // namespace
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour(other), MediaStepper(), duration_(other.duration_), loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_), startLifetime_(other.startLifetime_), startSpeed_(other.startSpeed_),
-      startSize_(other.startSize_), startColor_(other.startColor_), gravity_(other.gravity_), rate_(other.rate_),
-      maxParticles_(other.maxParticles_), bursts_(other.bursts_), seed_(other.seed_) {}
+    : Behaviour(other),
+      MediaStepper(),
+      duration_(other.duration_),
+      loop_(other.loop_),
+      playOnAwake_(other.playOnAwake_),
+      startLifetime_(other.startLifetime_),
+      startSpeed_(other.startSpeed_),
+      startSize_(other.startSize_),
+      startColor_(other.startColor_),
+      gravity_(other.gravity_),
+      rate_(other.rate_),
+      maxParticles_(other.maxParticles_),
+      bursts_(other.bursts_),
+      seed_(other.seed_) {}
 
-ParticleSystem::~ParticleSystem() { MediaDriver::Remove(this); }
+ParticleSystem::~ParticleSystem() {
+    MediaDriver::Remove(this);
+}
 
-void ParticleSystem::SetDuration(float seconds) { duration_ = std::max(kMinSpan, seconds); }
-void ParticleSystem::SetStartLifetime(float seconds) { startLifetime_ = std::max(kMinSpan, seconds); }
+void ParticleSystem::SetDuration(float seconds) {
+    duration_ = std::max(kMinSpan, seconds);
+}
+void ParticleSystem::SetStartLifetime(float seconds) {
+    startLifetime_ = std::max(kMinSpan, seconds);
+}
 
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
@@ -148,6 +164,8 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake_) Play(false);
 }
 
-void ParticleSystem::OnDisable() { Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnDisable() {
+    Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+}
 
 }  // namespace Engine

@@ -69,7 +69,8 @@ public:
     // Starts emitting from the beginning of a cycle (or resumes a paused system); a playing
     // system goes on. `withChildren` does the same to the systems below this object.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     // Emits `count` particles at once, playing or not.

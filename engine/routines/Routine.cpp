@@ -6,15 +6,21 @@
 namespace Engine {
 
 namespace detail {
-double ScaledNow() { return Time::timeAsDouble(); }
-double RealtimeNow() { return Time::realtimeSinceStartupAsDouble(); }
+double ScaledNow() {
+    return Time::timeAsDouble();
+}
+double RealtimeNow() {
+    return Time::realtimeSinceStartupAsDouble();
+}
 }  // namespace detail
 
 RoutineState::~RoutineState() {
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) it->destroy();
 }
 
-bool RoutineHandle::IsRunning() const { return state && !state->done && !state->stopped; }
+bool RoutineHandle::IsRunning() const {
+    return state && !state->done && !state->stopped;
+}
 
 RoutineHandle RoutineRunner::Start(Routine routine, const Behaviour* owner) {
     auto state = std::make_shared<RoutineState>();
@@ -76,9 +82,12 @@ bool RoutineRunner::Step(RoutineState& state) {
 
 bool RoutineRunner::Due(const detail::Wait& wait, Phase phase) {
     switch (phase) {
-        case Phase::EndOfFrame: return std::holds_alternative<detail::WaitEnd>(wait);
-        case Phase::FixedUpdate: return std::holds_alternative<detail::WaitFixed>(wait);
-        case Phase::Frame: break;
+        case Phase::EndOfFrame:
+            return std::holds_alternative<detail::WaitEnd>(wait);
+        case Phase::FixedUpdate:
+            return std::holds_alternative<detail::WaitFixed>(wait);
+        case Phase::Frame:
+            break;
     }
     if (std::holds_alternative<detail::WaitNext>(wait)) return true;
     if (auto* w = std::get_if<detail::WaitScaled>(&wait)) return detail::ScaledNow() >= w->until;

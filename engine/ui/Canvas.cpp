@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/assets/Camera.h"
-
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutUtility.h"
 
@@ -38,7 +37,9 @@ bool PlaceWorldCanvas(const RectTransform& root, RectTransform::RootPlacement& p
     return true;
 }
 
-bool InWorld(const Canvas* c) { return c->rootCanvas()->renderMode() == RenderMode::WorldSpace; }
+bool InWorld(const Canvas* c) {
+    return c->rootCanvas()->renderMode() == RenderMode::WorldSpace;
+}
 
 void CollectFrom(const Transform* t, std::vector<Graphic*>& out) {
     for (auto* child : t->Children()) {
@@ -70,7 +71,8 @@ void Canvas::UpdateWidgets(const Transform* t) {
     for (auto* child : t->Children()) UpdateWidgets(child);
 }
 
-Canvas::Canvas(const Canvas& other) : UIBehaviour(other), order(other.order), overrideOrder(other.overrideOrder) {
+Canvas::Canvas(const Canvas& other)
+    : UIBehaviour(other), order(other.order), overrideOrder(other.overrideOrder) {
     SetRenderMode(other.mode);
 }
 
@@ -101,11 +103,14 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-bool Canvas::isDrawRoot() const { return isRootCanvas() || overrideOrder; }
+bool Canvas::isDrawRoot() const {
+    return isRootCanvas() || overrideOrder;
+}
 
 Rect Canvas::pixelRect() const {
     auto* rt = rectTransform();
-    return rt ? rt->ScreenRect() : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    return rt ? rt->ScreenRect()
+              : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
@@ -118,7 +123,8 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
     SceneObject* o = sceneObject();
     if (!o || !o->activeInHierarchy()) return;
     for (const auto& comp : o->Components())
-        if (auto* ui = UIBehaviour::From(comp.get()); ui && ui->enabled() && ui->AsGraphic()) out.push_back(ui->AsGraphic());
+        if (auto* ui = UIBehaviour::From(comp.get()); ui && ui->enabled() && ui->AsGraphic())
+            out.push_back(ui->AsGraphic());
     CollectFrom(transform(), out);
 }
 
@@ -138,7 +144,8 @@ void Canvas::UpdateCanvas() {
     auto* rt = rectTransform();
     if (!rt || !isActiveAndEnabled()) return;
     // An overlay root canvas is the screen: it follows the screen's size.
-    if (!dynamic_cast<RectTransform*>(rt->parent()) && mode == RenderMode::ScreenSpaceOverlay) rt->StretchToParent();
+    if (!dynamic_cast<RectTransform*>(rt->parent()) && mode == RenderMode::ScreenSpaceOverlay)
+        rt->StretchToParent();
     LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     UpdateWidgets(rt);
 }
@@ -161,8 +168,12 @@ void Canvas::OnEnable() {
     }
 }
 
-void Canvas::OnDisable() { Unregister(); }
-void Canvas::OnDestroy() { Unregister(); }
+void Canvas::OnDisable() {
+    Unregister();
+}
+void Canvas::OnDestroy() {
+    Unregister();
+}
 
 void Canvas::Unregister() {
     auto& reg = Registry();

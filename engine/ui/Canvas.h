@@ -8,10 +8,11 @@
 // widget refresh.
 //
 // Drawing: canvases draw in SortedCanvases() order: world-space canvases under the overlay ones,
-// each group by sortingOrder (lowest first; equal orders in the order they were enabled); inside a canvas, graphics draw in GraphicsInDrawOrder() order,
-// which is hierarchy order (a parent before its children, siblings by sibling index), so later
-// graphics cover earlier ones. A nested canvas with overrideSorting set draws as a canvas of its
-// own and is left out of its parent's list. Raycasts walk the same lists from the top down.
+// each group by sortingOrder (lowest first; equal orders in the order they were enabled); inside a canvas,
+// graphics draw in GraphicsInDrawOrder() order, which is hierarchy order (a parent before its children,
+// siblings by sibling index), so later graphics cover earlier ones. A nested canvas with overrideSorting set
+// draws as a canvas of its own and is left out of its parent's list. Raycasts walk the same lists from the
+// top down.
 //
 //   auto* root = Engine::SceneObject::CreateUI("Canvas");
 //   root->AddComponent<Engine::UI::Canvas>();

@@ -32,8 +32,13 @@ void DestroyNowOrLater(Ref<SceneObject>& ref) {
 }  // namespace
 
 Dropdown::Dropdown(const Dropdown& other)
-    : Selectable(other), onValueChanged(other.onValueChanged), items(other.items), chosen(other.chosen),
-      caption(other.caption), captionPicture(other.captionPicture), itemSize(other.itemSize) {}
+    : Selectable(other),
+      onValueChanged(other.onValueChanged),
+      items(other.items),
+      chosen(other.chosen),
+      caption(other.caption),
+      captionPicture(other.captionPicture),
+      itemSize(other.itemSize) {}
 
 void Dropdown::SetOptions(std::vector<OptionData> value) {
     items = std::move(value);
@@ -77,7 +82,9 @@ void Dropdown::SetCaptionImage(Image* value) {
 
 void Dropdown::RefreshShownValue() {
     const OptionData* shown = nullptr;
-    if (!items.empty() && chosen >= 0) shown = &items[static_cast<size_t>(std::min<int32_t>(chosen, static_cast<int32_t>(items.size()) - 1))];
+    if (!items.empty() && chosen >= 0)
+        shown =
+            &items[static_cast<size_t>(std::min<int32_t>(chosen, static_cast<int32_t>(items.size()) - 1))];
     if (Text* t = caption.get()) t->SetText(shown ? shown->text : std::string());
     if (Image* i = captionPicture.get()) {
         i->SetSprite(shown ? shown->image : nullptr);
@@ -89,7 +96,8 @@ void Dropdown::Show() {
     if (!IsActive() || !IsInteractable() || IsExpanded()) return;
     Canvas* here = canvas();
     if (!here) {
-        Debug::LogWarning("Dropdown " + sceneObject()->name() + " is not inside a canvas; its list cannot open.");
+        Debug::LogWarning("Dropdown " + sceneObject()->name() +
+                          " is not inside a canvas; its list cannot open.");
         return;
     }
     Canvas* root = here->rootCanvas();
@@ -149,14 +157,18 @@ void Dropdown::Hide() {
     DestroyNowOrLater(blocker);
 }
 
-void Dropdown::OnPointerClick(PointerEventData&) { Show(); }
+void Dropdown::OnPointerClick(PointerEventData&) {
+    Show();
+}
 
 void Dropdown::OnDisable() {
     Hide();
     Selectable::OnDisable();
 }
 
-void Dropdown::OnDestroy() { Hide(); }
+void Dropdown::OnDestroy() {
+    Hide();
+}
 
 void Dropdown::RemapReferences(const CloneMap& map) {
     Selectable::RemapReferences(map);

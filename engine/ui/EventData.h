@@ -21,19 +21,19 @@ class Canvas;
 struct RaycastResult {
     Graphic* graphic = nullptr;
     SceneObject* sceneObject = nullptr;
-    Canvas* canvas = nullptr;     // the canvas the graphic draws in
-    int32_t sortingOrder = 0;     // of that canvas
-    int32_t depth = 0;            // position in the canvas's draw order
+    Canvas* canvas = nullptr;  // the canvas the graphic draws in
+    int32_t sortingOrder = 0;  // of that canvas
+    int32_t depth = 0;         // position in the canvas's draw order
     Vector2 screenPosition;
     bool isValid() const { return sceneObject != nullptr; }
 };
 
 struct PointerEventData {
     int32_t pointerId = 0;
-    Vector2 position;        // screen pixels from the bottom-left
-    Vector2 delta;           // since the previous pointer event
+    Vector2 position;  // screen pixels from the bottom-left
+    Vector2 delta;     // since the previous pointer event
     Vector2 pressPosition;
-    Vector2 scrollDelta;     // for scroll events: positive y scrolls up
+    Vector2 scrollDelta;  // for scroll events: positive y scrolls up
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     Ref<SceneObject> pointerPress;     // receives up and click
@@ -48,7 +48,18 @@ struct PointerEventData {
 };
 
 // Editing keys the focused input field understands.
-enum class EditKey : int32_t { Backspace, Delete, Return, KeypadEnter, Escape, Tab, LeftArrow, RightArrow, Home, End };
+enum class EditKey : int32_t {
+    Backspace,
+    Delete,
+    Return,
+    KeypadEnter,
+    Escape,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    Home,
+    End
+};
 
 class IPointerDownHandler {
 public:

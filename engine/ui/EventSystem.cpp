@@ -125,7 +125,8 @@ void EventSystem::PointerDown(Vector2 position, int32_t pointerId) {
     // Pressing anything but the selected object's own selectable drops the selection.
     if (HandlerFor<ISelectHandler>(over) != selected.get()) SetSelectedSceneObject(nullptr);
 
-    SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    SceneObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = HandlerFor<IPointerClickHandler>(over);
     // A handler may have ended this pointer (an object destroyed, another press fed in).
     auto it = pointers.find(pointerId);
@@ -135,8 +136,8 @@ void EventSystem::PointerDown(Vector2 position, int32_t pointerId) {
     d.rawPointerPress = over;
     d.pointerDrag = HandlerFor<IDragHandler>(over);
     if (d.pointerDrag)
-        Execute<IInitializePotentialDragHandler>(d.pointerDrag.get(),
-                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+        Execute<IInitializePotentialDragHandler>(
+            d.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::ProcessMove(PointerEventData& data, Vector2 position) {
@@ -148,12 +149,14 @@ void EventSystem::ProcessMove(PointerEventData& data, Vector2 position) {
     if (!data.dragging) {
         float distance = (position - data.pressPosition).magnitude();
         if (data.useDragThreshold && distance < static_cast<float>(dragThreshold)) return;
-        Execute<IBeginDragHandler>(data.pointerDrag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        Execute<IBeginDragHandler>(data.pointerDrag.get(),
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
     }
     if (data.pointerPress.get() != data.pointerDrag.get()) {
         // Another object took the drag: the press is cancelled.
-        Execute<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        Execute<IPointerUpHandler>(data.pointerPress.get(),
+                                   [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
@@ -213,6 +216,8 @@ void EventSystem::OnDisable() {
     pointers.clear();
 }
 
-void EventSystem::OnDestroy() { OnDisable(); }
+void EventSystem::OnDestroy() {
+    OnDisable();
+}
 
 }  // namespace Engine::UI

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/EventData.h"
 #include "engine/core/Behaviour.h"
+#include "engine/ui/EventData.h"
 
 namespace Engine::UI {
 

@@ -22,7 +22,8 @@ bool Graphic::ClipRect(Rect& out) const {
         // A scroll view clips what lies inside its viewport (the viewport itself is not clipped).
         ScrollRect* scroll = nullptr;
         for (const auto& c : t->sceneObject()->Components())
-            if (UIBehaviour* ui = UIBehaviour::From(c.get()); ui && ui->AsScrollRect() && ui->enabled()) scroll = ui->AsScrollRect();
+            if (UIBehaviour* ui = UIBehaviour::From(c.get()); ui && ui->AsScrollRect() && ui->enabled())
+                scroll = ui->AsScrollRect();
         if (!scroll) continue;
         RectTransform* viewport = scroll->viewportRect();
         if (!viewport || viewport == self || !self->IsChildOf(viewport)) continue;
@@ -41,7 +42,8 @@ Graphic::DrawState Graphic::drawState() const {
     s.color = {baseColor.r * tint.r, baseColor.g * tint.g, baseColor.b * tint.b,
                baseColor.a * tint.a * CanvasGroup::AlphaAt(sceneObject())};
     s.clipped = ClipRect(s.clip);
-    s.visible = isActiveAndEnabled() && (!s.clipped || (s.clip.width > 0 && s.clip.height > 0 && s.clip.Overlaps(s.rect)));
+    s.visible = isActiveAndEnabled() &&
+                (!s.clipped || (s.clip.width > 0 && s.clip.height > 0 && s.clip.Overlaps(s.rect)));
     return s;
 }
 

@@ -10,10 +10,10 @@ namespace Engine::UI {
 class Graphic : public UIBehaviour {
 public:
     struct DrawState {
-        Rect rect;               // on screen, pixels from the bottom-left
-        Color color;             // colour x renderer colour, alpha x canvas groups
-        bool visible = false;    // active, enabled and not clipped away entirely
-        bool clipped = false;    // drawing is limited to `clip` (inside a scroll view)
+        Rect rect;             // on screen, pixels from the bottom-left
+        Color color;           // colour x renderer colour, alpha x canvas groups
+        bool visible = false;  // active, enabled and not clipped away entirely
+        bool clipped = false;  // drawing is limited to `clip` (inside a scroll view)
         Rect clip;
     };
 

@@ -7,7 +7,9 @@
 namespace Engine::UI {
 
 namespace {
-int32_t CeilDiv(int32_t a, int32_t b) { return b <= 0 ? a : a / b + (a % b > 0 ? 1 : 0); }
+int32_t CeilDiv(int32_t a, int32_t b) {
+    return b <= 0 ? a : a / b + (a % b > 0 ? 1 : 0);
+}
 
 // How many cells of `cell` with `spacing` fit in `space`, at least 1.
 int32_t CellsThatFit(float space, float cell, float spacing) {
@@ -29,7 +31,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
         preferredColumns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(n))));
     }
     auto width = [&](int32_t columns) {
-        return static_cast<float>(padding().horizontal()) + (cell.x + space.x) * static_cast<float>(columns) - space.x;
+        return static_cast<float>(padding().horizontal()) + (cell.x + space.x) * static_cast<float>(columns) -
+               space.x;
     };
     SetLayoutInputForAxis(width(minColumns), width(preferredColumns), -1, 0);
 }
@@ -46,7 +49,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         int32_t columns = CellsThatFit(width - static_cast<float>(padding().horizontal()), cell.x, space.x);
         minRows = CeilDiv(n, columns);
     }
-    float height = static_cast<float>(padding().vertical()) + (cell.y + space.y) * static_cast<float>(minRows) - space.y;
+    float height =
+        static_cast<float>(padding().vertical()) + (cell.y + space.y) * static_cast<float>(minRows) - space.y;
     SetLayoutInputForAxis(height, height, -1, 1);
 }
 
@@ -87,16 +91,19 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualRows = std::clamp(rows, 1, n);
         actualColumns = std::clamp(columns, 1, CeilDiv(n, perMainAxis));
     }
-    Vector2 required{static_cast<float>(actualColumns) * cell.x + static_cast<float>(actualColumns - 1) * space.x,
-                     static_cast<float>(actualRows) * cell.y + static_cast<float>(actualRows - 1) * space.y};
+    Vector2 required{
+        static_cast<float>(actualColumns) * cell.x + static_cast<float>(actualColumns - 1) * space.x,
+        static_cast<float>(actualRows) * cell.y + static_cast<float>(actualRows - 1) * space.y};
     Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     for (int32_t i = 0; i < n; ++i) {
         int32_t x = mainAxis == Axis::Horizontal ? i % perMainAxis : i / perMainAxis;
         int32_t y = mainAxis == Axis::Horizontal ? i / perMainAxis : i % perMainAxis;
         if (cornerX == 1) x = actualColumns - 1 - x;
         if (cornerY == 1) y = actualRows - 1 - y;
-        SetChildAlongAxis(kids[static_cast<size_t>(i)], 0, start.x + (cell.x + space.x) * static_cast<float>(x), cell.x);
-        SetChildAlongAxis(kids[static_cast<size_t>(i)], 1, start.y + (cell.y + space.y) * static_cast<float>(y), cell.y);
+        SetChildAlongAxis(kids[static_cast<size_t>(i)], 0,
+                          start.x + (cell.x + space.x) * static_cast<float>(x), cell.x);
+        SetChildAlongAxis(kids[static_cast<size_t>(i)], 1,
+                          start.y + (cell.y + space.y) * static_cast<float>(y), cell.y);
     }
 }
 

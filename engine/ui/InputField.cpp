@@ -6,11 +6,21 @@
 namespace Engine::UI {
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsAsciiLetter(char c) { return IsUpper(c) || IsLower(c); }
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool IsAsciiLetter(char c) {
+    return IsUpper(c) || IsLower(c);
+}
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t NextBoundary(const std::string& s, size_t pos) {
     if (pos >= s.size()) return s.size();
@@ -30,9 +40,17 @@ constexpr std::string_view kEmailSpecialCharacters = "!#$%&'*+-/=?^_`{|}~";
 }  // namespace
 
 InputField::InputField(const InputField& other)
-    : Selectable(other), onValueChanged(other.onValueChanged), onEndEdit(other.onEndEdit), value(other.value),
-      content(other.content), validation(other.validation), lines(other.lines), limit(other.limit),
-      isReadOnly(other.isReadOnly), label(other.label), hint(other.hint) {}
+    : Selectable(other),
+      onValueChanged(other.onValueChanged),
+      onEndEdit(other.onEndEdit),
+      value(other.value),
+      content(other.content),
+      validation(other.validation),
+      lines(other.lines),
+      limit(other.limit),
+      isReadOnly(other.isReadOnly),
+      label(other.label),
+      hint(other.hint) {}
 
 std::string InputField::Validate(const std::string& current, size_t pos, const std::string& ch) const {
     if (validation == CharacterValidation::None || ch.empty()) return ch;
@@ -40,7 +58,8 @@ std::string InputField::Validate(const std::string& current, size_t pos, const s
     const char c = ch[0];
     const char before = pos > 0 ? current[pos - 1] : ' ';
     switch (validation) {
-        case CharacterValidation::None: return ch;
+        case CharacterValidation::None:
+            return ch;
         case CharacterValidation::Integer:
         case CharacterValidation::Decimal: {
             // Nothing goes before a leading minus sign.
@@ -48,7 +67,9 @@ std::string InputField::Validate(const std::string& current, size_t pos, const s
             if (beforeDash || !ascii) return {};
             if (IsDigit(c)) return ch;
             if (c == '-' && pos == 0) return ch;
-            if (c == '.' && validation == CharacterValidation::Decimal && current.find('.') == std::string::npos) return ch;
+            if (c == '.' && validation == CharacterValidation::Decimal &&
+                current.find('.') == std::string::npos)
+                return ch;
             return {};
         }
         case CharacterValidation::Alphanumeric:
@@ -56,11 +77,14 @@ std::string InputField::Validate(const std::string& current, size_t pos, const s
         case CharacterValidation::Name:
             if (!ascii) return ch;  // letters beyond ASCII are taken as they come
             if (IsAsciiLetter(c)) {
-                if (IsLower(c) && (pos == 0 || before == ' ')) return std::string(1, static_cast<char>(c - 'a' + 'A'));
-                if (IsUpper(c) && pos > 0 && before != ' ' && before != '\'') return std::string(1, static_cast<char>(c - 'A' + 'a'));
+                if (IsLower(c) && (pos == 0 || before == ' '))
+                    return std::string(1, static_cast<char>(c - 'a' + 'A'));
+                if (IsUpper(c) && pos > 0 && before != ' ' && before != '\'')
+                    return std::string(1, static_cast<char>(c - 'A' + 'a'));
                 return ch;
             }
-            if (c == '\'' && before != ' ' && before != '\'' && current.find('\'') == std::string::npos) return ch;
+            if (c == '\'' && before != ' ' && before != '\'' && current.find('\'') == std::string::npos)
+                return ch;
             if (c == ' ' && before != ' ' && before != '\'') return ch;
             return {};
         case CharacterValidation::EmailAddress: {
@@ -95,7 +119,9 @@ void InputField::Set(const std::string& v, bool notify) {
             std::string ch = Validate(next, next.size(), cleaned.substr(i, end - i));
             i = end;
             if (ch.empty()) continue;
-            if (limit > 0 && Platform::Format::Utf16Length(next) + Platform::Format::Utf16Length(ch) > static_cast<size_t>(limit)) break;
+            if (limit > 0 && Platform::Format::Utf16Length(next) + Platform::Format::Utf16Length(ch) >
+                                 static_cast<size_t>(limit))
+                break;
             next += ch;
         }
     }
@@ -111,15 +137,30 @@ void InputField::SetContentType(ContentType v) {
     content = v;
     switch (v) {
         case ContentType::Standard:
-        case ContentType::Autocorrected: validation = CharacterValidation::None; break;
+        case ContentType::Autocorrected:
+            validation = CharacterValidation::None;
+            break;
         case ContentType::IntegerNumber:
-        case ContentType::Pin: validation = CharacterValidation::Integer; break;
-        case ContentType::DecimalNumber: validation = CharacterValidation::Decimal; break;
-        case ContentType::Alphanumeric: validation = CharacterValidation::Alphanumeric; break;
-        case ContentType::Name: validation = CharacterValidation::Name; break;
-        case ContentType::EmailAddress: validation = CharacterValidation::EmailAddress; break;
-        case ContentType::Password: validation = CharacterValidation::None; break;
-        case ContentType::Custom: return;
+        case ContentType::Pin:
+            validation = CharacterValidation::Integer;
+            break;
+        case ContentType::DecimalNumber:
+            validation = CharacterValidation::Decimal;
+            break;
+        case ContentType::Alphanumeric:
+            validation = CharacterValidation::Alphanumeric;
+            break;
+        case ContentType::Name:
+            validation = CharacterValidation::Name;
+            break;
+        case ContentType::EmailAddress:
+            validation = CharacterValidation::EmailAddress;
+            break;
+        case ContentType::Password:
+            validation = CharacterValidation::None;
+            break;
+        case ContentType::Custom:
+            return;
     }
     if (v != ContentType::Standard && v != ContentType::Autocorrected) lines = LineType::SingleLine;
     UpdateLabel();
@@ -132,10 +173,13 @@ void InputField::SetCharacterValidation(CharacterValidation v) {
 
 void InputField::SetLineType(LineType v) {
     lines = v;
-    if (content != ContentType::Standard && content != ContentType::Autocorrected) content = ContentType::Custom;
+    if (content != ContentType::Standard && content != ContentType::Autocorrected)
+        content = ContentType::Custom;
 }
 
-void InputField::SetCharacterLimit(int32_t v) { limit = v < 0 ? 0 : v; }
+void InputField::SetCharacterLimit(int32_t v) {
+    limit = v < 0 ? 0 : v;
+}
 
 void InputField::SetTextComponent(Text* v) {
     label = v;
@@ -164,7 +208,8 @@ bool InputField::Insert(const std::string& ch) {
     if (isReadOnly) return false;
     std::string accepted = Validate(value, caret, ch);
     if (accepted.empty()) return false;
-    if (limit > 0 && Platform::Format::Utf16Length(value) + Platform::Format::Utf16Length(accepted) > static_cast<size_t>(limit))
+    if (limit > 0 && Platform::Format::Utf16Length(value) + Platform::Format::Utf16Length(accepted) >
+                         static_cast<size_t>(limit))
         return false;
     value.insert(caret, accepted);
     caret += accepted.size();
@@ -200,7 +245,9 @@ void InputField::OnDeselect() {
     Selectable::OnDeselect();
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnTextInput(const std::string& utf8) {
     if (!focused) return;
@@ -234,10 +281,18 @@ void InputField::OnKeyDown(EditKey key) {
                 Changed();
             }
             break;
-        case EditKey::LeftArrow: caret = PreviousBoundary(value, caret); break;
-        case EditKey::RightArrow: caret = NextBoundary(value, caret); break;
-        case EditKey::Home: caret = 0; break;
-        case EditKey::End: caret = value.size(); break;
+        case EditKey::LeftArrow:
+            caret = PreviousBoundary(value, caret);
+            break;
+        case EditKey::RightArrow:
+            caret = NextBoundary(value, caret);
+            break;
+        case EditKey::Home:
+            caret = 0;
+            break;
+        case EditKey::End:
+            caret = value.size();
+            break;
         case EditKey::Return:
         case EditKey::KeypadEnter:
             if (lines == LineType::MultiLineNewline)
@@ -249,7 +304,8 @@ void InputField::OnKeyDown(EditKey key) {
             canceled = true;
             DeactivateInputField();
             break;
-        case EditKey::Tab: break;
+        case EditKey::Tab:
+            break;
     }
 }
 

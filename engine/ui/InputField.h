@@ -34,7 +34,14 @@ public:
         Pin = 8,
         Custom = 9,
     };
-    enum class CharacterValidation : int32_t { None = 0, Integer = 1, Decimal = 2, Alphanumeric = 3, Name = 4, EmailAddress = 5 };
+    enum class CharacterValidation : int32_t {
+        None = 0,
+        Integer = 1,
+        Decimal = 2,
+        Alphanumeric = 3,
+        Name = 4,
+        EmailAddress = 5
+    };
     enum class LineType : int32_t { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
 
     InputField() = default;

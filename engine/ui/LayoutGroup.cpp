@@ -22,7 +22,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical());
+    float required =
+        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical());
     float available = Along(rectTransform()->rect().size(), axis);
     float surplus = available - required;
     return static_cast<float>(axis == 0 ? pad.left : pad.top) + surplus * GetAlignmentOnAxis(axis);
@@ -42,7 +43,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     if (!child) return;
     // Anchored at the left edge (x) or the top edge (y) of the group.
     float anchor = axis == 0 ? 0.0f : 1.0f;
-    Vector2 lo = child->anchorMin(), hi = child->anchorMax(), delta = child->sizeDelta(), anchored = child->anchoredPosition();
+    Vector2 lo = child->anchorMin(), hi = child->anchorMax(), delta = child->sizeDelta(),
+            anchored = child->anchoredPosition();
     SetAlong(lo, axis, anchor);
     SetAlong(hi, axis, anchor);
     SetAlong(delta, axis, size);
@@ -56,8 +58,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 
 // HorizontalOrVerticalLayoutGroup
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, float& min, float& preferred,
-                                                    float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, float& min,
+                                                    float& preferred, float& flexible) const {
     if (!control[axis]) {
         min = Along(child->sizeDelta(), axis);
         preferred = min;
@@ -103,7 +105,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         for (auto* child : kids) {
             float min, preferred, flexible;
             GetChildSizes(child, axis, min, preferred, flexible);
-            float required = std::clamp(inner, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
+            float required =
+                std::clamp(inner, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
             float start = GetStartOffset(axis, required);
             if (control[axis]) {
                 SetChildAlongAxis(child, axis, start, required);
@@ -119,14 +122,16 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float surplus = size - GetTotalPreferredSize(axis);
     if (surplus > 0) {
         if (GetTotalFlexibleSize(axis) == 0)
-            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) -
-                                           static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical()));
+            pos = GetStartOffset(
+                axis, GetTotalPreferredSize(axis) -
+                          static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical()));
         else
             flexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
+        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) /
+                                    (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (auto* child : kids) {
         float min, preferred, flexible;
         GetChildSizes(child, axis, min, preferred, flexible);

@@ -47,12 +47,24 @@ namespace LayoutUtility {
 float GetMinSize(const RectTransform* rect, int axis);
 float GetPreferredSize(const RectTransform* rect, int axis);  // never below the min size
 float GetFlexibleSize(const RectTransform* rect, int axis);
-inline float GetMinWidth(const RectTransform* r) { return GetMinSize(r, 0); }
-inline float GetPreferredWidth(const RectTransform* r) { return GetPreferredSize(r, 0); }
-inline float GetFlexibleWidth(const RectTransform* r) { return GetFlexibleSize(r, 0); }
-inline float GetMinHeight(const RectTransform* r) { return GetMinSize(r, 1); }
-inline float GetPreferredHeight(const RectTransform* r) { return GetPreferredSize(r, 1); }
-inline float GetFlexibleHeight(const RectTransform* r) { return GetFlexibleSize(r, 1); }
+inline float GetMinWidth(const RectTransform* r) {
+    return GetMinSize(r, 0);
+}
+inline float GetPreferredWidth(const RectTransform* r) {
+    return GetPreferredSize(r, 0);
+}
+inline float GetFlexibleWidth(const RectTransform* r) {
+    return GetFlexibleSize(r, 0);
+}
+inline float GetMinHeight(const RectTransform* r) {
+    return GetMinSize(r, 1);
+}
+inline float GetPreferredHeight(const RectTransform* r) {
+    return GetPreferredSize(r, 1);
+}
+inline float GetFlexibleHeight(const RectTransform* r) {
+    return GetFlexibleSize(r, 1);
+}
 // The three sizes at once (one pass over the object's components).
 void GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
 // Whether an enabled element on the object asks to be left out of layout groups.

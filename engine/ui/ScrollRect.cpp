@@ -7,8 +7,12 @@
 namespace Engine::UI {
 
 namespace {
-float MinOf(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
-float SizeOf(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+float MinOf(const Rect& r, int axis) {
+    return axis == 0 ? r.x : r.y;
+}
+float SizeOf(const Rect& r, int axis) {
+    return axis == 0 ? r.width : r.height;
+}
 
 // The resistance of an elastic scroll view pulled `over` pixels past its edge.
 float RubberDelta(float over, float viewSize) {
@@ -19,10 +23,18 @@ float RubberDelta(float over, float viewSize) {
 }  // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& other)
-    : UIBehaviour(other), onValueChanged(other.onValueChanged), contentRect(other.contentRect),
-      viewportRectRef(other.viewportRectRef), canHorizontal(other.canHorizontal), canVertical(other.canVertical),
-      movement(other.movement), elastic(other.elastic), sensitivity(other.sensitivity), hBar(other.hBar),
-      vBar(other.vBar), clonedFrom(&other) {}
+    : UIBehaviour(other),
+      onValueChanged(other.onValueChanged),
+      contentRect(other.contentRect),
+      viewportRectRef(other.viewportRectRef),
+      canHorizontal(other.canHorizontal),
+      canVertical(other.canVertical),
+      movement(other.movement),
+      elastic(other.elastic),
+      sensitivity(other.sensitivity),
+      hBar(other.hBar),
+      vBar(other.vBar),
+      clonedFrom(&other) {}
 
 RectTransform* ScrollRect::viewportRect() const {
     if (auto* v = viewportRectRef.get()) return v;
@@ -32,7 +44,7 @@ RectTransform* ScrollRect::viewportRect() const {
 void ScrollRect::Link(Scrollbar* bar, int axis, bool on) {
     if (!bar) return;
     Platform::Delegate<void(float)> handler(this, axis == 0 ? &ScrollRect::SetHorizontalNormalizedPosition
-                                                           : &ScrollRect::SetVerticalNormalizedPosition);
+                                                            : &ScrollRect::SetVerticalNormalizedPosition);
     if (on)
         bar->onValueChanged += handler;
     else
@@ -142,7 +154,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     Notify();
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     if (!IsActive() || !contentRect) return;

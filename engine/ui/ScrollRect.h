@@ -51,7 +51,9 @@ public:
     Scrollbar* verticalScrollbar() const { return vBar.get(); }
     void SetVerticalScrollbar(Scrollbar* value) { SetScrollbar(vBar, 1, value); }
 
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 value);
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }
@@ -98,9 +100,9 @@ private:
     Ref<Scrollbar> vBar;
     bool dragging = false;
     Vector2 pointerStart;
-    Vector2 contentStart;  // content's screen position at the drag start
+    Vector2 contentStart;                    // content's screen position at the drag start
     const ScrollRect* clonedFrom = nullptr;  // until RemapReferences unhooks it from the copied scrollbars
-    bool primed = false;  // the rectangles below hold the last state reported
+    bool primed = false;                     // the rectangles below hold the last state reported
     Rect lastView, lastContent;
 };
 

@@ -9,9 +9,7 @@
 
 namespace Engine::UI {
 
-class Scrollbar : public Selectable,
-                  public IDragHandler,
-                  public IInitializePotentialDragHandler {
+class Scrollbar : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
     ENGINE_CLONEABLE(Scrollbar)
 public:
     enum class Direction : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -34,7 +32,9 @@ public:
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
-    void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
+    void OnInitializePotentialDrag(PointerEventData& eventData) override {
+        eventData.useDragThreshold = false;
+    }
     void RemapReferences(const CloneMap& map) override;
 
 protected:

@@ -6,7 +6,10 @@
 namespace Engine::UI {
 
 Selectable::Selectable(const Selectable& other)
-    : UIBehaviour(other), isInteractable(other.isInteractable), target(other.target), colorBlock(other.colorBlock) {}
+    : UIBehaviour(other),
+      isInteractable(other.isInteractable),
+      target(other.target),
+      colorBlock(other.colorBlock) {}
 
 void Selectable::Awake() {
     if (!target) target = GetComponent<Graphic>();
@@ -20,7 +23,9 @@ void Selectable::SetInteractable(bool value) {
     ApplyTint();
 }
 
-bool Selectable::IsInteractable() const { return isInteractable && CanvasGroup::InteractableAt(sceneObject()); }
+bool Selectable::IsInteractable() const {
+    return isInteractable && CanvasGroup::InteractableAt(sceneObject());
+}
 
 void Selectable::SetTargetGraphic(Graphic* value) {
     target = value;
@@ -44,11 +49,21 @@ void Selectable::ApplyTint() {
     if (!g) return;
     Color c = colorBlock.normalColor;
     switch (currentSelectionState()) {
-        case SelectionState::Normal: c = colorBlock.normalColor; break;
-        case SelectionState::Highlighted: c = colorBlock.highlightedColor; break;
-        case SelectionState::Pressed: c = colorBlock.pressedColor; break;
-        case SelectionState::Selected: c = colorBlock.selectedColor; break;
-        case SelectionState::Disabled: c = colorBlock.disabledColor; break;
+        case SelectionState::Normal:
+            c = colorBlock.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colorBlock.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colorBlock.pressedColor;
+            break;
+        case SelectionState::Selected:
+            c = colorBlock.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colorBlock.disabledColor;
+            break;
     }
     float m = colorBlock.colorMultiplier;
     g->SetRendererColor({c.r * m, c.g * m, c.b * m, c.a * m});
@@ -85,6 +100,8 @@ void Selectable::OnDisable() {
     ApplyTint();
 }
 
-void Selectable::RemapReferences(const CloneMap& map) { map.Remap(target); }
+void Selectable::RemapReferences(const CloneMap& map) {
+    map.Remap(target);
+}
 
 }  // namespace Engine::UI

@@ -18,7 +18,9 @@ float Slider::ClampValue(float v) const {
     return c;
 }
 
-float Slider::value() const { return whole ? std::round(current) : current; }
+float Slider::value() const {
+    return whole ? std::round(current) : current;
+}
 
 void Slider::Set(float v, bool notify) {
     float next = ClampValue(v);
@@ -54,7 +56,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minimum, maximum, value());
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(Mathf::Lerp(minimum, maximum, v)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(Mathf::Lerp(minimum, maximum, v));
+}
 
 void Slider::SetDirection(Direction value) {
     dir = value;

@@ -64,7 +64,9 @@ void WrapParagraph(std::string_view text, size_t maxChars, std::vector<std::stri
 }  // namespace
 
 namespace TextMetrics {
-float GlyphAdvance(int32_t fontSize) { return kAdvancePerSize * static_cast<float>(fontSize); }
+float GlyphAdvance(int32_t fontSize) {
+    return kAdvancePerSize * static_cast<float>(fontSize);
+}
 float LineHeight(int32_t fontSize, float lineSpacing) {
     return kLineHeightPerSize * static_cast<float>(fontSize) * lineSpacing;
 }
@@ -80,11 +82,13 @@ std::vector<std::string> Wrap(std::string_view text, int32_t fontSize, float max
     std::vector<std::string> out;
     float advance = GlyphAdvance(fontSize);
     bool wrap = maxWidth > 0 && advance > 0;
-    size_t maxChars = wrap ? std::max<size_t>(1, static_cast<size_t>((maxWidth + kFitSlack) / advance)) : SIZE_MAX;
+    size_t maxChars =
+        wrap ? std::max<size_t>(1, static_cast<size_t>((maxWidth + kFitSlack) / advance)) : SIZE_MAX;
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (wrap)
             WrapParagraph(paragraph, maxChars, out);
         else
@@ -96,7 +100,9 @@ std::vector<std::string> Wrap(std::string_view text, int32_t fontSize, float max
 }
 }  // namespace TextMetrics
 
-Text::Text() { SetColor({50.0f / 255, 50.0f / 255, 50.0f / 255, 1}); }
+Text::Text() {
+    SetColor({50.0f / 255, 50.0f / 255, 50.0f / 255, 1});
+}
 
 // A zero-width wrapping box would break after every character; it is taken as unbounded.
 float Text::WrapWidth(float rectWidth) const {
@@ -105,7 +111,8 @@ float Text::WrapWidth(float rectWidth) const {
 
 bool Text::Fits(int32_t fontSize, Vector2 box) const {
     auto lines = TextMetrics::Wrap(value, fontSize, WrapWidth(box.x));
-    if (static_cast<float>(lines.size()) * TextMetrics::LineHeight(fontSize, spacing) > box.y + kFitSlack) return false;
+    if (static_cast<float>(lines.size()) * TextMetrics::LineHeight(fontSize, spacing) > box.y + kFitSlack)
+        return false;
     if (hWrap == HorizontalWrapMode::Overflow)
         for (const auto& l : lines)
             if (TextMetrics::Width(l, fontSize) > box.x + kFitSlack) return false;
@@ -147,15 +154,17 @@ Text::Layout Text::ComputeLayout() const {
         float w = TextMetrics::Width(lines[i], layout.fontSize);
         float x = (localSize.x - w) * column;
         float y = top - static_cast<float>(i + 1) * layout.lineHeight;
-        layout.lines.push_back({std::move(lines[i]),
-                                {box.x + x * scaleX, box.y + y * scaleY, w * scaleX, layout.lineHeight * scaleY}});
+        layout.lines.push_back(
+            {std::move(lines[i]),
+             {box.x + x * scaleX, box.y + y * scaleY, w * scaleX, layout.lineHeight * scaleY}});
     }
     return layout;
 }
 
 float Text::preferredWidth() const {
     float widest = 0;
-    for (const auto& l : TextMetrics::Wrap(value, size, 0)) widest = std::max(widest, TextMetrics::Width(l, size));
+    for (const auto& l : TextMetrics::Wrap(value, size, 0))
+        widest = std::max(widest, TextMetrics::Width(l, size));
     return widest;
 }
 

@@ -7,7 +7,10 @@
 namespace Engine::UI {
 
 Toggle::Toggle(const Toggle& other)
-    : Selectable(other), onValueChanged(other.onValueChanged), on(other.on), toggleGroup(other.toggleGroup),
+    : Selectable(other),
+      onValueChanged(other.onValueChanged),
+      on(other.on),
+      toggleGroup(other.toggleGroup),
       checkMark(other.checkMark) {}
 
 void Toggle::Set(bool value, bool notify) {
@@ -80,7 +83,8 @@ void Toggle::RemapReferences(const CloneMap& map) {
 // ToggleGroup
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
-    if (toggle && std::find(members.begin(), members.end(), toggle) == members.end()) members.push_back(toggle);
+    if (toggle && std::find(members.begin(), members.end(), toggle) == members.end())
+        members.push_back(toggle);
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* toggle) {

@@ -10,8 +10,12 @@ namespace Pelnor::Services::DevTools {
 using UI::ZenthicConsole::KernixLog;
 
 namespace {
-Engine::Routine DelayRoutine(float seconds) { co_yield Engine::WaitForSeconds{seconds}; }
-Engine::Routine RealTimeDelayRoutine(float seconds) { co_yield Engine::WaitForSecondsRealtime{seconds}; }
+Engine::Routine DelayRoutine(float seconds) {
+    co_yield Engine::WaitForSeconds{seconds};
+}
+Engine::Routine RealTimeDelayRoutine(float seconds) {
+    co_yield Engine::WaitForSecondsRealtime{seconds};
+}
 Engine::Routine FrameDelayRoutine(int32_t frameCount) {
     for (int32_t i = 0; i < frameCount; ++i) co_yield nullptr;
 }
@@ -20,7 +24,9 @@ Engine::Routine WaitUntilRoutine(std::function<bool()> condition) {
 }
 }  // namespace
 
-std::shared_ptr<Sequence> Sequence::Create() { return std::make_shared<Sequence>(Private{}); }
+std::shared_ptr<Sequence> Sequence::Create() {
+    return std::make_shared<Sequence>(Private{});
+}
 
 Sequence::StepFactory Sequence::ActionStep(std::function<void()> function) {
     return [function = std::move(function)]() -> std::optional<Engine::Routine> {
@@ -40,9 +46,13 @@ Sequence& Sequence::AddStep(StepFactory factory) {
     return *this;
 }
 
-Sequence& Sequence::AddActionStep(std::function<void()> function) { return AddStep(ActionStep(std::move(function))); }
+Sequence& Sequence::AddActionStep(std::function<void()> function) {
+    return AddStep(ActionStep(std::move(function)));
+}
 
-Sequence& Sequence::AddAction(Engine::Routine routine) { return AddStep(RoutineStep(std::move(routine))); }
+Sequence& Sequence::AddAction(Engine::Routine routine) {
+    return AddStep(RoutineStep(std::move(routine)));
+}
 
 Sequence& Sequence::AddSequence(const Sequence& seq) {
     // Copied first: `seq` may be this sequence.
@@ -60,7 +70,8 @@ Sequence& Sequence::AddRealTimeDelay(float time) {
 }
 
 Sequence& Sequence::AddFrameDelay(int32_t frameCount) {
-    return AddStep([frameCount]() -> std::optional<Engine::Routine> { return FrameDelayRoutine(frameCount); });
+    return AddStep(
+        [frameCount]() -> std::optional<Engine::Routine> { return FrameDelayRoutine(frameCount); });
 }
 
 Sequence& Sequence::WaitUntil(std::function<bool()> condition) {
@@ -69,9 +80,13 @@ Sequence& Sequence::WaitUntil(std::function<bool()> condition) {
     });
 }
 
-void Sequence::Clear() { _registeredRoutines.clear(); }
+void Sequence::Clear() {
+    _registeredRoutines.clear();
+}
 
-void Sequence::Run(float delay) { RunRepeat(1, delay, 0); }
+void Sequence::Run(float delay) {
+    RunRepeat(1, delay, 0);
+}
 
 void Sequence::RunRepeat(int32_t numberOfRepeat, float initialDelay, float repeateRate) {
     if (isRunning) {
@@ -86,7 +101,8 @@ void Sequence::RunRepeat(int32_t numberOfRepeat, float initialDelay, float repea
 void Sequence::RunOn(Tools::Runtime::MainThreadExecutor* thread, float initialDelay, float repeateRate,
                      int32_t numberOfRepeat) {
     if (!thread) return;
-    thread->StartRoutine(GlobalRoutine(shared_from_this(), ++runCount, initialDelay, repeateRate, numberOfRepeat));
+    thread->StartRoutine(
+        GlobalRoutine(shared_from_this(), ++runCount, initialDelay, repeateRate, numberOfRepeat));
 }
 
 std::shared_ptr<Sequence> Sequence::Run(Engine::Routine routine, float delay) {

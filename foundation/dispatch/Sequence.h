@@ -42,8 +42,7 @@ public:
 
     // Building; each returns this sequence for chaining.
     template <class F>
-        requires std::is_void_v<std::invoke_result_t<F&>>
-    Sequence& AddAction(F&& function) {
+    requires std::is_void_v<std::invoke_result_t<F&>> Sequence& AddAction(F&& function) {
         return AddActionStep(std::function<void()>(std::forward<F>(function)));
     }
     // Runs `routine` to its end; the same routine serves every pass, so once it has finished a
@@ -67,12 +66,12 @@ public:
     // One-step sequences, started at once.
     static std::shared_ptr<Sequence> Run(Engine::Routine routine, float delay);
     template <class F>
-        requires std::is_void_v<std::invoke_result_t<F&>>
+    requires std::is_void_v<std::invoke_result_t<F&>>
     static std::shared_ptr<Sequence> Run(F&& function, float delay) {
         return Start(ActionStep(std::function<void()>(std::forward<F>(function))), delay, 0, 1);
     }
     template <class F>
-        requires std::is_void_v<std::invoke_result_t<F&>>
+    requires std::is_void_v<std::invoke_result_t<F&>>
     static std::shared_ptr<Sequence> RunRepeat(F&& function, int32_t numberOfRepeat, float initialDelay,
                                                float repeateRate) {
         return Start(ActionStep(std::function<void()>(std::forward<F>(function))), initialDelay, repeateRate,
@@ -80,7 +79,7 @@ public:
     }
     // `factory` makes a fresh routine for each pass.
     template <class F>
-        requires std::is_same_v<std::invoke_result_t<F&>, Engine::Routine>
+    requires std::is_same_v<std::invoke_result_t<F&>, Engine::Routine>
     static std::shared_ptr<Sequence> RunRepeat(F&& factory, int32_t numberOfRepeat, float initialDelay,
                                                float repeateRate) {
         std::function<Engine::Routine()> make(std::forward<F>(factory));

@@ -6,13 +6,15 @@
 using Pelnor::Services::DevTools::Sequence;
 using Pelnor::Tools::Runtime::MainThreadExecutor;
 
-Engine::AnimationClip* AnimatorControllerExtensions::AnimationClipOverrides::Get(const std::string& name) const {
+Engine::AnimationClip* AnimatorControllerExtensions::AnimationClipOverrides::Get(
+    const std::string& name) const {
     for (const auto& [base, replacement] : *this)
         if (base && base->name() == name) return replacement;
     return nullptr;
 }
 
-void AnimatorControllerExtensions::AnimationClipOverrides::Set(const std::string& name, Engine::AnimationClip* clip) {
+void AnimatorControllerExtensions::AnimationClipOverrides::Set(const std::string& name,
+                                                               Engine::AnimationClip* clip) {
     for (auto& pair : *this) {
         if (pair.first && pair.first->name() == name) {
             pair.second = clip;
@@ -21,22 +23,24 @@ void AnimatorControllerExtensions::AnimationClipOverrides::Set(const std::string
     }
 }
 
-std::optional<Engine::AnimatorClipInfo> AnimatorControllerExtensions::GetCurrentClipInfo(const Engine::Animator* animator,
-                                                                                         int32_t layer) {
+std::optional<Engine::AnimatorClipInfo> AnimatorControllerExtensions::GetCurrentClipInfo(
+    const Engine::Animator* animator, int32_t layer) {
     if (!animator) return std::nullopt;
     auto infos = animator->GetCurrentAnimatorClipInfo(layer);
     if (infos.empty() || !infos.front().clip) return std::nullopt;
     return infos.front();
 }
 
-void AnimatorControllerExtensions::OnClipFinished(Engine::Animator* animator, int32_t layer, std::function<void()> a) {
+void AnimatorControllerExtensions::OnClipFinished(Engine::Animator* animator, int32_t layer,
+                                                  std::function<void()> a) {
     auto info = GetCurrentClipInfo(animator, layer);
     if (!info) return;
     Sequence::Run(std::move(a), info->clip->length());
 }
 
 namespace {
-Engine::Routine WaitForNextClip(Engine::Ref<Engine::Animator> animator, int32_t layer, std::function<void()> a) {
+Engine::Routine WaitForNextClip(Engine::Ref<Engine::Animator> animator, int32_t layer,
+                                std::function<void()> a) {
     auto first = AnimatorControllerExtensions::GetCurrentClipInfo(animator.get(), layer);
     if (!first) co_return;
     Engine::AnimationClip* playing = first->clip;
@@ -50,13 +54,15 @@ Engine::Routine WaitForNextClip(Engine::Ref<Engine::Animator> animator, int32_t 
 }
 }  // namespace
 
-void AnimatorControllerExtensions::OnNextClipFinished(Engine::Animator* animator, int32_t layer, std::function<void()> a) {
+void AnimatorControllerExtensions::OnNextClipFinished(Engine::Animator* animator, int32_t layer,
+                                                      std::function<void()> a) {
     MainThreadExecutor::initMainThread(false);
     if (auto* host = MainThreadExecutor::instance())
         host->StartRoutine(WaitForNextClip(Engine::Ref<Engine::Animator>(animator), layer, std::move(a)));
 }
 
-Engine::AnimatorOverrideController* AnimatorControllerExtensions::GetOverrideController(Engine::RuntimeAnimatorController* ac) {
+Engine::AnimatorOverrideController* AnimatorControllerExtensions::GetOverrideController(
+    Engine::RuntimeAnimatorController* ac) {
     return Engine::AnimatorOverrideController::Create(ac);
 }
 
@@ -68,23 +74,25 @@ AnimatorControllerExtensions::AnimationClipOverrides Read(Engine::AnimatorOverri
 }
 }  // namespace
 
-void AnimatorControllerExtensions::ReplaceAnimationBy(Engine::AnimatorOverrideController* aoc, const std::string& name,
-                                                      Engine::AnimationClip* clip) {
+void AnimatorControllerExtensions::ReplaceAnimationBy(Engine::AnimatorOverrideController* aoc,
+                                                      const std::string& name, Engine::AnimationClip* clip) {
     if (!aoc) return;
     auto list = Read(aoc);
     list.Set(name, clip);
     aoc->ApplyOverrides(list);
 }
 
-void AnimatorControllerExtensions::ReplaceAllAnimationsBy(Engine::AnimatorOverrideController* aoc, Engine::AnimationClip* clip) {
+void AnimatorControllerExtensions::ReplaceAllAnimationsBy(Engine::AnimatorOverrideController* aoc,
+                                                          Engine::AnimationClip* clip) {
     if (!aoc) return;
     auto list = Read(aoc);
     for (auto& pair : list) pair.second = clip;
     aoc->ApplyOverrides(list);
 }
 
-void AnimatorControllerExtensions::ReplaceAllAnimationsBy(Engine::AnimatorOverrideController* aoc,
-                                                          const std::vector<std::pair<std::string, Engine::AnimationClip*>>& clips) {
+void AnimatorControllerExtensions::ReplaceAllAnimationsBy(
+    Engine::AnimatorOverrideController* aoc,
+    const std::vector<std::pair<std::string, Engine::AnimationClip*>>& clips) {
     if (!aoc) return;
     auto list = Read(aoc);
     for (const auto& [name, clip] : clips) list.Set(name, clip);
@@ -93,7 +101,8 @@ void AnimatorControllerExtensions::ReplaceAllAnimationsBy(Engine::AnimatorOverri
 
 namespace Pelnor::Tools::Extensions::AnimatorUtils {
 
-Engine::Routine PlayAndWaitAnimationEnd(Engine::Animator* animator, std::string stateName, int32_t layerIndex) {
+Engine::Routine PlayAndWaitAnimationEnd(Engine::Animator* animator, std::string stateName,
+                                        int32_t layerIndex) {
     Engine::Ref<Engine::Animator> ref(animator);
     if (!ref) co_return;
     ref->Play(stateName, layerIndex, 0);

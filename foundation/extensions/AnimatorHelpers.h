@@ -15,7 +15,8 @@
 class AnimatorControllerExtensions {
 public:
     // Ordered (base clip, override clip) pairs with an indexer by the base clip's name.
-    class AnimationClipOverrides : public std::vector<std::pair<Engine::AnimationClip*, Engine::AnimationClip*>> {
+    class AnimationClipOverrides
+        : public std::vector<std::pair<Engine::AnimationClip*, Engine::AnimationClip*>> {
     public:
         explicit AnimationClipOverrides(size_t capacity) { reserve(capacity); }
         // The override of the first pair whose base clip is named `name`, or null.
@@ -24,9 +25,12 @@ public:
         void Set(const std::string& name, Engine::AnimationClip* clip);
     };
 
-    static std::optional<Engine::AnimatorClipInfo> GetCurrentClipInfo(const Engine::Animator* animator, int32_t layer);
+    static std::optional<Engine::AnimatorClipInfo> GetCurrentClipInfo(const Engine::Animator* animator,
+                                                                      int32_t layer);
     // Runs `a` one clip length (scaled time) after the call, when `layer` plays a clip.
-    static void OnClipFinished(Engine::Animator* animator, std::function<void()> a) { OnClipFinished(animator, 0, std::move(a)); }
+    static void OnClipFinished(Engine::Animator* animator, std::function<void()> a) {
+        OnClipFinished(animator, 0, std::move(a));
+    }
     static void OnClipFinished(Engine::Animator* animator, int32_t layer, std::function<void()> a);
     // Waits for another clip to play on `layer`, then runs `a` one length of that clip later.
     static void OnNextClipFinished(Engine::Animator* animator, std::function<void()> a) {
@@ -35,14 +39,17 @@ public:
     static void OnNextClipFinished(Engine::Animator* animator, int32_t layer, std::function<void()> a);
 
     static Engine::AnimatorOverrideController* GetOverrideController(Engine::RuntimeAnimatorController* ac);
-    static void ReplaceAnimationBy(Engine::AnimatorOverrideController* aoc, const std::string& name, Engine::AnimationClip* clip);
+    static void ReplaceAnimationBy(Engine::AnimatorOverrideController* aoc, const std::string& name,
+                                   Engine::AnimationClip* clip);
     static void ReplaceAllAnimationsBy(Engine::AnimatorOverrideController* aoc, Engine::AnimationClip* clip);
-    static void ReplaceAllAnimationsBy(Engine::AnimatorOverrideController* aoc,
-                                       const std::vector<std::pair<std::string, Engine::AnimationClip*>>& clips);
+    static void ReplaceAllAnimationsBy(
+        Engine::AnimatorOverrideController* aoc,
+        const std::vector<std::pair<std::string, Engine::AnimationClip*>>& clips);
 };
 
 namespace Pelnor::Tools::Extensions::AnimatorUtils {
 // Plays `stateName` from its start, waits a frame, then until the state is left or has played
 // through once (normalised time 1).
-Engine::Routine PlayAndWaitAnimationEnd(Engine::Animator* animator, std::string stateName, int32_t layerIndex);
+Engine::Routine PlayAndWaitAnimationEnd(Engine::Animator* animator, std::string stateName,
+                                        int32_t layerIndex);
 }  // namespace Pelnor::Tools::Extensions::AnimatorUtils

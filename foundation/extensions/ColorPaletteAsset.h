@@ -29,7 +29,9 @@ public:
         explicit ColorPaletteSave(std::string saveName) : name(std::move(saveName)) {}
         ColorPaletteSave(std::string saveName, Platform::Color color, const std::vector<std::string>& names);
 
-        bool AddMaterial(const std::string& materialName) { return AddMaterial(materialName, Platform::Color::white()); }
+        bool AddMaterial(const std::string& materialName) {
+            return AddMaterial(materialName, Platform::Color::white());
+        }
         bool AddMaterial(const std::string& materialName, Platform::Color color);
         bool RemoveMaterial(const std::string& materialName);
         ColorPaletteSave Clone(const std::string& newName) const;
@@ -51,7 +53,8 @@ public:
     bool ApplyCurrentSave();
 
     void CreateSave(const std::string& name, const std::vector<std::string>* names = nullptr);
-    void CreateSave(const std::string& name, Platform::Color color, const std::vector<std::string>* names = nullptr);
+    void CreateSave(const std::string& name, Platform::Color color,
+                    const std::vector<std::string>* names = nullptr);
     void DuplicateCurrentSave(const std::string& name);
     void DeleteCurrentSave();
 

@@ -48,13 +48,27 @@ float Interpolation::Lerp(float t, float from, float to, const InterpolationPara
     return from + (to - from) * f;
 }
 
-float Interpolation::Lin(float t) { return t; }
-float Interpolation::Sin(float t) { return std::sin(t * kPi / 2); }
-float Interpolation::SinOut(float t) { return std::sin(t * kPi / 2); }
-float Interpolation::Cos(float t) { return 1 - std::cos(t * kPi / 2); }
-float Interpolation::Smooth(float t) { return 1 - std::cos(t * kPi / 2); }
-float Interpolation::Exp(float t) { return t * t; }
-float Interpolation::Smoother(float t) { return t * t * t * (t * (6 * t - 15) + 10); }
+float Interpolation::Lin(float t) {
+    return t;
+}
+float Interpolation::Sin(float t) {
+    return std::sin(t * kPi / 2);
+}
+float Interpolation::SinOut(float t) {
+    return std::sin(t * kPi / 2);
+}
+float Interpolation::Cos(float t) {
+    return 1 - std::cos(t * kPi / 2);
+}
+float Interpolation::Smooth(float t) {
+    return 1 - std::cos(t * kPi / 2);
+}
+float Interpolation::Exp(float t) {
+    return t * t;
+}
+float Interpolation::Smoother(float t) {
+    return t * t * t * (t * (6 * t - 15) + 10);
+}
 
 float Interpolation::Boing(float t) {
     float c = std::clamp(t, 0.0f, 1.0f);
@@ -86,7 +100,9 @@ float Interpolation::Swing(float t) {
     return u * u * (4 * u + 3) / 2 + 1;
 }
 
-float Interpolation::SwingIn(float t) { return t * t * (3 * t - 2); }
+float Interpolation::SwingIn(float t) {
+    return t * t * (3 * t - 2);
+}
 float Interpolation::SwingOut(float t) {
     float u = t - 1;
     return u * u * (3 * u + 2) + 1;
@@ -95,9 +111,15 @@ float Interpolation::SwingOut(float t, float rate) {
     float u = t - 1;
     return u * u * ((rate + 1) * u + rate) + 1;
 }
-float Interpolation::Swing4Out(float t) { return SwingOut(t, 4); }
-float Interpolation::Swing6Out(float t) { return SwingOut(t, 6); }
-float Interpolation::Swing8Out(float t) { return SwingOut(t, 8); }
+float Interpolation::Swing4Out(float t) {
+    return SwingOut(t, 4);
+}
+float Interpolation::Swing6Out(float t) {
+    return SwingOut(t, 6);
+}
+float Interpolation::Swing8Out(float t) {
+    return SwingOut(t, 8);
+}
 
 float Interpolation::BounceOut(float t) {
     if (t == 1.0f) return 1;

@@ -12,9 +12,24 @@ namespace Pelnor::Tools::Extensions {
 class Interpolation {
 public:
     enum class Type : int32_t {
-        Lin = 0, Sin = 1, Cos = 2, Exp = 3, Smooth = 4, Smoother = 5, Boing = 6, Circle = 7, Swing = 8,
-        SwingIn = 9, SwingOut = 10, BounceOut = 11, CircleOut = 12, Exp10Out = 13, Swing4Out = 14,
-        SinOut = 15, Swing8Out = 16, Swing6Out = 17,
+        Lin = 0,
+        Sin = 1,
+        Cos = 2,
+        Exp = 3,
+        Smooth = 4,
+        Smoother = 5,
+        Boing = 6,
+        Circle = 7,
+        Swing = 8,
+        SwingIn = 9,
+        SwingOut = 10,
+        BounceOut = 11,
+        CircleOut = 12,
+        Exp10Out = 13,
+        Swing4Out = 14,
+        SinOut = 15,
+        Swing8Out = 16,
+        Swing6Out = 17,
     };
     using InterpolateFunc = std::function<float(float)>;
     struct InterpolationParam {

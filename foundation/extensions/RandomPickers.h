@@ -31,7 +31,9 @@ public:
 
     void Add(double weight, T item) { pool.push_back(Entry{weight, std::move(item)}); }
     void Add(Entry entry) { pool.push_back(std::move(entry)); }
-    void AddRange(const std::vector<Entry>& entries) { pool.insert(pool.end(), entries.begin(), entries.end()); }
+    void AddRange(const std::vector<Entry>& entries) {
+        pool.insert(pool.end(), entries.begin(), entries.end());
+    }
 
     float GetWeightsSum() const {
         double sum = 0;

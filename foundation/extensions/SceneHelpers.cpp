@@ -38,10 +38,13 @@ void ExecuteWithDelay(Engine::Behaviour* mono, float delay, std::function<void()
 
 void Wait(Engine::Behaviour* mono, std::function<bool()> condition, std::function<void()> action) {
     if (!mono) return;
-    mono->StartRoutine(Waiting(Engine::Ref<Engine::SceneObject>(mono->sceneObject()), std::move(condition), std::move(action)));
+    mono->StartRoutine(Waiting(Engine::Ref<Engine::SceneObject>(mono->sceneObject()), std::move(condition),
+                               std::move(action)));
 }
 
-void ForceDestroy(Engine::Component*, Engine::Object* go) { Engine::Destroy(go); }
+void ForceDestroy(Engine::Component*, Engine::Object* go) {
+    Engine::Destroy(go);
+}
 
 Engine::RectTransform* GetRectTransform(const Engine::Component* mono) {
     return mono ? dynamic_cast<Engine::RectTransform*>(mono->transform()) : nullptr;
@@ -53,7 +56,9 @@ namespace Pelnor::Tools::Extensions {
 
 namespace SceneObjectExtensions {
 
-bool IsDestroyed(const Engine::SceneObject* go) { return !Engine::IsAlive(go); }
+bool IsDestroyed(const Engine::SceneObject* go) {
+    return !Engine::IsAlive(go);
+}
 
 std::vector<Engine::SceneObject*> GetChildren(const Engine::SceneObject* go) {
     std::vector<Engine::SceneObject*> out;
@@ -78,23 +83,30 @@ bool IsSceneObject(const Engine::SceneObject* go) {
     return flags != Engine::HideFlags::NotEditable && flags != Engine::HideFlags::HideAndDontSave;
 }
 
-Engine::RectTransform* GetRectTransform(const Engine::SceneObject* go) { return go ? go->rectTransform() : nullptr; }
+Engine::RectTransform* GetRectTransform(const Engine::SceneObject* go) {
+    return go ? go->rectTransform() : nullptr;
+}
 
 std::string GetHierarchyName(const Engine::Transform* t) {
     if (!t) return {};
     std::string name = t->sceneObject()->name();
-    for (const Engine::Transform* p = t->parent(); p; p = p->parent()) name = p->sceneObject()->name() + "." + name;
+    for (const Engine::Transform* p = t->parent(); p; p = p->parent())
+        name = p->sceneObject()->name() + "." + name;
     return name;
 }
 
-std::string GetHierarchyName(const Engine::SceneObject* go) { return go ? GetHierarchyName(go->transform()) : std::string(); }
+std::string GetHierarchyName(const Engine::SceneObject* go) {
+    return go ? GetHierarchyName(go->transform()) : std::string();
+}
 
 }  // namespace SceneObjectExtensions
 
 namespace TransformUtils {
 
 namespace {
-float Keep(float value, float current) { return std::isnan(value) ? current : value; }
+float Keep(float value, float current) {
+    return std::isnan(value) ? current : value;
+}
 }  // namespace
 
 void Reset(Engine::Transform* t) {
@@ -109,9 +121,15 @@ void ApplyFrom(Engine::Transform* dst, const Engine::Transform* src) {
     dst->SetLocalScale(src->localScale());
 }
 
-Vector3 ToVector(Quaternion q) { return q.eulerAngles(); }
-Quaternion ToQuaternion(Vector3 euler) { return Quaternion::Euler(euler); }
-float ToAngle(Vector2 v) { return std::atan2(v.y, v.x) * 57.29578f; }
+Vector3 ToVector(Quaternion q) {
+    return q.eulerAngles();
+}
+Quaternion ToQuaternion(Vector3 euler) {
+    return Quaternion::Euler(euler);
+}
+float ToAngle(Vector2 v) {
+    return std::atan2(v.y, v.x) * 57.29578f;
+}
 
 void SetPosition(Engine::Transform* t, float x, float y, float z) {
     Vector3 p = t->position();
@@ -138,7 +156,9 @@ void SetScale(Engine::Transform* t, float x, float y, float z) {
     t->SetLocalScale({Keep(x, s.x), Keep(y, s.y), Keep(z, s.z)});
 }
 
-void SetAllScale(Engine::Transform* t, float s) { t->SetLocalScale({s, s, s}); }
+void SetAllScale(Engine::Transform* t, float s) {
+    t->SetLocalScale({s, s, s});
+}
 void SetScaleX(Engine::Transform* t, float x) {
     auto s = t->localScale();
     t->SetLocalScale({x, s.y, s.z});
@@ -151,9 +171,15 @@ void SetScaleZ(Engine::Transform* t, float z) {
     auto s = t->localScale();
     t->SetLocalScale({s.x, s.y, z});
 }
-void SetScaleX(Engine::SceneObject* go, float x) { SetScaleX(go->transform(), x); }
-void SetScaleY(Engine::SceneObject* go, float y) { SetScaleY(go->transform(), y); }
-void SetScaleZ(Engine::SceneObject* go, float z) { SetScaleZ(go->transform(), z); }
+void SetScaleX(Engine::SceneObject* go, float x) {
+    SetScaleX(go->transform(), x);
+}
+void SetScaleY(Engine::SceneObject* go, float y) {
+    SetScaleY(go->transform(), y);
+}
+void SetScaleZ(Engine::SceneObject* go, float z) {
+    SetScaleZ(go->transform(), z);
+}
 
 void ForAllChildren(Engine::Transform* t, const std::function<void(Engine::Transform*)>& action) {
     auto children = t->Children();

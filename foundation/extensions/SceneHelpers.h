@@ -14,7 +14,8 @@ namespace Kernix::Tools::Extensions::ComponentExtensions {
 bool IsDestroyed(const Engine::Component* mono);
 // Runs `action` after `delay` seconds (real or scaled) in a routine of `mono`; at once, inside
 // the call, when delay <= 0.
-void ExecuteWithDelay(Engine::Behaviour* mono, float delay, std::function<void()> action, bool usesRealTime = false);
+void ExecuteWithDelay(Engine::Behaviour* mono, float delay, std::function<void()> action,
+                      bool usesRealTime = false);
 // Checks `condition` now and then once a frame while `mono`'s object lives; runs `action` once it
 // holds and the object is still live.
 void Wait(Engine::Behaviour* mono, std::function<bool()> condition, std::function<void()> action);
@@ -52,8 +53,12 @@ using Engine::Vector2;
 using Engine::Vector3;
 void Reset(Engine::Transform* transform);
 void ApplyFrom(Engine::Transform* dst, const Engine::Transform* src);
-inline Vector3 Clone(Vector3 v) { return v; }
-inline Vector2 Clone(Vector2 v) { return v; }
+inline Vector3 Clone(Vector3 v) {
+    return v;
+}
+inline Vector2 Clone(Vector2 v) {
+    return v;
+}
 Vector3 ToVector(Quaternion q);
 Quaternion ToQuaternion(Vector3 euler);
 float ToAngle(Vector2 v);
@@ -74,8 +79,12 @@ void SetScaleZ(Engine::SceneObject* go, float z);
 void ForAllChildren(Engine::Transform* t, const std::function<void(Engine::Transform*)>& action);
 void ForAllChildren(Engine::SceneObject* go, const std::function<void(Engine::Transform*)>& action);
 void DestroyAllChildren(Engine::Transform* t);
-inline Vector3 To3(Vector2 v, float z) { return {v.x, v.y, z}; }
-inline Vector2 To2(Vector3 v) { return {v.x, v.y}; }
+inline Vector3 To3(Vector2 v, float z) {
+    return {v.x, v.y, z};
+}
+inline Vector2 To2(Vector3 v) {
+    return {v.x, v.y};
+}
 Vector3 RandomPointInside(Vector3 bounds);
 void Rescale(Engine::RectTransform* rt, int32_t width, int32_t height, RESCALE_MODE fit);
 Engine::Transform* FindChildWithName(Engine::Transform* t, const std::string& name);

@@ -15,7 +15,9 @@ std::filesystem::path& Folder() {
 }
 }  // namespace
 
-void TemplateFile::SetOutputFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
+void TemplateFile::SetOutputFolder(std::filesystem::path folder) {
+    Folder() = std::move(folder);
+}
 
 std::filesystem::path TemplateFile::OutputFolder() {
     return Folder().empty() ? std::filesystem::path(Engine::Application::persistentDataPath()) : Folder();
@@ -27,7 +29,9 @@ std::string TemplateFile::replace(const std::string& inputFile, const std::strin
     bool escapes = relative.empty() || relative.is_absolute() || relative.has_root_name();
     for (const auto& part : relative)
         if (part == "..") escapes = true;
-    if (escapes) throw Platform::ArgumentException("The output file must be a path inside the output folder", "outputFile");
+    if (escapes)
+        throw Platform::ArgumentException("The output file must be a path inside the output folder",
+                                          "outputFile");
 
     auto text = Engine::Resources::LoadText(inputFile);
     if (!text) throw Platform::IOException("The template resource '" + inputFile + "' was not found");
@@ -37,7 +41,8 @@ std::string TemplateFile::replace(const std::string& inputFile, const std::strin
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << filled)) throw Platform::IOException("The file '" + outputFile + "' could not be written");
+    if (!out || !(out << filled))
+        throw Platform::IOException("The file '" + outputFile + "' could not be written");
     return filled;
 }
 

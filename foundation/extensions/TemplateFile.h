@@ -14,7 +14,8 @@ public:
     // Returns the filled text. Raises ArgumentException for an output path outside the folder and
     // IOException when the resource is missing or the file cannot be written.
     static std::string replace(const std::string& inputFile, const std::string& outputFile,
-                               const Replacements& replacement, const TemplatePredicate& templatePredica = {});
+                               const Replacements& replacement,
+                               const TemplatePredicate& templatePredica = {});
     static void SetOutputFolder(std::filesystem::path folder);
     static std::filesystem::path OutputFolder();
 };

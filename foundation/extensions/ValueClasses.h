@@ -9,7 +9,9 @@ namespace Pelnor::Tools::Class {
 
 namespace RandomUtils {
 // True when successRate is at least a draw from [0, 1] (both ends included).
-inline bool RandomBool(float successRate) { return successRate >= Engine::Random::Range(0.0f, 1.0f); }
+inline bool RandomBool(float successRate) {
+    return successRate >= Engine::Random::Range(0.0f, 1.0f);
+}
 }  // namespace RandomUtils
 
 template <class T>

@@ -1,9 +1,9 @@
 #include "foundation/json/JSONNumber.h"
 
-#include "platform/core/Format.h"
-
 #include <charconv>
 #include <limits>
+
+#include "platform/core/Format.h"
 
 namespace Pelnor::Libs::JSON {
 
@@ -26,7 +26,8 @@ bool ParseSlow(std::string_view text, double& value) {
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") || Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
+    if (Platform::Format::EqualsIgnoreCaseAscii(text, "Infinity") ||
+        Platform::Format::EqualsIgnoreCaseAscii(text, "+Infinity")) {
         value = std::numeric_limits<double>::infinity();
         return true;
     }

@@ -42,7 +42,8 @@ bool ConsoleTagEnablerObject::AreCustomTagsEnabled() {
     return CustomTagsEnabled;
 }
 
-Kernix::Tools::Dictionaries::SerializableDictionary<KernixLog::LogSource, bool> ConsoleTagEnablerObject::GetTags() {
+Kernix::Tools::Dictionaries::SerializableDictionary<KernixLog::LogSource, bool>
+ConsoleTagEnablerObject::GetTags() {
     EnsureList();
     Kernix::Tools::Dictionaries::SerializableDictionary<LogSource, bool> tags;
     for (const auto& entry : *TagsEnabled) tags.Set(entry.source, entry.enabled);
@@ -70,12 +71,14 @@ REFLECT_ENUM(KernixLog::LogType, "Pelnor.Services.UI.ZenthicConsole.KernixLog+Lo
         value(ToString(type), type);
 }
 
-REFLECT_STRUCT(ConsoleTagEnablerObject::TagEnabler, "Pelnor.Services.UI.ZenthicConsole.ConsoleTagEnablerObject+TagEnabler") {
+REFLECT_STRUCT(ConsoleTagEnablerObject::TagEnabler,
+               "Pelnor.Services.UI.ZenthicConsole.ConsoleTagEnablerObject+TagEnabler") {
     field("source", &Self::source);
     field("enabled", &Self::enabled);
 }
 
-REFLECT_TYPE(ConsoleTagEnablerObject, "Pelnor.Services.UI.ZenthicConsole.ConsoleTagEnablerObject", Engine::Asset) {
+REFLECT_TYPE(ConsoleTagEnablerObject, "Pelnor.Services.UI.ZenthicConsole.ConsoleTagEnablerObject",
+             Engine::Asset) {
     field("TagsEnabled", &Self::TagsEnabled);
     field("CustomTagsEnabled", &Self::CustomTagsEnabled);
 }

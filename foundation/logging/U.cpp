@@ -15,11 +15,23 @@ std::string Tagged(std::string_view message, std::string_view tag) {
 }
 }  // namespace
 
-void Log(std::string_view message) { Engine::Debug::Log(message); }
-void Log(std::string_view message, std::string_view tag) { Engine::Debug::Log(Tagged(message, tag)); }
-void LogWarning(std::string_view message) { Engine::Debug::LogWarning(message); }
-void LogWarning(std::string_view message, std::string_view tag) { Engine::Debug::LogWarning(Tagged(message, tag)); }
-void LogError(std::string_view message) { Engine::Debug::LogError(message); }
-void LogError(std::string_view message, std::string_view tag) { Engine::Debug::LogError(Tagged(message, tag)); }
+void Log(std::string_view message) {
+    Engine::Debug::Log(message);
+}
+void Log(std::string_view message, std::string_view tag) {
+    Engine::Debug::Log(Tagged(message, tag));
+}
+void LogWarning(std::string_view message) {
+    Engine::Debug::LogWarning(message);
+}
+void LogWarning(std::string_view message, std::string_view tag) {
+    Engine::Debug::LogWarning(Tagged(message, tag));
+}
+void LogError(std::string_view message) {
+    Engine::Debug::LogError(message);
+}
+void LogError(std::string_view message, std::string_view tag) {
+    Engine::Debug::LogError(Tagged(message, tag));
+}
 
 }  // namespace U

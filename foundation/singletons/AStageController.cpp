@@ -23,19 +23,21 @@ bool StillLoaded(const Engine::Stage* stage) {
 }
 }  // namespace
 
-Platform::Promise<Engine::Transform*> AStageController::LoadStageAsync(const std::string& sceneName, bool mergeScene) {
+Platform::Promise<Engine::Transform*> AStageController::LoadStageAsync(const std::string& sceneName,
+                                                                       bool mergeScene) {
     return LoadStageAsync(sceneName, Platform::Vector3::zero(), mergeScene);
 }
 
 Platform::Promise<Engine::Transform*> AStageController::LoadStageAsync(const std::string& sceneName,
-                                                                       Platform::Vector3 position, bool mergeScene) {
+                                                                       Platform::Vector3 position,
+                                                                       bool mergeScene) {
     Platform::Promise<Engine::Transform*> promise;
     Engine::Stage* wasActive = Engine::Stages::GetActiveStage();
     auto operation = Engine::Stages::LoadStageAsync(sceneName, Engine::LoadStageMode::Additive);
     operation->OnCompleted([promise, wasActive, sceneName, position, mergeScene](Engine::AsyncOperation& op) {
         if (op.failed()) {
-            promise.Reject(Platform::InvalidOperationException("The stage '" + sceneName + "' could not be loaded: " +
-                                                               op.error()));
+            promise.Reject(Platform::InvalidOperationException("The stage '" + sceneName +
+                                                               "' could not be loaded: " + op.error()));
             return;
         }
         Engine::Stage* loaded = LastLoaded(sceneName);

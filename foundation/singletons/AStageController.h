@@ -19,7 +19,8 @@ public:
     // Sets up the stage that has just been loaded.
     virtual void InitStage() = 0;
 
-    static Platform::Promise<Engine::Transform*> LoadStageAsync(const std::string& sceneName, bool mergeScene);
+    static Platform::Promise<Engine::Transform*> LoadStageAsync(const std::string& sceneName,
+                                                                bool mergeScene);
     static Platform::Promise<Engine::Transform*> LoadStageAsync(const std::string& sceneName,
                                                                 Platform::Vector3 position, bool mergeScene);
 };

@@ -6,10 +6,10 @@
 #include "engine/assets/Asset.h"
 #include "platform/reflection/Reflect.h"
 
-#define KERNIX_REFLECT_DICTIONARY(Name)                                                     \
+#define KERNIX_REFLECT_DICTIONARY(Name)                                                   \
     REFLECT_TYPE(Kernix::Tools::Dictionaries::Name, "Kernix.Tools.Dictionaries." #Name) { \
-        field("keys", &Self::keys);                                                         \
-        field("values", &Self::values);                                                     \
+        field("keys", &Self::keys);                                                       \
+        field("values", &Self::values);                                                   \
     }
 
 KERNIX_REFLECT_DICTIONARY(StringBoolDictionary)

@@ -13,8 +13,8 @@ std::string KernixStaticData::Get(const std::string& key, const std::string& def
     return value;
 }
 
-Pelnor::Libs::JSON::JSONNodePtr KernixStaticData::GetJSON(const std::string& key,
-                                                          const Pelnor::Libs::JSON::JSONNodePtr& defaultValue) const {
+Pelnor::Libs::JSON::JSONNodePtr KernixStaticData::GetJSON(
+    const std::string& key, const Pelnor::Libs::JSON::JSONNodePtr& defaultValue) const {
     using Services::UI::ZenthicConsole::KernixLog;
     std::string text;
     if (key.empty() || !data.TryGetValue(key, text)) return defaultValue;
@@ -35,12 +35,17 @@ void KernixStaticData::Set(const std::string& key, const std::string& value) {
     data.Set(key, value);
 }
 
-bool KernixStaticData::hasKey(const std::string& key) const { return data.ContainsKey(key); }
+bool KernixStaticData::hasKey(const std::string& key) const {
+    return data.ContainsKey(key);
+}
 
-void KernixStaticData::Remove(const std::string& key) { data.Remove(key); }
+void KernixStaticData::Remove(const std::string& key) {
+    data.Remove(key);
+}
 
 }  // namespace Pelnor::Tools::KernixData
 
-REFLECT_TYPE(Pelnor::Tools::KernixData::KernixStaticData, "Pelnor.Tools.KernixData.KernixStaticData", Engine::Asset) {
+REFLECT_TYPE(Pelnor::Tools::KernixData::KernixStaticData, "Pelnor.Tools.KernixData.KernixStaticData",
+             Engine::Asset) {
     field("data", &Self::data);
 }

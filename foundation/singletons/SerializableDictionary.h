@@ -31,7 +31,9 @@ template <>
 struct KeyHash<Platform::Color> {
     size_t operator()(const Platform::Color& c) const noexcept {
         // +0 and -0 compare equal, so they must hash alike.
-        auto bits = [](float v) { return static_cast<uint64_t>(std::bit_cast<uint32_t>(v == 0.0f ? 0.0f : v)); };
+        auto bits = [](float v) {
+            return static_cast<uint64_t>(std::bit_cast<uint32_t>(v == 0.0f ? 0.0f : v));
+        };
         uint64_t h = bits(c.r);
         h = h * 0x9E3779B97F4A7C15ull ^ bits(c.g);
         h = h * 0x9E3779B97F4A7C15ull ^ bits(c.b);
@@ -83,7 +85,8 @@ public:
 
     // Adds a new pair; ArgumentException when the key is present.
     void Add(const K& key, V value) {
-        if (ContainsKey(key)) throw Platform::ArgumentException("An item with the same key has already been added.");
+        if (ContainsKey(key))
+            throw Platform::ArgumentException("An item with the same key has already been added.");
         Append(key, std::move(value));
     }
     // Replaces the value of a present key (keeping its place), else adds the pair at the end.

@@ -124,7 +124,8 @@ void GameControllerOneTap::SteadyPlayer() {
 
 // The two waits count frames: the delta time of the frame that starts them already counts, and
 // a wait of 0 or less runs its final step before the starting call returns.
-Engine::Routine GameControllerOneTap::FrameCountedWait(float waitingTime, void (GameControllerOneTap::*finalStep)()) {
+Engine::Routine GameControllerOneTap::FrameCountedWait(float waitingTime,
+                                                       void (GameControllerOneTap::*finalStep)()) {
     float t = 0;
     while (t < waitingTime) {
         t += Engine::Time::deltaTime();

@@ -21,11 +21,21 @@ void Clock::SetManual(int64_t utcMs) {
     manual.store(true, std::memory_order_release);
 }
 
-void Clock::AdvanceMs(int64_t ms) { manualNow.fetch_add(ms, std::memory_order_acq_rel); }
-void Clock::Reset() { manual.store(false, std::memory_order_release); }
-bool Clock::IsManual() { return manual.load(std::memory_order_acquire); }
+void Clock::AdvanceMs(int64_t ms) {
+    manualNow.fetch_add(ms, std::memory_order_acq_rel);
+}
+void Clock::Reset() {
+    manual.store(false, std::memory_order_release);
+}
+bool Clock::IsManual() {
+    return manual.load(std::memory_order_acquire);
+}
 
-ManualClock::ManualClock(int64_t startUtcMs) { Clock::SetManual(startUtcMs); }
-ManualClock::~ManualClock() { Clock::Reset(); }
+ManualClock::ManualClock(int64_t startUtcMs) {
+    Clock::SetManual(startUtcMs);
+}
+ManualClock::~ManualClock() {
+    Clock::Reset();
+}
 
 }  // namespace Platform

@@ -10,7 +10,9 @@ namespace Platform::detail {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -18,7 +20,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 [[noreturn]] void ThrowFormat(std::string_view text, const char* typeName) {
     throw FormatException(std::string(text) + " is not a valid value for " + typeName + ".");
@@ -60,12 +64,18 @@ void ParseIntegerText(std::string_view text, const Culture& culture, const char*
     magnitude = 0;
     for (char c : s) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else ThrowFormat(text, typeName);
-        if (magnitude > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) overflow = true;
-        else magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            ThrowFormat(text, typeName);
+        if (magnitude > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base))
+            overflow = true;
+        else
+            magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
     }
     if (overflow) ThrowOverflow(typeName);
 }
@@ -92,7 +102,8 @@ double ParseFloatingText(std::string_view text, const Culture& culture, const ch
                 }
             }
             ++i;
-        } else if (!seenPoint && !culture.decimalSeparator.empty() && s.substr(i).substr(0, culture.decimalSeparator.size()) == culture.decimalSeparator) {
+        } else if (!seenPoint && !culture.decimalSeparator.empty() &&
+                   s.substr(i).substr(0, culture.decimalSeparator.size()) == culture.decimalSeparator) {
             plain.push_back('.');
             seenPoint = true;
             i += culture.decimalSeparator.size();
@@ -129,7 +140,8 @@ double ParseFloatingText(std::string_view text, const Culture& culture, const ch
     } else if (ec != std::errc() || ptr != plain.data() + plain.size()) {
         ThrowFormat(text, typeName);
     }
-    if (single && std::isfinite(value) && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    if (single && std::isfinite(value) &&
+        std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
         ThrowOverflow(typeName);
     return negative ? -value : value;
 }

@@ -50,14 +50,22 @@ struct TextConverter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_
         }
     }
     static const char* TypeName() {
-        if constexpr (std::is_same_v<T, int8_t>) return "SByte";
-        else if constexpr (std::is_same_v<T, uint8_t>) return "Byte";
-        else if constexpr (std::is_same_v<T, int16_t>) return "Int16";
-        else if constexpr (std::is_same_v<T, uint16_t>) return "UInt16";
-        else if constexpr (std::is_same_v<T, int32_t>) return "Int32";
-        else if constexpr (std::is_same_v<T, uint32_t>) return "UInt32";
-        else if constexpr (std::is_same_v<T, int64_t>) return "Int64";
-        else return "UInt64";
+        if constexpr (std::is_same_v<T, int8_t>)
+            return "SByte";
+        else if constexpr (std::is_same_v<T, uint8_t>)
+            return "Byte";
+        else if constexpr (std::is_same_v<T, int16_t>)
+            return "Int16";
+        else if constexpr (std::is_same_v<T, uint16_t>)
+            return "UInt16";
+        else if constexpr (std::is_same_v<T, int32_t>)
+            return "Int32";
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            return "UInt32";
+        else if constexpr (std::is_same_v<T, int64_t>)
+            return "Int64";
+        else
+            return "UInt64";
     }
 };
 

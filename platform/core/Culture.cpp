@@ -27,7 +27,9 @@ const Culture& Culture::Invariant() {
     return invariant;
 }
 
-const Culture& Culture::Current() { return *CurrentPtr().load(std::memory_order_acquire); }
+const Culture& Culture::Current() {
+    return *CurrentPtr().load(std::memory_order_acquire);
+}
 
 void Culture::SetCurrent(const Culture& culture) {
     std::lock_guard lock(Lock());
@@ -50,6 +52,8 @@ const Culture& Culture::Named(const std::string& name) {
 ScopedCulture::ScopedCulture(const Culture& culture) : previous(Culture::Current()) {
     Culture::SetCurrent(culture);
 }
-ScopedCulture::~ScopedCulture() { Culture::SetCurrent(previous); }
+ScopedCulture::~ScopedCulture() {
+    Culture::SetCurrent(previous);
+}
 
 }  // namespace Platform

@@ -6,7 +6,7 @@
 namespace Platform {
 
 struct Culture {
-    std::string name;                 // "" for the invariant culture, else e.g. "de-DE"
+    std::string name;  // "" for the invariant culture, else e.g. "de-DE"
     std::string decimalSeparator = ".";
     std::string groupSeparator = ",";
     std::string negativeSign = "-";

@@ -19,8 +19,12 @@ Decimal Decimal::FromParts(unsigned __int128 m, int s, bool neg) {
     return d;
 }
 
-Decimal Decimal::MaxValue() { return FromParts(kMaxMantissa, 0, false); }
-Decimal Decimal::MinValue() { return FromParts(kMaxMantissa, 0, true); }
+Decimal Decimal::MaxValue() {
+    return FromParts(kMaxMantissa, 0, false);
+}
+Decimal Decimal::MinValue() {
+    return FromParts(kMaxMantissa, 0, true);
+}
 
 double Decimal::ToDouble() const {
     double v = static_cast<double>(mantissa);

@@ -11,7 +11,8 @@ namespace Platform {
 class Decimal {
 public:
     constexpr Decimal() = default;
-    constexpr Decimal(int64_t v) : mantissa(v < 0 ? -static_cast<__int128>(v) : v), negative(v < 0) {}  // NOLINT
+    constexpr Decimal(int64_t v)
+        : mantissa(v < 0 ? -static_cast<__int128>(v) : v), negative(v < 0) {}  // NOLINT
     // From a mantissa and a scale (value = mantissa / 10^scale); out of range throws OverflowException.
     static Decimal FromParts(unsigned __int128 mantissa, int scale, bool negative);
     static Decimal MaxValue();

@@ -41,9 +41,8 @@ public:
     Delegate() = default;
 
     template <class T>
-    Delegate(T* object, R (T::*member)(A...)) : fn([object, member](A... a) -> R {
-                                                    return (object->*member)(std::forward<A>(a)...);
-                                                }) {
+    Delegate(T* object, R (T::*member)(A...))
+        : fn([object, member](A... a) -> R { return (object->*member)(std::forward<A>(a)...); }) {
         BindMember(object, member);
     }
 

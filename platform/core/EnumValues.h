@@ -10,17 +10,17 @@ namespace Platform {
 template <class T>
 struct EnumValues;  // specialised by PLATFORM_ENUM_VALUES
 
-#define PLATFORM_ENUM_VALUES(Type, ...)                                                     \
-    template <>                                                                             \
-    struct Platform::EnumValues<Type> {                                                     \
-        static const std::vector<Type>& Get() {                                             \
-            static const std::vector<Type> values = [] {                                    \
-                std::vector<Type> v{__VA_ARGS__};                                           \
-                std::sort(v.begin(), v.end());                                              \
-                return v;                                                                   \
-            }();                                                                            \
-            return values;                                                                  \
-        }                                                                                   \
+#define PLATFORM_ENUM_VALUES(Type, ...)                  \
+    template <>                                          \
+    struct Platform::EnumValues<Type> {                  \
+        static const std::vector<Type>& Get() {          \
+            static const std::vector<Type> values = [] { \
+                std::vector<Type> v{__VA_ARGS__};        \
+                std::sort(v.begin(), v.end());           \
+                return v;                                \
+            }();                                         \
+            return values;                               \
+        }                                                \
     }
 
 }  // namespace Platform

@@ -7,7 +7,9 @@ std::string ExceptionTypeName(const std::exception& e) {
     return "System.Exception";
 }
 
-std::string DescribeException(const std::exception& e) { return ExceptionTypeName(e) + ": " + e.what(); }
+std::string DescribeException(const std::exception& e) {
+    return ExceptionTypeName(e) + ": " + e.what();
+}
 
 std::string DescribeException(std::exception_ptr e) {
     if (!e) return "System.Exception: (none)";

@@ -15,11 +15,11 @@ public:
     std::string Message() const { return what(); }
 };
 
-#define PLATFORM_DECLARE_EXCEPTION(Name, Base, FullName, DefaultMessage)         \
-    class Name : public Base {                                                   \
-    public:                                                                      \
+#define PLATFORM_DECLARE_EXCEPTION(Name, Base, FullName, DefaultMessage)              \
+    class Name : public Base {                                                        \
+    public:                                                                           \
         explicit Name(const std::string& message = DefaultMessage) : Base(message) {} \
-        const char* TypeName() const override { return FullName; }               \
+        const char* TypeName() const override { return FullName; }                    \
     };
 
 PLATFORM_DECLARE_EXCEPTION(SystemException, Exception, "System.SystemException", "System error.")
@@ -79,8 +79,9 @@ public:
 
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
-    explicit ArgumentOutOfRangeException(std::string paramName = {},
-                                         const std::string& message = "Specified argument was out of the range of valid values.")
+    explicit ArgumentOutOfRangeException(
+        std::string paramName = {},
+        const std::string& message = "Specified argument was out of the range of valid values.")
         : ArgumentException(message, std::move(paramName)) {}
     const char* TypeName() const override { return "System.ArgumentOutOfRangeException"; }
 };

@@ -149,7 +149,9 @@ struct Digits15 {
     uint64_t hi = EightDigits(static_cast<uint32_t>(q / 100000000));  // 7 digits and a leading 0
     uint64_t lo = EightDigits(static_cast<uint32_t>(q % 100000000));
     // A zero digit is a zero byte, so the zero bytes at the top of a word count the trailing zeros.
-    auto topZeros = [](uint64_t w) { return static_cast<int>(static_cast<unsigned>(std::countl_zero(w)) / 8); };
+    auto topZeros = [](uint64_t w) {
+        return static_cast<int>(static_cast<unsigned>(std::countl_zero(w)) / 8);
+    };
     int count = lo != 0 ? 15 - topZeros(lo) : 7 - topZeros(hi);
     uint64_t first = (hi >> 8 | lo << 56) | kAsciiZeros;
     uint64_t second = lo >> 8 | kAsciiZeros;
@@ -255,7 +257,8 @@ int ExactDigits(double value, int precision, char* digits, int& exponent) {
     char text[kExactDigitsMax + 16] = {};
     out.count = ExactDigits(value, 15, text, out.exponent);
     out.digits.text = 0;
-    for (int i = 15; i >= 0; --i) out.digits.text = out.digits.text << 8 | static_cast<unsigned char>(text[i]);
+    for (int i = 15; i >= 0; --i)
+        out.digits.text = out.digits.text << 8 | static_cast<unsigned char>(text[i]);
     return out;
 }
 
@@ -345,7 +348,9 @@ char* WriteDouble(char* p, double value) {
     return Layout(p, value < 0, d.digits, d.count, d.exponent, 15);
 }
 
-std::string Bool(bool value) { return value ? "True" : "False"; }
+std::string Bool(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string General(double value, int precision, const Culture& culture) {
     if (!std::isfinite(value)) return Special(value);

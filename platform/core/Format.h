@@ -46,16 +46,25 @@ std::string Utf16Prefix(std::string_view utf8, size_t units);
 // type with a ToString() member through it.
 template <class T>
 std::string Text(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) return Bool(value);
-    else if constexpr (std::is_same_v<T, float>) return Single(value);
-    else if constexpr (std::is_floating_point_v<T>) return Double(static_cast<double>(value));
-    else if constexpr (std::is_integral_v<T>) return std::to_string(value);
-    else if constexpr (std::is_convertible_v<const T&, std::string_view>) return std::string(std::string_view(value));
-    else if constexpr (requires { value.ToString(); }) return value.ToString();
+    if constexpr (std::is_same_v<T, bool>)
+        return Bool(value);
+    else if constexpr (std::is_same_v<T, float>)
+        return Single(value);
+    else if constexpr (std::is_floating_point_v<T>)
+        return Double(static_cast<double>(value));
+    else if constexpr (std::is_integral_v<T>)
+        return std::to_string(value);
+    else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+        return std::string(std::string_view(value));
+    else if constexpr (requires { value.ToString(); })
+        return value.ToString();
     else if constexpr (std::is_enum_v<T>) {
-        if constexpr (requires { ToString(value); }) return ToString(value);
-        else return std::to_string(static_cast<long long>(value));
-    } else return {};
+        if constexpr (requires { ToString(value); })
+            return ToString(value);
+        else
+            return std::to_string(static_cast<long long>(value));
+    } else
+        return {};
 }
 
 }  // namespace Platform::Format

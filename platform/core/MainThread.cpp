@@ -31,9 +31,15 @@ void Report(std::exception_ptr e) {
 }
 }  // namespace
 
-void SetCurrentAsMain() { mainId.store(std::this_thread::get_id()); }
-bool IsMain() { return mainId.load() == std::this_thread::get_id(); }
-std::thread::id Id() { return mainId.load(); }
+void SetCurrentAsMain() {
+    mainId.store(std::this_thread::get_id());
+}
+bool IsMain() {
+    return mainId.load() == std::this_thread::get_id();
+}
+std::thread::id Id() {
+    return mainId.load();
+}
 
 void Post(std::function<void()> work) {
     if (!work) return;
@@ -60,7 +66,9 @@ size_t Drain() {
     return batch.size();
 }
 
-bool HasPending() { return pending.load(std::memory_order_acquire); }
+bool HasPending() {
+    return pending.load(std::memory_order_acquire);
+}
 
 void Clear() {
     std::lock_guard l(queueLock);

@@ -22,7 +22,9 @@ constexpr std::array<int8_t, 256> DecodeTable() {
 }
 constexpr auto Table = DecodeTable();
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 }  // namespace
 
 std::string Encode(std::span<const uint8_t> data) {

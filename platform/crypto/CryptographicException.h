@@ -9,7 +9,8 @@ namespace Platform {
 
 class CryptographicException : public SystemException {
 public:
-    explicit CryptographicException(const std::string& message = "Error occurred during a cryptographic operation.")
+    explicit CryptographicException(
+        const std::string& message = "Error occurred during a cryptographic operation.")
         : SystemException(message) {}
     const char* TypeName() const override { return "System.Security.Cryptography.CryptographicException"; }
 };

@@ -9,7 +9,8 @@ namespace Platform::Md5 {
 Digest Hash(std::span<const uint8_t> data) {
     Digest digest{};
     unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_md5(), nullptr) != 1 || size != digest.size())
+    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_md5(), nullptr) != 1 ||
+        size != digest.size())
         throw CryptographicException(WithLibraryError("MD5 is not available"));
     return digest;
 }

@@ -20,7 +20,8 @@ std::vector<uint8_t> DeriveHmacSha1(std::span<const uint8_t> password, std::span
     const char* pass = reinterpret_cast<const char*>(password.empty() ? &empty : password.data());
     const uint8_t* saltData = salt.empty() ? &empty : salt.data();
     if (PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData, static_cast<int>(salt.size()),
-                          static_cast<int>(iterations), EVP_sha1(), static_cast<int>(length), key.data()) != 1)
+                          static_cast<int>(iterations), EVP_sha1(), static_cast<int>(length),
+                          key.data()) != 1)
         throw CryptographicException(WithLibraryError("Key derivation failed"));
     return key;
 }

@@ -59,7 +59,8 @@ bool MacMatches(PKCS12* p12, const std::string& password) {
 }  // namespace
 
 Pkcs12Key Pkcs12Key::Load(std::span<const uint8_t> bytes, std::string_view password) {
-    if (bytes.empty() || bytes.size() > INT_MAX) throw CryptographicException("The PKCS#12 data is empty or too large.");
+    if (bytes.empty() || bytes.size() > INT_MAX)
+        throw CryptographicException("The PKCS#12 data is empty or too large.");
     const unsigned char* cursor = bytes.data();
     std::unique_ptr<PKCS12, Pkcs12Deleter> p12(d2i_PKCS12(nullptr, &cursor, static_cast<long>(bytes.size())));
     if (!p12) throw CryptographicException(WithLibraryError("The data is not a PKCS#12 file"));
@@ -83,7 +84,8 @@ Pkcs12Key Pkcs12Key::Load(std::span<const uint8_t> bytes, std::string_view passw
     ERR_clear_error();
     Pkcs12Key result(key);
     if (!key) throw CryptographicException("The PKCS#12 file holds no private key.");
-    if (EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) throw CryptographicException("The PKCS#12 key is not an RSA key.");
+    if (EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA)
+        throw CryptographicException("The PKCS#12 key is not an RSA key.");
     return result;
 }
 
@@ -97,7 +99,9 @@ Pkcs12Key& Pkcs12Key::operator=(Pkcs12Key&& other) noexcept {
     return *this;
 }
 
-Pkcs12Key::~Pkcs12Key() { EVP_PKEY_free(key); }
+Pkcs12Key::~Pkcs12Key() {
+    EVP_PKEY_free(key);
+}
 
 std::vector<uint8_t> Pkcs12Key::SignSha256(std::span<const uint8_t> data) const {
     if (!key) throw CryptographicException("The key has been moved from.");
@@ -123,9 +127,10 @@ bool Pkcs12Key::VerifySha256(std::span<const uint8_t> data, std::span<const uint
     if (!key) return false;
     std::unique_ptr<EVP_MD_CTX, MdContextDeleter> context(EVP_MD_CTX_new());
     EVP_PKEY_CTX* keyContext = nullptr;
-    bool ok = context && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha256(), nullptr, key) == 1 &&
-              EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) > 0 &&
-              EVP_DigestVerify(context.get(), signature.data(), signature.size(), data.data(), data.size()) == 1;
+    bool ok =
+        context && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha256(), nullptr, key) == 1 &&
+        EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) > 0 &&
+        EVP_DigestVerify(context.get(), signature.data(), signature.size(), data.data(), data.size()) == 1;
     ERR_clear_error();
     return ok;
 }

@@ -10,7 +10,9 @@ namespace Platform {
 
 namespace {
 
-constexpr uint8_t XTime(uint8_t b) { return static_cast<uint8_t>((b << 1) ^ ((b & 0x80) ? 0x1b : 0)); }
+constexpr uint8_t XTime(uint8_t b) {
+    return static_cast<uint8_t>((b << 1) ^ ((b & 0x80) ? 0x1b : 0));
+}
 
 constexpr uint8_t Multiply(uint8_t a, uint8_t b) {
     uint8_t product = 0;
@@ -34,7 +36,8 @@ constexpr Tables MakeTables() {
         uint8_t inv = 0;
         if (x != 0)
             for (int y = 1; y < 256; ++y)
-                if (Multiply(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) inv = static_cast<uint8_t>(y);
+                if (Multiply(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1)
+                    inv = static_cast<uint8_t>(y);
         uint8_t s = inv;
         for (int r = 1; r <= 4; ++r) s ^= static_cast<uint8_t>((inv << r) | (inv >> (8 - r)));
         s ^= 0x63;
@@ -64,7 +67,8 @@ constexpr int Shift[4] = {0, 1, 3, 4};
 using State = std::array<uint8_t, Rijndael256::BlockSize>;  // column-major: byte 4 * c + r
 
 uint32_t SubWord(uint32_t w) {
-    return static_cast<uint32_t>(T.sbox[w >> 24]) << 24 | static_cast<uint32_t>(T.sbox[(w >> 16) & 255]) << 16 |
+    return static_cast<uint32_t>(T.sbox[w >> 24]) << 24 |
+           static_cast<uint32_t>(T.sbox[(w >> 16) & 255]) << 16 |
            static_cast<uint32_t>(T.sbox[(w >> 8) & 255]) << 8 | T.sbox[w & 255];
 }
 
@@ -117,9 +121,11 @@ void InverseMixColumns(State& s) {
 }  // namespace
 
 Rijndael256::Rijndael256(std::span<const uint8_t> key) {
-    if (key.size() != KeySize) throw CryptographicException("Specified key is not a valid size for this algorithm.");
+    if (key.size() != KeySize)
+        throw CryptographicException("Specified key is not a valid size for this algorithm.");
     for (int i = 0; i < Nk; ++i)
-        encryptKey[i] = static_cast<uint32_t>(key[4 * i]) << 24 | static_cast<uint32_t>(key[4 * i + 1]) << 16 |
+        encryptKey[i] = static_cast<uint32_t>(key[4 * i]) << 24 |
+                        static_cast<uint32_t>(key[4 * i + 1]) << 16 |
                         static_cast<uint32_t>(key[4 * i + 2]) << 8 | key[4 * i + 3];
     uint8_t rcon = 1;
     for (size_t i = Nk; i < Words; ++i) {
@@ -134,9 +140,12 @@ Rijndael256::Rijndael256(std::span<const uint8_t> key) {
     }
 }
 
-Rijndael256::~Rijndael256() { OPENSSL_cleanse(encryptKey.data(), sizeof(encryptKey)); }
+Rijndael256::~Rijndael256() {
+    OPENSSL_cleanse(encryptKey.data(), sizeof(encryptKey));
+}
 
-void Rijndael256::EncryptBlock(std::span<const uint8_t, BlockSize> in, std::span<uint8_t, BlockSize> out) const {
+void Rijndael256::EncryptBlock(std::span<const uint8_t, BlockSize> in,
+                               std::span<uint8_t, BlockSize> out) const {
     State s;
     std::memcpy(s.data(), in.data(), BlockSize);
     AddRoundKey(s, &encryptKey[0]);
@@ -151,7 +160,8 @@ void Rijndael256::EncryptBlock(std::span<const uint8_t, BlockSize> in, std::span
     OPENSSL_cleanse(s.data(), s.size());
 }
 
-void Rijndael256::DecryptBlock(std::span<const uint8_t, BlockSize> in, std::span<uint8_t, BlockSize> out) const {
+void Rijndael256::DecryptBlock(std::span<const uint8_t, BlockSize> in,
+                               std::span<uint8_t, BlockSize> out) const {
     State s;
     std::memcpy(s.data(), in.data(), BlockSize);
     AddRoundKey(s, &encryptKey[static_cast<size_t>(Rounds) * Nb]);
@@ -166,9 +176,11 @@ void Rijndael256::DecryptBlock(std::span<const uint8_t, BlockSize> in, std::span
     OPENSSL_cleanse(s.data(), s.size());
 }
 
-std::vector<uint8_t> Rijndael256::EncryptCbc(std::span<const uint8_t> iv, std::span<const uint8_t> plain) const {
+std::vector<uint8_t> Rijndael256::EncryptCbc(std::span<const uint8_t> iv,
+                                             std::span<const uint8_t> plain) const {
     if (iv.size() != BlockSize)
-        throw CryptographicException("Specified initialization vector (IV) does not match the block size for this algorithm.");
+        throw CryptographicException(
+            "Specified initialization vector (IV) does not match the block size for this algorithm.");
     size_t padding = BlockSize - plain.size() % BlockSize;
     std::vector<uint8_t> out(plain.size() + padding);
     if (!plain.empty()) std::memcpy(out.data(), plain.data(), plain.size());
@@ -183,9 +195,11 @@ std::vector<uint8_t> Rijndael256::EncryptCbc(std::span<const uint8_t> iv, std::s
     return out;
 }
 
-std::vector<uint8_t> Rijndael256::DecryptCbc(std::span<const uint8_t> iv, std::span<const uint8_t> cipher) const {
+std::vector<uint8_t> Rijndael256::DecryptCbc(std::span<const uint8_t> iv,
+                                             std::span<const uint8_t> cipher) const {
     if (iv.size() != BlockSize)
-        throw CryptographicException("Specified initialization vector (IV) does not match the block size for this algorithm.");
+        throw CryptographicException(
+            "Specified initialization vector (IV) does not match the block size for this algorithm.");
     if (cipher.empty() || cipher.size() % BlockSize != 0)
         throw CryptographicException("Length of the data to decrypt is invalid.");
     std::vector<uint8_t> out(cipher.size());

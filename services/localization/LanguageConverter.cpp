@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/Object.h"
 #include "engine/core/HostLocal.h"
+#include "engine/core/Object.h"
 
 namespace Pelnor::Services::DevTools::Language {
 

@@ -40,9 +40,9 @@ struct DataLoaderArgs {
     std::optional<std::string> cacheKey{};   // none: nothing is stored
     bool useOrgSlug = true;
     bool useAppSlug = true;
-    bool isList = true;                                // the data is an array (else one object)
+    bool isList = true;                                  // the data is an array (else one object)
     std::optional<std::string> pathInStreamingAssets{};  // the fallback in the static data
-    bool adminUse = false;                             // PostAsAdmin instead of Post
+    bool adminUse = false;                               // PostAsAdmin instead of Post
     bool poolRequest = false;
     bool forceReset = false;
     bool needSDKInitialized = true;

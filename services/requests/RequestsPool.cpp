@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "backend/cloud/MemberController.h"
-#include "engine/core/Object.h"
 #include "engine/core/HostLocal.h"
+#include "engine/core/Object.h"
 #include "foundation/logging/KernixLog.h"
 #include "services/cache/DataCache.h"
 #include "services/requests/PelnorError.h"

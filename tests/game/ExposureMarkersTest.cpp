@@ -15,8 +15,8 @@ TEST(ExposureMarkers, TimingAndRoundSettingsCarryTheClassAndFieldMarkers) {
         std::vector<std::string> fields;
     } cases[] = {
         {Platform::Reflection::TypeOf<GameTimeSettings>(),
-         {"readyTime", "steadyMinTime", "steadyMaxTime", "attackSpanTime", "attackExtraTime", "winnerDelayTime",
-          "winnerCanvasDelay"}},
+         {"readyTime", "steadyMinTime", "steadyMaxTime", "attackSpanTime", "attackExtraTime",
+          "winnerDelayTime", "winnerCanvasDelay"}},
         {Platform::Reflection::TypeOf<RoundsSettings>(), {"rounds"}},
     };
     for (const auto& c : cases) {

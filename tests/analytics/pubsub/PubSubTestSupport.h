@@ -15,8 +15,8 @@
 #include "platform/core/Secrets.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Pkcs12Key.h"
-#include "tests/support/platform/LocalServer.h"
 #include "tests/support/engine/TestHost.h"
+#include "tests/support/platform/LocalServer.h"
 
 namespace PubSubTest {
 

@@ -8,8 +8,8 @@
 #include "foundation/logging/KernixLog.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/backend/FakeBackend.h"
-#include "tests/support/platform/LocalServer.h"
 #include "tests/support/engine/TestHost.h"
+#include "tests/support/platform/LocalServer.h"
 
 using namespace Pelnor::Services::ExternalServices::Location;
 using Pelnor::Services::UI::ZenthicConsole::ConsoleTagEnablerObject;

@@ -39,9 +39,7 @@ struct Consent : ::testing::Test {
     void SetUp() override {
         IdfaAnalytics::SetFinder([this] { return &analytics; });
     }
-    void TearDown() override {
-        idfa.reset();
-    }
+    void TearDown() override { idfa.reset(); }
     // A new launch on a new device: nothing stored, nothing in memory.
     void Relaunch() {
         TearDown();

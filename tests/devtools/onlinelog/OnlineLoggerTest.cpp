@@ -13,8 +13,8 @@
 #include "platform/core/Clock.h"
 #include "platform/device/Device.h"
 #include "services/cache/DataCache.h"
-#include "tests/support/platform/LocalServer.h"
 #include "tests/support/engine/TestHost.h"
+#include "tests/support/platform/LocalServer.h"
 
 using namespace Pelnor::Tools::Runtime;
 using namespace Pelnor::Libs::JSON;

@@ -42,11 +42,11 @@ TEST(Camera, MapsWorldPointsToScreenPixelsAndBack) {
         Vector3 world, screen;
     };
     const std::vector<Case> cases = {
-        {{0, 0, -10}, 5, {0, 0, 0}, {270, 480, 10}},          // the centre of the screen
-        {{0, 0, -10}, 5, {1, 2, 0}, {366, 672, 10}},          // up and right, 96 pixels a unit
-        {{0, 0, -10}, 5, {-2.8125f, -5, 0}, {0, 0, 10}},      // the bottom-left corner
-        {{3, -1, -10}, 5, {3, -1, 4}, {270, 480, 14}},        // the camera moved: its position is the centre
-        {{0, 0, -10}, 10, {1, 2, 0}, {318, 576, 10}},         // twice the size: half the pixels a unit
+        {{0, 0, -10}, 5, {0, 0, 0}, {270, 480, 10}},      // the centre of the screen
+        {{0, 0, -10}, 5, {1, 2, 0}, {366, 672, 10}},      // up and right, 96 pixels a unit
+        {{0, 0, -10}, 5, {-2.8125f, -5, 0}, {0, 0, 10}},  // the bottom-left corner
+        {{3, -1, -10}, 5, {3, -1, 4}, {270, 480, 14}},    // the camera moved: its position is the centre
+        {{0, 0, -10}, 10, {1, 2, 0}, {318, 576, 10}},     // twice the size: half the pixels a unit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "world " << c.world.x << ", " << c.world.y << " size " << c.size);
@@ -66,7 +66,8 @@ TEST(Camera, MapsWorldPointsToScreenPixelsAndBack) {
 TEST(Camera, OrthographicSizeMustBePositiveAndFinite) {
     TestHost host;
     Camera& camera = AddCamera(host, "Main Camera", {0, 0, -10});
-    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (float bad :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         EXPECT_THROW(camera.SetOrthographicSize(bad), Platform::ArgumentOutOfRangeException) << bad;
     EXPECT_FLOAT_EQ(camera.orthographicSize(), 5);
 }

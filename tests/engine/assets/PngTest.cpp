@@ -1,11 +1,10 @@
-#include "engine/assets/Png.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
 #include <random>
 
+#include "engine/assets/Png.h"
 #include "platform/core/Exceptions.h"
 
 using Engine::Png::Image;
@@ -47,7 +46,8 @@ std::vector<uint8_t> WithDeclaredSize(std::vector<uint8_t> file, uint32_t width,
 }
 
 // Writes with the library directly, in a colour model our encoder never produces.
-std::vector<uint8_t> EncodeWithFormat(uint32_t format, int32_t w, int32_t h, const std::vector<uint8_t>& pixels) {
+std::vector<uint8_t> EncodeWithFormat(uint32_t format, int32_t w, int32_t h,
+                                      const std::vector<uint8_t>& pixels) {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
@@ -96,7 +96,8 @@ TEST(Png, TruncatedDamagedAndForeignBytesFailCleanly) {
     auto damaged = file;
     damaged[file.size() / 2] ^= 0x5a;  // inside the compressed data: the chunk checksum fails
     bad.push_back(damaged);
-    for (size_t i = 0; i < bad.size(); ++i) EXPECT_THROW(Engine::Png::Decode(bad[i]), FormatException) << "case " << i;
+    for (size_t i = 0; i < bad.size(); ++i)
+        EXPECT_THROW(Engine::Png::Decode(bad[i]), FormatException) << "case " << i;
 }
 
 TEST(Png, DeclaredSizesBeyondTheLimitsAreRefusedBeforeDecoding) {

@@ -1,9 +1,8 @@
-#include "engine/assets/Texture2D.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/assets/Png.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/log/Debug.h"
 #include "platform/core/Exceptions.h"
 
@@ -19,7 +18,8 @@ std::shared_ptr<Texture2D> Gradient(int32_t w, int32_t h) {
     auto texture = std::make_shared<Texture2D>(w, h);
     std::vector<Color32> pixels;
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) pixels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 255});
+        for (int32_t x = 0; x < w; ++x)
+            pixels.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 255});
     texture->SetPixels32(pixels);
     texture->Apply();
     return texture;
@@ -102,7 +102,8 @@ TEST(Texture2D, PngRoundTripKeepsSizeAndPixels) {
     auto png = texture->EncodeToPNG();
     // The file's first row is the texture's top row.
     auto image = Engine::Png::Decode(png);
-    EXPECT_EQ((std::vector<uint8_t>(image.rgba.begin(), image.rgba.begin() + 4)), (std::vector<uint8_t>{0, 1, 7, 255}));
+    EXPECT_EQ((std::vector<uint8_t>(image.rgba.begin(), image.rgba.begin() + 4)),
+              (std::vector<uint8_t>{0, 1, 7, 255}));
 
     Texture2D loaded(2, 2, TextureFormat::ETC_RGB4);
     ASSERT_TRUE(loaded.LoadImage(png));
@@ -120,8 +121,9 @@ TEST(Texture2D, LoadImageOfBadBytesFailsAndKeepsTheTexture) {
     auto texture = Gradient(3, 3);
     auto before = texture->GetPixels32();
     auto png = Gradient(8, 8)->EncodeToPNG();
-    for (const auto& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{'G', 'I', 'F', '8'},
-                              std::vector<uint8_t>(png.begin(), png.end() - static_cast<std::ptrdiff_t>(png.size() / 3))}) {
+    for (const auto& bytes :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{'G', 'I', 'F', '8'},
+          std::vector<uint8_t>(png.begin(), png.end() - static_cast<std::ptrdiff_t>(png.size() / 3))}) {
         EXPECT_FALSE(texture->LoadImage(bytes));
         EXPECT_EQ(texture->width(), 3);
         EXPECT_EQ(texture->GetPixels32(), before);
@@ -179,8 +181,9 @@ TEST(Sprite, HoldsTextureRectangleAndPivot) {
 TEST(Sprite, RefusesRectanglesOutsideItsTexture) {
     auto texture = Gradient(8, 4);
     EXPECT_THROW(Engine::Sprite::Create(nullptr, {0, 0, 1, 1}, {}), Platform::ArgumentNullException);
-    for (Platform::Rect r : {Platform::Rect{0, 0, 9, 4}, {-1, 0, 2, 2}, {0, 0, 0, 4}, {6, 3, 3, 2},
-                             {0, 0, std::nanf(""), 1}})
+    for (Platform::Rect r :
+         {Platform::Rect{0, 0, 9, 4}, {-1, 0, 2, 2}, {0, 0, 0, 4}, {6, 3, 3, 2}, {0, 0, std::nanf(""), 1}})
         EXPECT_THROW(Engine::Sprite::Create(texture, r, {}), Platform::ArgumentOutOfRangeException);
-    EXPECT_THROW(Engine::Sprite::Create(texture, {0, 0, 8, 4}, {}, 0.0f), Platform::ArgumentOutOfRangeException);
+    EXPECT_THROW(Engine::Sprite::Create(texture, {0, 0, 8, 4}, {}, 0.0f),
+                 Platform::ArgumentOutOfRangeException);
 }

@@ -19,7 +19,8 @@ using Platform::Rect;
 
 namespace {
 
-std::shared_ptr<Texture2D> Filled(int32_t w, int32_t h, Color32 colour, TextureFormat format = TextureFormat::RGBA32) {
+std::shared_ptr<Texture2D> Filled(int32_t w, int32_t h, Color32 colour,
+                                  TextureFormat format = TextureFormat::RGBA32) {
     auto texture = std::make_shared<Texture2D>(w, h, format);
     texture->SetPixels32(std::vector<Color32>(static_cast<size_t>(w) * h, colour));
     texture->Apply();
@@ -31,7 +32,8 @@ std::vector<Color32> ReadBack(RenderTexture* target) {
     RenderTexture* previous = RenderTexture::active();
     RenderTexture::SetActive(target);
     Texture2D copy(target->width(), target->height());
-    copy.ReadPixels(Rect{0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())}, 0, 0);
+    copy.ReadPixels(Rect{0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())}, 0,
+                    0);
     RenderTexture::SetActive(previous);
     return copy.GetPixels32();
 }
@@ -40,7 +42,8 @@ std::vector<Color32> ReadBack(RenderTexture* target) {
 std::shared_ptr<Shader> TintShader() {
     return std::make_shared<Shader>("Test/Tint", [](const Material& m, const Texture&, RenderTexture& dest) {
         Texture2D fill(dest.width(), dest.height());
-        fill.SetPixels(std::vector<Color>(static_cast<size_t>(dest.width()) * dest.height(), m.GetColor("_Color")));
+        fill.SetPixels(
+            std::vector<Color>(static_cast<size_t>(dest.width()) * dest.height(), m.GetColor("_Color")));
         Graphics::Blit(&fill, &dest);
     });
 }
@@ -61,8 +64,12 @@ class RecordingEffect : public Behaviour {
 public:
     std::vector<std::pair<RenderTexture*, RenderTexture*>> calls;
     std::shared_ptr<Material> material;
-    void OnEnable() override { GetComponent<Camera>()->AddImageHook(Camera::ImageHook(this, &RecordingEffect::OnRenderImage)); }
-    void OnDisable() override { GetComponent<Camera>()->RemoveImageHook(Camera::ImageHook(this, &RecordingEffect::OnRenderImage)); }
+    void OnEnable() override {
+        GetComponent<Camera>()->AddImageHook(Camera::ImageHook(this, &RecordingEffect::OnRenderImage));
+    }
+    void OnDisable() override {
+        GetComponent<Camera>()->RemoveImageHook(Camera::ImageHook(this, &RecordingEffect::OnRenderImage));
+    }
     void OnRenderImage(RenderTexture* source, RenderTexture* destination) {
         calls.emplace_back(source, destination);
         Graphics::Blit(source, destination, material.get());
@@ -76,14 +83,16 @@ TEST(Graphics, BlitCopiesAnyTextureAndReadPixelsGivesAReadableCopy) {
     auto compressed = Filled(4, 4, {10, 20, 30, 255}, TextureFormat::PVRTC_RGB4);
     compressed->SetPixel(3, 3, Color::white());
     compressed->Apply(false, true);
-    RenderTexture* temp = RenderTexture::GetTemporary(4, 4, 0, RenderTextureFormat::Default, RenderTextureReadWrite::Linear);
+    RenderTexture* temp =
+        RenderTexture::GetTemporary(4, 4, 0, RenderTextureFormat::Default, RenderTextureReadWrite::Linear);
     Graphics::Blit(compressed.get(), temp);
     EXPECT_EQ(RenderTexture::active(), temp) << "Blit makes its destination active";
     Texture2D copy(2, 2);
     copy.ReadPixels(Rect{2, 2, 2, 2}, 0, 0);
     copy.Apply();
-    EXPECT_EQ(copy.GetPixels32(), (std::vector<Color32>{{10, 20, 30, 255}, {10, 20, 30, 255}, {10, 20, 30, 255},
-                                                       {255, 255, 255, 255}}));
+    EXPECT_EQ(copy.GetPixels32(),
+              (std::vector<Color32>{
+                  {10, 20, 30, 255}, {10, 20, 30, 255}, {10, 20, 30, 255}, {255, 255, 255, 255}}));
     EXPECT_THROW(copy.ReadPixels(Rect{3, 3, 2, 2}, 0, 0), Platform::ArgumentOutOfRangeException);
     EXPECT_THROW(copy.ReadPixels(Rect{0, 0, 2, 2}, 1, 0), Platform::ArgumentOutOfRangeException);
     EXPECT_THROW(copy.ReadPixels(Rect{0, 0, std::nanf(""), 1}, 0, 0), Platform::ArgumentOutOfRangeException);
@@ -140,7 +149,8 @@ TEST(Material, IsABagOfNamedParametersInFirstSetOrder) {
     EXPECT_EQ(material.GetVector("_Origin"), (Platform::Vector4{0.5f, 0.75f, 0, 0}));
     EXPECT_EQ(material.GetColor("_DissolveColor"), Color::red());
     EXPECT_EQ(material.GetTexture("_Mask"), mask);
-    EXPECT_EQ(material.PropertyNames(), (std::vector<std::string>{"_Progress", "_Origin", "_DissolveColor", "_Mask"}));
+    EXPECT_EQ(material.PropertyNames(),
+              (std::vector<std::string>{"_Progress", "_Origin", "_DissolveColor", "_Mask"}));
     // Absent or of another kind: neutral values.
     EXPECT_EQ(material.GetFloat("_Origin"), 0.0f);
     EXPECT_EQ(material.GetFloat("_Missing"), 0.0f);

@@ -64,7 +64,8 @@ TEST(Stages, MergeAndKeepAcrossSingleLoads) {
     Engine::Stages::LoadStage(101, Engine::LoadStageMode::Additive);
     auto* kept = Engine::SceneObject::Create("persistent");
     Engine::DontDestroyOnLoad(kept);
-    Engine::Stages::MergeStages(Engine::Stages::GetStageByName("Arena"), Engine::Stages::GetStageByName("Menu"));
+    Engine::Stages::MergeStages(Engine::Stages::GetStageByName("Arena"),
+                                Engine::Stages::GetStageByName("Menu"));
     EXPECT_EQ(Engine::Stages::stageCount(), 1);
     EXPECT_EQ(Engine::Stages::GetStageByName("Menu")->rootCount(), 2);
 

@@ -53,7 +53,8 @@ TEST(Touch, FingerDownArrivesInTheNextFramesInputPhaseInOrder) {
 TEST(Touch, AFingerGoesDownAgainOnlyAfterItLifted) {
     TestHost host;
     std::vector<std::string> seen;
-    Touch::onFingerDown().Subscribe([&](const Finger& f) { seen.push_back("down " + std::to_string(f.index)); });
+    Touch::onFingerDown().Subscribe(
+        [&](const Finger& f) { seen.push_back("down " + std::to_string(f.index)); });
     Touch::onFingerUp().Subscribe([&](const Finger& f) {
         seen.push_back("up " + std::to_string(static_cast<int>(f.screenPosition.x)) + " from " +
                        std::to_string(static_cast<int>(f.startScreenPosition.x)));

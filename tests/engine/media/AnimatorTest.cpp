@@ -124,7 +124,8 @@ TEST(Animator, EventCallsTheNamedMethodAtItsTime) {
     EXPECT_TRUE(rig.fighter->calls.empty());
     rig.host.Advance(0.1);
     ASSERT_EQ(rig.fighter->calls, (std::vector<std::string>{"HitEffect"}));
-    EXPECT_NEAR(rig.fighter->times[0] - start, 0.5f, 1.0f / 60 + 1e-4) << "in the frame the clip reaches 0.5 s";
+    EXPECT_NEAR(rig.fighter->times[0] - start, 0.5f, 1.0f / 60 + 1e-4)
+        << "in the frame the clip reaches 0.5 s";
 
     // The clip ends, the exit-time transition goes back to Idle, and the hit is not repeated.
     rig.host.Advance(1.0);
@@ -141,10 +142,11 @@ TEST(Animator, EventsAtTheStartEndAndEachLoop) {
     rig.controller->AddState("Loop", loop);
     rig.animator->Play("Loop", 0, 0);
     rig.host.RunFrames(1);
-    EXPECT_EQ(rig.fighter->calls, (std::vector<std::string>{"HideTime"})) << "an event at 0 fires as the state starts";
+    EXPECT_EQ(rig.fighter->calls, (std::vector<std::string>{"HideTime"}))
+        << "an event at 0 fires as the state starts";
     rig.host.Advance(1.0 - 1.0 / 60);  // 1 s after the start: two loops
-    EXPECT_EQ(rig.fighter->calls,
-              (std::vector<std::string>{"HideTime", "Shout:ha", "Weigh:3", "HideTime", "Shout:ha", "Weigh:3", "HideTime"}));
+    EXPECT_EQ(rig.fighter->calls, (std::vector<std::string>{"HideTime", "Shout:ha", "Weigh:3", "HideTime",
+                                                            "Shout:ha", "Weigh:3", "HideTime"}));
 }
 
 TEST(Animator, EventWithoutAReceiverIsLoggedAsAnError) {

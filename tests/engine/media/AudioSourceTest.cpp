@@ -22,7 +22,8 @@ class RecordingOutput : public Engine::AudioOutput {
 public:
     std::vector<std::string> lines;
     void StartVoice(uint64_t, const AudioClip& clip, bool loop, float volume) override {
-        lines.push_back("start " + clip.name() + (loop ? " loop " : " ") + std::to_string(static_cast<int>(volume * 100)));
+        lines.push_back("start " + clip.name() + (loop ? " loop " : " ") +
+                        std::to_string(static_cast<int>(volume * 100)));
     }
     void StopVoice(uint64_t) override { lines.push_back("stop"); }
     void SetVoiceVolume(uint64_t, float volume) override {
@@ -119,8 +120,8 @@ TEST(AudioSource, MuteAndVolumeReachTheOutput) {
     EXPECT_EQ(music.volume(), 1.0f);
     music.SetClip(Clip("other", 1.0f));  // a new clip stops the old one
     EXPECT_FALSE(music.isPlaying());
-    EXPECT_EQ(out.output.lines,
-              (std::vector<std::string>{"start menu loop 100", "volume 0", "volume 100", "volume 100", "stop"}));
+    EXPECT_EQ(out.output.lines, (std::vector<std::string>{"start menu loop 100", "volume 0", "volume 100",
+                                                          "volume 100", "stop"}));
 }
 
 TEST(AudioSource, DisabledSourcesDoNotPlayAndDeactivationStops) {
@@ -236,8 +237,10 @@ TEST(AudioClip, LoadsAFileOrAResourceNamedAfterItsStem) {
     std::filesystem::create_directories(host.TempDir() / "resources" / "Sounds");
     auto path = host.TempDir() / "resources" / "Sounds" / "readyDrums.wav";
     auto bytes = Wav(1, 1, 1000, 16, std::vector<uint8_t>(1000, 0));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    for (AudioClip* clip : {AudioClip::LoadWav(path), AudioClip::Load("Sounds/readyDrums"), AudioClip::Load("Sounds/readyDrums.wav")}) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (AudioClip* clip : {AudioClip::LoadWav(path), AudioClip::Load("Sounds/readyDrums"),
+                            AudioClip::Load("Sounds/readyDrums.wav")}) {
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->name(), "readyDrums");
         EXPECT_FLOAT_EQ(clip->length(), 0.5f);

@@ -28,7 +28,8 @@ SpritePtr Frame(const std::string& name) {
 // shows two frames over 0.5 s and stays on the last; Die has no frames of its own.
 struct FighterRig {
     TestHost host;
-    SpritePtr idle0 = Frame("idle0"), idle1 = Frame("idle1"), attack0 = Frame("attack0"), attack1 = Frame("attack1");
+    SpritePtr idle0 = Frame("idle0"), idle1 = Frame("idle1"), attack0 = Frame("attack0"),
+              attack1 = Frame("attack1");
     Engine::Animator* animator = nullptr;
     SpriteRenderer* body = nullptr;
     AnimationClip* attack = nullptr;

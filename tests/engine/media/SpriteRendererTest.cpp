@@ -43,15 +43,16 @@ TEST(SpriteRenderer, BoundsFollowPivotScaleAndMirroring) {
         bool mirroredX, mirroredY;
     };
     const std::vector<Case> cases = {
-        {{1, 1, 1}, false, false, {0.5f, 2, 2, 1}, false, false},    // a quarter of the width left of the pivot
-        {{2, 3, 1}, false, false, {0, 2, 4, 3}, false, false},       // scaled about the pivot
-        {{-1, 1, 1}, false, false, {-0.5f, 2, 2, 1}, true, false},   // mirrored: three quarters on the left
-        {{1, 1, 1}, true, false, {-0.5f, 2, 2, 1}, true, false},     // flipX mirrors the same way
-        {{-1, 1, 1}, true, false, {0.5f, 2, 2, 1}, false, false},    // both undo each other
-        {{1, 1, 1}, false, true, {0.5f, 1, 2, 1}, false, true},      // flipY hangs it below the pivot
+        {{1, 1, 1}, false, false, {0.5f, 2, 2, 1}, false, false},  // a quarter of the width left of the pivot
+        {{2, 3, 1}, false, false, {0, 2, 4, 3}, false, false},     // scaled about the pivot
+        {{-1, 1, 1}, false, false, {-0.5f, 2, 2, 1}, true, false},  // mirrored: three quarters on the left
+        {{1, 1, 1}, true, false, {-0.5f, 2, 2, 1}, true, false},    // flipX mirrors the same way
+        {{-1, 1, 1}, true, false, {0.5f, 2, 2, 1}, false, false},   // both undo each other
+        {{1, 1, 1}, false, true, {0.5f, 1, 2, 1}, false, true},     // flipY hangs it below the pivot
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale.x << "," << c.scale.y << " flip " << c.flipX << c.flipY);
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale.x << "," << c.scale.y << " flip " << c.flipX << c.flipY);
         object.transform()->SetLocalScale(c.scale);
         body.SetFlipX(c.flipX);
         body.SetFlipY(c.flipY);

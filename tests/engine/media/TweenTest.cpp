@@ -40,7 +40,9 @@ TEST(Tween, CallbackCanChainTheNextTween) {
     std::vector<float> ends;
     Tween::Scale(&circle, Vector3{1, 1, 1}, 0.4f).SetOnComplete([&] {
         ends.push_back(Engine::Time::time());
-        Tween::Scale(&circle, Vector3{0, 0, 0}, 0.3f).SetOnComplete([&] { ends.push_back(Engine::Time::time()); });
+        Tween::Scale(&circle, Vector3{0, 0, 0}, 0.3f).SetOnComplete([&] {
+            ends.push_back(Engine::Time::time());
+        });
     });
     host.Advance(0.8);
     ASSERT_EQ(ends.size(), 2u);
@@ -89,7 +91,8 @@ TEST(Tween, CancelStopsWithOrWithoutTheCallbackAndNullIsRefused) {
     Tween::Scale(&square, Vector3{2, 2, 2}, 0.5f).SetOnComplete([&] { ++completed; });
     Tween::Cancel(&square, true);
     EXPECT_EQ(completed, 1);
-    EXPECT_THROW(Tween::Scale(static_cast<Engine::SceneObject*>(nullptr), Vector3{}, 1), Platform::ArgumentNullException);
+    EXPECT_THROW(Tween::Scale(static_cast<Engine::SceneObject*>(nullptr), Vector3{}, 1),
+                 Platform::ArgumentNullException);
 }
 
 TEST(Tween, ZeroDurationEndsAtTheFirstStep) {

@@ -49,10 +49,16 @@ struct CountedFile {
     sqlite3_file base;
     sqlite3_file* real;  // the real file's state follows this struct
 };
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CountedFile*>(f)->real; }
+sqlite3_file* Real(sqlite3_file* f) {
+    return reinterpret_cast<CountedFile*>(f)->real;
+}
 
-int FileClose(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-int FileRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return Real(f)->pMethods->xRead(Real(f), buf, n, off); }
+int FileClose(sqlite3_file* f) {
+    return Real(f)->pMethods->xClose(Real(f));
+}
+int FileRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+    return Real(f)->pMethods->xRead(Real(f), buf, n, off);
+}
 int FileWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     BeforeOperation();
     return Real(f)->pMethods->xWrite(Real(f), buf, n, off);
@@ -65,19 +71,33 @@ int FileSync(sqlite3_file* f, int flags) {
     BeforeOperation();
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
-int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
-int FileLock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
-int FileUnlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
-int FileCheckLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
-int FileSectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-int FileDevice(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int FileLock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xLock(Real(f), level);
+}
+int FileUnlock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int FileCheckLock(sqlite3_file* f, int* out) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
+int FileSectorSize(sqlite3_file* f) {
+    return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int FileDevice(sqlite3_file* f) {
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
 
 // Version 1 methods: no shared memory and no memory mapping, which a rollback journal needs not.
-const sqlite3_io_methods countedMethods = {1,         FileClose,     FileRead,  FileWrite,  FileTruncate,
-                                           FileSync,  FileSize,      FileLock,  FileUnlock, FileCheckLock,
-                                           FileControl, FileSectorSize, FileDevice, nullptr, nullptr,
-                                           nullptr,   nullptr,       nullptr,   nullptr};
+const sqlite3_io_methods countedMethods = {1,           FileClose,      FileRead,   FileWrite,  FileTruncate,
+                                           FileSync,    FileSize,       FileLock,   FileUnlock, FileCheckLock,
+                                           FileControl, FileSectorSize, FileDevice, nullptr,    nullptr,
+                                           nullptr,     nullptr,        nullptr,    nullptr};
 
 int VfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* f = reinterpret_cast<CountedFile*>(file);
@@ -104,8 +124,12 @@ void InstallCountingLayer() {
     sqlite3_vfs_register(&countedVfs, 1);
 }
 
-std::string Key(int i) { return "key" + std::to_string(i); }
-std::string NewKey(int i) { return "new" + std::to_string(i); }
+std::string Key(int i) {
+    return "key" + std::to_string(i);
+}
+std::string NewKey(int i) {
+    return "new" + std::to_string(i);
+}
 
 // The last completed save: every key, its type chosen by its number.
 void WriteOld() {
@@ -211,7 +235,8 @@ TEST(PrefsCrash, AKillDuringSaveLeavesTheOldOrTheNewStateWhole) {
     const int64_t total = -RunKilledChild(host.TempDir() / "dry.db", INT64_MAX);
     ASSERT_GT(total, 3) << "the save did not complete";
 
-    const std::set<int64_t> killPoints = {1, 2, total / 4, total / 2, 3 * total / 4, total - 1, total, total + 1};
+    const std::set<int64_t> killPoints = {1,         2,     total / 4, total / 2, 3 * total / 4,
+                                          total - 1, total, total + 1};
     int oldSeen = 0, newSeen = 0;
     for (int64_t at : killPoints) {
         SCOPED_TRACE("killed before file operation " + std::to_string(at) + " of " + std::to_string(total));
@@ -230,7 +255,8 @@ TEST(PrefsCrash, AKillDuringSaveLeavesTheOldOrTheNewStateWhole) {
         newSeen += fromNew.empty();
         Prefs::Close();
         for (auto& e : fs::directory_iterator(dir))
-            EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << "nothing was moved aside";
+            EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos)
+                << "nothing was moved aside";
         if (at == 1) {
             EXPECT_TRUE(fromOld.empty()) << "killed before it wrote anything";
         }

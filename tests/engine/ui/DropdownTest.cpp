@@ -92,7 +92,8 @@ TEST(Dropdown, CaptionImageShowsTheChosenOptionsSprite) {
     DropdownScreen s;
     auto texture = std::make_shared<Texture2D>(8, 8);
     auto sprite = Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f});
-    auto& icon = UiDriver::CreateBox("Icon", s.ui.Find("Canvas/Target"), {0, 0, 60, 60})->AddComponent<Image>();
+    auto& icon =
+        UiDriver::CreateBox("Icon", s.ui.Find("Canvas/Target"), {0, 0, 60, 60})->AddComponent<Image>();
     s.dropdown->SetCaptionImage(&icon);
     s.dropdown->AddOptions(std::vector<Dropdown::OptionData>{{"with icon", sprite}});
     EXPECT_FALSE(icon.enabled());  // the first option has no picture

@@ -25,7 +25,9 @@ Button& AddButton(SceneObject* parent, const std::string& name, Rect rect, int& 
 // Records the drag events it hears.
 class DragProbe : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
-    void OnBeginDrag(PointerEventData& e) override { log += "begin@" + std::to_string(int(e.position.x)) + " "; }
+    void OnBeginDrag(PointerEventData& e) override {
+        log += "begin@" + std::to_string(int(e.position.x)) + " ";
+    }
     void OnDrag(PointerEventData& e) override { log += "drag@" + std::to_string(int(e.position.x)) + " "; }
     void OnEndDrag(PointerEventData&) override { log += "end"; }
     std::string log;

@@ -13,14 +13,17 @@ using namespace Engine;
 using namespace Engine::UI;
 
 namespace {
-LayoutElement& Sized(SceneObject* parent, const std::string& name, float preferredWidth, float preferredHeight) {
+LayoutElement& Sized(SceneObject* parent, const std::string& name, float preferredWidth,
+                     float preferredHeight) {
     auto& e = UiDriver::CreateBox(name, parent, {0, 0, 10, 10})->AddComponent<LayoutElement>();
     e.SetPreferredWidth(preferredWidth);
     e.SetPreferredHeight(preferredHeight);
     return e;
 }
 
-Rect ScreenRectOf(const SceneObject* o) { return o->rectTransform()->ScreenRect(); }
+Rect ScreenRectOf(const SceneObject* o) {
+    return o->rectTransform()->ScreenRect();
+}
 }  // namespace
 
 TEST(LayoutGroup, VerticalStacksChildrenByPreferredHeightFromTheTop) {
@@ -106,14 +109,26 @@ TEST(GridLayoutGroup, FillsRowsFromTheStartCorner) {
         float preferredHeight;
     };
     const Case cases[] = {
-        {GridLayoutGroup::Constraint::Flexible, GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
-         {220, 400, 100, 100}, 210},  // 3 per row at 330 wide: end of the first row
-        {GridLayoutGroup::Constraint::FixedColumnCount, GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
-         {0, 290, 100, 100}, 320},  // 2 per row: third starts row two
-        {GridLayoutGroup::Constraint::Flexible, GridLayoutGroup::Corner::UpperRight, GridLayoutGroup::Axis::Horizontal,
-         {0, 400, 100, 100}, 210},  // filled from the right: the first row's leftmost
-        {GridLayoutGroup::Constraint::FixedRowCount, GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Vertical,
-         {110, 400, 100, 100}, 210},  // 2 per column: third starts column two
+        {GridLayoutGroup::Constraint::Flexible,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Horizontal,
+         {220, 400, 100, 100},
+         210},  // 3 per row at 330 wide: end of the first row
+        {GridLayoutGroup::Constraint::FixedColumnCount,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Horizontal,
+         {0, 290, 100, 100},
+         320},  // 2 per row: third starts row two
+        {GridLayoutGroup::Constraint::Flexible,
+         GridLayoutGroup::Corner::UpperRight,
+         GridLayoutGroup::Axis::Horizontal,
+         {0, 400, 100, 100},
+         210},  // filled from the right: the first row's leftmost
+        {GridLayoutGroup::Constraint::FixedRowCount,
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Vertical,
+         {110, 400, 100, 100},
+         210},  // 2 per column: third starts column two
     };
     for (const auto& c : cases) {
         TestHost host;

@@ -18,13 +18,15 @@ TEST(TextMetrics, WrapsAtTheLastBlankThatFits) {
     // Font size 10: 5 pixels a character.
     const Case cases[] = {
         {"", 50, {""}},
-        {"hello world", 0, {"hello world"}},          // no width: no wrapping
-        {"hello world", 55, {"hello world"}},         // exactly fits
-        {"hello world", 50, {"hello", "world"}},      // the overflowing blank is dropped
+        {"hello world", 0, {"hello world"}},      // no width: no wrapping
+        {"hello world", 55, {"hello world"}},     // exactly fits
+        {"hello world", 50, {"hello", "world"}},  // the overflowing blank is dropped
         {"hello big world", 45, {"hello big", "world"}},
-        {"abcdefghij", 25, {"abcde", "fghij"}},       // a word wider than the line breaks
-        {"one\ntwo\n", 100, {"one", "two", ""}},      // a trailing break starts an empty line
-        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 10, {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}},  // never splits UTF-8
+        {"abcdefghij", 25, {"abcde", "fghij"}},   // a word wider than the line breaks
+        {"one\ntwo\n", 100, {"one", "two", ""}},  // a trailing break starts an empty line
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         10,
+         {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}},  // never splits UTF-8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

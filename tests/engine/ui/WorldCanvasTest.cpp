@@ -61,7 +61,8 @@ TEST(WorldCanvas, LaysOutInCanvasUnitsAndIsHitWhereTheCameraShowsIt) {
     EXPECT_EQ(label.canvas->rectTransform()->rect().size(), (Vector2{200, 100}));
     // Centre (2, 1) -> (270 + 192, 480 + 96); 200 x 100 canvas units -> 192 x 96 pixels.
     ExpectRect(canvas->pixelRect(), {366, 528, 192, 96});
-    ExpectRect(label.canvas->transform()->Find("Button")->sceneObject()->rectTransform()->ScreenRect(), {462, 552, 96, 48});
+    ExpectRect(label.canvas->transform()->Find("Button")->sceneObject()->rectTransform()->ScreenRect(),
+               {462, 552, 96, 48});
 
     EXPECT_EQ(ui.Under({510, 576}), "TimeCanvas/Button");
     EXPECT_EQ(ui.Under({400, 576}), "");  // on the canvas, not on the button
@@ -97,7 +98,8 @@ TEST(WorldCanvas, OverlayCanvasesSortAboveAndTakeTheHitFirst) {
     SceneObject* hud = UiDriver::CreateCanvas("Hud", -5);  // a lower order still draws above the world
     Label label({0, 0, 0});
     host.RunFrames(1);
-    EXPECT_EQ(Canvas::SortedCanvases(), (std::vector<Canvas*>{label.canvas->GetComponent<Canvas>(), hud->GetComponent<Canvas>()}));
+    EXPECT_EQ(Canvas::SortedCanvases(),
+              (std::vector<Canvas*>{label.canvas->GetComponent<Canvas>(), hud->GetComponent<Canvas>()}));
 
     UiDriver::CreateBox("Cover", hud, {0, 0, 540, 960})->AddComponent<Image>();
     host.RunFrames(1);

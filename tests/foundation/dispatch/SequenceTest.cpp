@@ -1,5 +1,3 @@
-#include "foundation/dispatch/Sequence.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
+#include "foundation/dispatch/Sequence.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
 #include "tests/foundation/logging/LogCapture.h"
@@ -113,7 +112,8 @@ TEST(Sequence, StopLetsThePassFinishWhileStopNowSkipsTheRest) {
             .AddAction([&] { log.push_back("c"); });
         seq->RunRepeat(3, 0, 0);
         h.host.RunFrames(10);
-        EXPECT_EQ(log, now ? (std::vector<std::string>{"a", "b"}) : (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(log,
+                  now ? (std::vector<std::string>{"a", "b"}) : (std::vector<std::string>{"a", "b", "c"}));
         EXPECT_FALSE(seq->IsRunning());
     }
 }
@@ -198,7 +198,8 @@ TEST(Sequence, DelaysWaitScaledOrRealTimeAndConditions) {
     h.host.Advance(1.1);
     EXPECT_EQ(log, (std::vector<std::string>{"real"}));
     h.host.Advance(1.5);
-    EXPECT_EQ(log, (std::vector<std::string>{"real"})) << "one scaled second takes two real ones at half speed";
+    EXPECT_EQ(log, (std::vector<std::string>{"real"}))
+        << "one scaled second takes two real ones at half speed";
     h.host.Advance(0.6);
     EXPECT_EQ(log, (std::vector<std::string>{"real", "scaled"}));
     h.host.RunFrames(3);
@@ -225,7 +226,8 @@ TEST(Sequence, AFailingStepEndsTheRunAndTheSequenceCanRunAgain) {
     auto seq = Sequence::Create();
     seq->AddAction([&] {
            if (fail) throw std::runtime_error("step failed");
-       }).AddAction([&] { ++after; });
+       })
+        .AddAction([&] { ++after; });
     seq->Run(0);
     EXPECT_TRUE(log.Contains("step failed", Engine::EngineLogType::Exception));
     EXPECT_FALSE(seq->IsRunning());

@@ -16,8 +16,12 @@ struct Shield : Engine::Asset {
 };
 }  // namespace BundleTest
 
-REFLECT_TYPE(BundleTest::Sword, "BundleTest.Sword", Engine::Asset) { field("damage", &Self::damage); }
-REFLECT_TYPE(BundleTest::Shield, "BundleTest.Shield", Engine::Asset) { field("armour", &Self::armour); }
+REFLECT_TYPE(BundleTest::Sword, "BundleTest.Sword", Engine::Asset) {
+    field("damage", &Self::damage);
+}
+REFLECT_TYPE(BundleTest::Shield, "BundleTest.Shield", Engine::Asset) {
+    field("armour", &Self::armour);
+}
 
 namespace ABE = Pelnor::Tools::Extensions::AssetBundleExtensions;
 

@@ -28,9 +28,9 @@ TEST(Easings, LinearAndUnknownReturnProgressAndBackCurvesOvershoot) {
 
 TEST(Interpolation, CurvesLerpAndTable) {
     using T = Interpolation::Type;
-    for (T t : {T::Lin, T::Sin, T::Cos, T::Exp, T::Smooth, T::Smoother, T::Boing, T::Circle, T::Swing, T::SwingIn,
-                T::SwingOut, T::BounceOut, T::CircleOut, T::Exp10Out, T::Swing4Out, T::SinOut, T::Swing8Out,
-                T::Swing6Out}) {
+    for (T t : {T::Lin, T::Sin, T::Cos, T::Exp, T::Smooth, T::Smoother, T::Boing, T::Circle, T::Swing,
+                T::SwingIn, T::SwingOut, T::BounceOut, T::CircleOut, T::Exp10Out, T::Swing4Out, T::SinOut,
+                T::Swing8Out, T::Swing6Out}) {
         EXPECT_NEAR(Interpolation::Interpolate(t, 0), 0, 1e-4) << static_cast<int>(t);
         EXPECT_NEAR(Interpolation::Interpolate(t, 1), 1, 1e-4) << static_cast<int>(t);
     }

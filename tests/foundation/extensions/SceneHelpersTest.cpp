@@ -24,11 +24,13 @@ TEST(ComponentExtensions, DelayedAndConditionalCalls) {
     host.Advance(0.2);
     EXPECT_EQ(ran, 2);
 
-    CE::Wait(&mono, [] { return true; }, [&] { ++ran; });
+    CE::Wait(
+        &mono, [] { return true; }, [&] { ++ran; });
     EXPECT_EQ(ran, 3) << "a condition that already holds runs the action at once";
 
     bool flag = false;
-    CE::Wait(&mono, [&] { return flag; }, [&] { ++ran; });
+    CE::Wait(
+        &mono, [&] { return flag; }, [&] { ++ran; });
     Engine::Destroy(mono.sceneObject());
     host.RunFrames(1);
     flag = true;

@@ -71,7 +71,8 @@ TEST(StringExtensions, FollowsTheCurrentCulture) {
     Platform::ScopedCulture german(Platform::Culture::Named("de-DE"));
     EXPECT_DOUBLE_EQ(SE::Parse<double>("1,5"), 1.5);
     double d = 0;
-    EXPECT_FALSE(SE::TryParse<double>("1.5", d)) << "'.' is the group separator here, not allowed in the float style";
+    EXPECT_FALSE(SE::TryParse<double>("1.5", d))
+        << "'.' is the group separator here, not allowed in the float style";
     Platform::Decimal m;
     EXPECT_TRUE(SE::TryParse<Platform::Decimal>("1.234,5", m));
     EXPECT_EQ(m.ToString(Platform::Culture::Invariant()), "1234.5");

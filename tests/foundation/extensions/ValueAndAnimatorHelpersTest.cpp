@@ -17,15 +17,17 @@ TEST(ValueExtension, IntTweenReportsZeroFirstAndEndsOnTargetInRealTime) {
     std::vector<int32_t> steps;
     int finished = 0;
     Engine::Time::SetTimeScale(0);  // real time: runs on at a time scale of 0
-    VE::IncrementTo(0, 10, 1.0f, [&](int32_t v) { steps.push_back(v); }, [&] { ++finished; },
-                    VE::EasingFunctions::QuadraticEaseIn);
+    VE::IncrementTo(
+        0, 10, 1.0f, [&](int32_t v) { steps.push_back(v); }, [&] { ++finished; },
+        VE::EasingFunctions::QuadraticEaseIn);
     host.Advance(1.5);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), 0);
     EXPECT_EQ(steps.back(), 10);
     EXPECT_EQ(finished, 1);
     for (size_t i = 1; i < steps.size(); ++i) EXPECT_LE(steps[i - 1], steps[i]);
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), 10), 1) << "the truncated eased values stay below 10 until the end";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 10), 1)
+        << "the truncated eased values stay below 10 until the end";
 }
 
 TEST(ValueExtension, ZeroDurationReportsOnlyTheTarget) {
@@ -93,7 +95,8 @@ TEST(AnimatorControllerExtensions, OverridesByBaseClipName) {
     EXPECT_EQ(aoc->Get("long"), nullptr);
     AnimatorControllerExtensions::ReplaceAnimationBy(aoc, "long", replacement);
     EXPECT_EQ(aoc->Get("long"), replacement);
-    AnimatorControllerExtensions::ReplaceAllAnimationsBy(aoc, {{"short", replacement}, {"short", rig.longClip}});
+    AnimatorControllerExtensions::ReplaceAllAnimationsBy(aoc,
+                                                         {{"short", replacement}, {"short", rig.longClip}});
     EXPECT_EQ(aoc->Get("short"), rig.longClip) << "a later entry for the same name wins";
 }
 

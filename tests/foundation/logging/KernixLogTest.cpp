@@ -1,16 +1,14 @@
-#include "foundation/logging/KernixLog.h"
-
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <fstream>
-
 #include "engine/assets/Resources.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
+#include "foundation/logging/KernixLog.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/engine/TestHost.h"
 
@@ -57,29 +55,49 @@ TEST_F(KernixLog, WhatEachFormPrintsUnderTheSwitches) {
         {"untagged error is an info line, off by default", none, [] { KLog::LogError("boom"); }, {}},
         {"untagged warning too", none, [] { KLog::LogWarning("careful"); }, {}},
         {"untagged exception too", none, [] { KLog::LogError(std::runtime_error("bad")); }, {}},
-        {"source error always prints", none, [] { KLog::LogError(LogSource::Shop, "boom"); },
+        {"source error always prints",
+         none,
+         [] { KLog::LogError(LogSource::Shop, "boom"); },
          {{"[shop]: boom", EngineLogType::Error}}},
-        {"source warning always prints", none, [] { KLog::LogWarning(LogSource::Web, "slow"); },
+        {"source warning always prints",
+         none,
+         [] { KLog::LogWarning(LogSource::Web, "slow"); },
          {{"[web]: slow", EngineLogType::Warning}}},
-        {"custom-tag error always prints", customOff, [] { KLog::LogError("net", "down"); },
+        {"custom-tag error always prints",
+         customOff,
+         [] { KLog::LogError("net", "down"); },
          {{"[net]: down", EngineLogType::Error}}},
         {"source info is off by default", none, [] { KLog::Log(LogSource::Ads, "a"); }, {}},
-        {"message with extras under Kernix", kernixOn, [] { KLog::Log(LogSource::Kernix, "x", 1, 2); },
+        {"message with extras under Kernix",
+         kernixOn,
+         [] { KLog::Log(LogSource::Kernix, "x", 1, 2); },
          {{"[kernix]: x 1 2", EngineLogType::Log}}},
-        {"untagged non-text message with extras", kernixOn, [] { KLog::Log(7, 1, 2); },
+        {"untagged non-text message with extras",
+         kernixOn,
+         [] { KLog::Log(7, 1, 2); },
          {{"[kernix]: 7 1 2", EngineLogType::Log}}},
-        {"untagged warning under Kernix is info", kernixOn, [] { KLog::LogWarning("careful"); },
+        {"untagged warning under Kernix is info",
+         kernixOn,
+         [] { KLog::LogWarning("careful"); },
          {{"[kernix]: careful", EngineLogType::Log}}},
-        {"untagged exception prints its message alone", kernixOn,
-         [] { KLog::LogError(std::runtime_error("bad")); }, {{"[kernix]: bad", EngineLogType::Log}}},
+        {"untagged exception prints its message alone",
+         kernixOn,
+         [] { KLog::LogError(std::runtime_error("bad")); },
+         {{"[kernix]: bad", EngineLogType::Log}}},
         {"custom tag on", none, [] { KLog::Log("net", "up"); }, {{"[net]: up", EngineLogType::Log}}},
         {"custom tag off", customOff, [] { KLog::Log("net", "up"); }, {}},
         {"empty custom tag is untagged (off)", none, [] { KLog::Log("", "up"); }, {}},
-        {"empty custom tag is untagged (on)", kernixOn, [] { KLog::Log(std::string(), "up"); },
+        {"empty custom tag is untagged (on)",
+         kernixOn,
+         [] { KLog::Log(std::string(), "up"); },
          {{"[kernix]: up", EngineLogType::Log}}},
-        {"all tags on", [](ConsoleTagEnablerObject& t) { t.SetAllTags(true); },
-         [] { KLog::Log(LogSource::Ads, "a"); }, {{"[ads]: a", EngineLogType::Log}}},
-        {"text forms of extras", kernixOn, [] { KLog::Log(LogSource::Kernix, "v", true, 0.1f, 0.25, LogSource::GDPR); },
+        {"all tags on",
+         [](ConsoleTagEnablerObject& t) { t.SetAllTags(true); },
+         [] { KLog::Log(LogSource::Ads, "a"); },
+         {{"[ads]: a", EngineLogType::Log}}},
+        {"text forms of extras",
+         kernixOn,
+         [] { KLog::Log(LogSource::Kernix, "v", true, 0.1f, 0.25, LogSource::GDPR); },
          {{"[kernix]: v True 0.1 0.25 GDPR", EngineLogType::Log}}},
     };
     for (const auto& c : cases) {
@@ -134,8 +152,9 @@ TEST_F(KernixLog, TheSwitchesComeFromTheShippedAssetOrAFreshOne) {
     ConsoleTagEnablerObject* fresh = KLog::consoleTagEnablerObject();
     EXPECT_EQ(KLog::consoleTagEnablerObject(), fresh) << "made once";
 
-    WriteResource("Console/ConsoleTagEnablerObject.json",
-                  R"({"TagsEnabled": [{"source": "Kernix", "enabled": true}, {"source": "Web", "enabled": false}],
+    WriteResource(
+        "Console/ConsoleTagEnablerObject.json",
+        R"({"TagsEnabled": [{"source": "Kernix", "enabled": true}, {"source": "Web", "enabled": false}],
                       "CustomTagsEnabled": false})");
     Engine::Resources::UnloadAll();  // a new run: the asset is read at the first line
     KLog::LogError("untagged");
@@ -151,15 +170,20 @@ TEST_F(KernixLog, TheShippedAssetReadsCleanly) {
     ASSERT_NE(shipped, nullptr);
     EXPECT_FALSE(log.Contains("Resources:", EngineLogType::Error));
     ASSERT_TRUE(shipped->TagsEnabled.has_value());
-    EXPECT_EQ(shipped->GetTags().Count(), static_cast<size_t>(KLog::LogSourceCount)) << "one switch per source";
+    EXPECT_EQ(shipped->GetTags().Count(), static_cast<size_t>(KLog::LogSourceCount))
+        << "one switch per source";
     Engine::Resources::SetRoot(host.TempDir() / "resources");
 }
 
 // Bool switches take a bool only, and a source is never text.
 template <class T>
-concept SetTagAccepts = requires(ConsoleTagEnablerObject& o, T v) { o.SetTag(LogSource::Ads, v); };
+concept SetTagAccepts = requires(ConsoleTagEnablerObject& o, T v) {
+    o.SetTag(LogSource::Ads, v);
+};
 template <class T>
-concept CheckAccepts = requires(T v) { KLog::CheckIfTagIsEnabled(LogSource::Ads, v); };
+concept CheckAccepts = requires(T v) {
+    KLog::CheckIfTagIsEnabled(LogSource::Ads, v);
+};
 static_assert(SetTagAccepts<bool>);
 static_assert(!SetTagAccepts<const char*>);
 static_assert(!SetTagAccepts<int>);

@@ -1,11 +1,10 @@
-#include "foundation/singletons/AStageController.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "engine/core/Stage.h"
+#include "foundation/singletons/AStageController.h"
 #include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Runtime::AStageController;
@@ -41,7 +40,9 @@ struct Outcome {
 
 Outcome Await(TestHost& host, const Platform::Promise<Engine::Transform*>& promise) {
     Outcome out;
-    promise.Then([&](Engine::Transform* t) { out.root = t; }).Catch([&](const std::exception& e) { out.error = e.what(); });
+    promise.Then([&](Engine::Transform* t) { out.root = t; }).Catch([&](const std::exception& e) {
+        out.error = e.what();
+    });
     host.RunFrames(2);
     return out;
 }

@@ -1,5 +1,3 @@
-#include "foundation/singletons/AssetSingleton.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "foundation/singletons/AssetSingleton.h"
 #include "platform/reflection/Reflect.h"
 #include "tests/support/engine/TestHost.h"
 
@@ -26,7 +25,9 @@ struct LoadedSettings : CountedAsset<LoadedSettings> {};
 REFLECT_TYPE(Pelnor::Test::NowhereSettings, "Pelnor.Test.NowhereSettings", Engine::Asset) {
     field("label", &Self::label);
 }
-REFLECT_TYPE(Pelnor::Test::RootSettings, "Pelnor.Test.RootSettings", Engine::Asset) { field("label", &Self::label); }
+REFLECT_TYPE(Pelnor::Test::RootSettings, "Pelnor.Test.RootSettings", Engine::Asset) {
+    field("label", &Self::label);
+}
 REFLECT_TYPE(Pelnor::Test::FolderSettings, "Pelnor.Test.FolderSettings", Engine::Asset) {
     field("label", &Self::label);
 }

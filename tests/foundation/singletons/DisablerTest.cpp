@@ -1,8 +1,7 @@
-#include "foundation/singletons/Disabler.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Stage.h"
+#include "foundation/singletons/Disabler.h"
 #include "tests/support/engine/TestHost.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "foundation/singletons/KernixStaticData.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/json/JSONObject.h"
+#include "foundation/singletons/KernixStaticData.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/engine/TestHost.h"
 
@@ -17,7 +16,8 @@ struct KernixStaticData : ::testing::Test {
     TestHost host;
     void SetUp() override {
         auto file = host.TempDir() / "resources" / "KernixStaticData.json";
-        std::ofstream(file) << R"({"data": {"keys": ["Texts/title", "", "Texts/empty"], "values": ["Duel", "x", ""]}})";
+        std::ofstream(file)
+            << R"({"data": {"keys": ["Texts/title", "", "Texts/empty"], "values": ["Duel", "x", ""]}})";
     }
 };
 

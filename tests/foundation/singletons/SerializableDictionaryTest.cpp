@@ -1,5 +1,3 @@
-#include "foundation/singletons/SerializableDictionary.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "foundation/singletons/Dictionaries.h"
+#include "foundation/singletons/SerializableDictionary.h"
 #include "foundation/singletons/ValueEvents.h"
 #include "platform/core/Exceptions.h"
 #include "tests/support/engine/TestHost.h"
@@ -28,7 +27,8 @@ TEST(SerializableDictionary, KeepsInsertionOrderThroughReplaceAndRemove) {
     map.Set("a", "1");
     map.Set("b", "2");
     map.Set("a", "one");
-    EXPECT_EQ(KeysInOrder(map), (std::vector<std::string>{"c", "a", "b"})) << "a replaced value keeps its place";
+    EXPECT_EQ(KeysInOrder(map), (std::vector<std::string>{"c", "a", "b"}))
+        << "a replaced value keeps its place";
     EXPECT_EQ(map.At("a"), "one");
 
     EXPECT_TRUE(map.Remove("c"));
@@ -90,7 +90,8 @@ TEST(SerializableDictionary, ColourAndObjectKeys) {
 
 // The named types are the generic map and event with nothing added.
 static_assert(std::is_base_of_v<SerializableDictionary<std::string, std::string>, StringStringDictionary>);
-static_assert(std::is_base_of_v<SerializableDictionary<Engine::Transform*, Platform::Vector3>, TransformVector3Dictionary>);
+static_assert(std::is_base_of_v<SerializableDictionary<Engine::Transform*, Platform::Vector3>,
+                                TransformVector3Dictionary>);
 static_assert(std::is_base_of_v<Platform::Event<bool>, Kernix::Tools::Extensions::BoolValueEvent>);
 static_assert(std::is_base_of_v<Platform::Event<std::vector<Engine::Component*>>,
                                 Kernix::Tools::Extensions::ListComponentValueEvent>);

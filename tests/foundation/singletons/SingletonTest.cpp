@@ -1,7 +1,6 @@
-#include "foundation/singletons/Singleton.h"
-
 #include <gtest/gtest.h>
 
+#include "foundation/singletons/Singleton.h"
 
 namespace {
 

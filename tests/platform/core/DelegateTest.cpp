@@ -11,7 +11,9 @@ struct Listener {
 };
 
 int freeCalls = 0;
-void FreeHandler(int v) { freeCalls += v; }
+void FreeHandler(int v) {
+    freeCalls += v;
+}
 
 TEST(Delegate, SameMemberOfSameObjectIsHeldOnceAndRemovedByEqualDelegate) {
     Platform::Event<int> ev;

@@ -1,17 +1,21 @@
-#include "platform/crypto/Base64.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "platform/core/Exceptions.h"
+#include "platform/crypto/Base64.h"
 
 using namespace Platform;
 
 TEST(Base64, EncodesTheRfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : cases) {
         EXPECT_EQ(Base64::Encode(std::string_view(plain)), encoded);

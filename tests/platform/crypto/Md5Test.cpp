@@ -1,9 +1,9 @@
-#include "platform/crypto/Md5.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+
+#include "platform/crypto/Md5.h"
 
 using namespace Platform;
 
@@ -14,5 +14,6 @@ TEST(Md5, MatchesKnownDigests) {
         return std::string(buffer);
     };
     EXPECT_EQ(hex(Md5::Hash("")), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(hex(Md5::Hash("The quick brown fox jumps over the lazy dog")), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(hex(Md5::Hash("The quick brown fox jumps over the lazy dog")),
+              "9e107d9d372bb6826bd81d3542a419d6");
 }

@@ -1,10 +1,9 @@
-#include "platform/crypto/Pbkdf2.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/crypto/Pbkdf2.h"
 
 namespace {
 std::string Hex(const std::vector<uint8_t>& bytes) {
@@ -16,7 +15,9 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     }
     return out;
 }
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 }  // namespace
 
 TEST(Pbkdf2, MatchesTheRfc6070Vectors) {
@@ -37,7 +38,8 @@ TEST(Pbkdf2, MatchesTheRfc6070Vectors) {
         {"pass\0word"s, "sa\0lt"s, 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Hex(Platform::Pbkdf2::DeriveHmacSha1(c.password, Bytes(c.salt), c.iterations, c.length)), c.expected)
+        EXPECT_EQ(Hex(Platform::Pbkdf2::DeriveHmacSha1(c.password, Bytes(c.salt), c.iterations, c.length)),
+                  c.expected)
             << c.password << " / " << c.iterations;
 }
 
@@ -46,5 +48,6 @@ TEST(Pbkdf2, TextAndBytePasswordsAgreeAndZeroIterationsIsRefused) {
     EXPECT_EQ(Platform::Pbkdf2::DeriveHmacSha1("pässword", salt, 10, 32),
               Platform::Pbkdf2::DeriveHmacSha1(std::span<const uint8_t>(Bytes("pässword")), salt, 10, 32));
     EXPECT_EQ(Platform::Pbkdf2::DeriveHmacSha1("", {}, 1, 32).size(), 32u);
-    EXPECT_THROW(Platform::Pbkdf2::DeriveHmacSha1("password", salt, 0, 32), Platform::ArgumentOutOfRangeException);
+    EXPECT_THROW(Platform::Pbkdf2::DeriveHmacSha1("password", salt, 0, 32),
+                 Platform::ArgumentOutOfRangeException);
 }

@@ -1,5 +1,3 @@
-#include "platform/crypto/Pkcs12Key.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <random>
 
 #include "platform/crypto/CryptographicException.h"
+#include "platform/crypto/Pkcs12Key.h"
 
 namespace fs = std::filesystem;
 using Platform::CryptographicException;
@@ -29,12 +28,17 @@ protected:
         dir = new fs::path(fs::temp_directory_path() / ("duel-p12-" + std::to_string(rd())));
         fs::create_directories(*dir);
         std::string d = dir->string();
-        std::string script = "cd '" + d + "' && "
-            "openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -subj /CN=duel-test -days 2 "
+        std::string script =
+            "cd '" + d +
+            "' && "
+            "openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -subj /CN=duel-test "
+            "-days 2 "
             ">/dev/null 2>&1 && openssl pkey -in key.pem -pubout -out pub.pem >/dev/null 2>&1 && "
-            "openssl pkcs12 -export -inkey key.pem -in cert.pem -out key.p12 -passout pass:" + Password + " >/dev/null 2>&1 && "
-            "openssl pkcs12 -export -legacy -inkey key.pem -in cert.pem -out legacy.p12 -passout pass:" + Password +
-            " >/dev/null 2>&1";
+            "openssl pkcs12 -export -inkey key.pem -in cert.pem -out key.p12 -passout pass:" +
+            Password +
+            " >/dev/null 2>&1 && "
+            "openssl pkcs12 -export -legacy -inkey key.pem -in cert.pem -out legacy.p12 -passout pass:" +
+            Password + " >/dev/null 2>&1";
         ready = std::system(script.c_str()) == 0;
     }
     static void TearDownTestSuite() {
@@ -48,10 +52,11 @@ protected:
     static bool OpensslVerifies(const std::string& data, const std::vector<uint8_t>& signature) {
         std::ofstream(*dir / "data.bin", std::ios::binary) << data;
         std::ofstream(*dir / "sig.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(signature.data()), static_cast<std::streamsize>(signature.size()));
+            .write(reinterpret_cast<const char*>(signature.data()),
+                   static_cast<std::streamsize>(signature.size()));
         std::string d = dir->string();
-        std::string cmd = "openssl dgst -sha256 -verify '" + d + "/pub.pem' -signature '" + d + "/sig.bin' '" + d +
-                          "/data.bin' >/dev/null 2>&1";
+        std::string cmd = "openssl dgst -sha256 -verify '" + d + "/pub.pem' -signature '" + d +
+                          "/sig.bin' '" + d + "/data.bin' >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0;
     }
 
@@ -88,8 +93,9 @@ TEST_F(Pkcs12KeyFiles, WrongPasswordAndDamagedBytesFail) {
     } catch (const CryptographicException& e) {
         EXPECT_EQ(std::string(e.what()).find("secret-guess"), std::string::npos);
     }
-    EXPECT_THROW(Pkcs12Key::Load(std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), Password),
-                 CryptographicException);
+    EXPECT_THROW(
+        Pkcs12Key::Load(std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), Password),
+        CryptographicException);
     EXPECT_THROW(Pkcs12Key::Load(ReadFile(*dir / "cert.pem"), Password), CryptographicException);
     EXPECT_THROW(Pkcs12Key::Load({}, Password), CryptographicException);
 }

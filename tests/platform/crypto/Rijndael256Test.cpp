@@ -1,11 +1,10 @@
-#include "platform/crypto/Rijndael256.h"
-
 #include <gtest/gtest.h>
 #include <mcrypt.h>
 
 #include <random>
 
 #include "platform/crypto/CryptographicException.h"
+#include "platform/crypto/Rijndael256.h"
 
 using Platform::CryptographicException;
 using Platform::Rijndael256;
@@ -22,7 +21,8 @@ Bytes RandomBytes(std::mt19937& rng, size_t n) {
 
 // The reference: the same cipher from an independent library, over text we pad ourselves.
 Bytes ReferenceCbc(const Bytes& key, const Bytes& iv, Bytes text, bool encrypt) {
-    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+    MCRYPT td =
+        mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
     if (td == MCRYPT_FAILED) throw std::runtime_error("reference cipher unavailable");
     Bytes ivCopy = iv;
     Bytes keyCopy = key;
@@ -90,7 +90,11 @@ TEST(Rijndael256, RejectsBadKeysIvsLengthsAndPadding) {
     Bytes sealed = cipher.EncryptCbc(iv, Bytes{'h', 'e', 'l', 'l', 'o'});
     EXPECT_THROW(Rijndael256(Bytes(32, 8)).DecryptCbc(iv, sealed), CryptographicException);
     // Handcrafted final blocks: a zero pad byte, a pad longer than the block, an inconsistent pad.
-    for (Bytes last : {Bytes(32, 0), Bytes(32, 33), [] { Bytes b(32, 4); b[29] = 5; return b; }()}) {
+    for (Bytes last : {Bytes(32, 0), Bytes(32, 33), [] {
+                           Bytes b(32, 4);
+                           b[29] = 5;
+                           return b;
+                       }()}) {
         Bytes forged = Platform::Rijndael256(key).EncryptCbc(iv, last);
         forged.resize(32);  // drop the padding block, so `last` is what decryption sees as padding
         EXPECT_THROW(cipher.DecryptCbc(iv, forged), CryptographicException);

@@ -1,6 +1,6 @@
-#include "platform/crypto/SecureRandom.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/crypto/SecureRandom.h"
 
 using namespace Platform;
 

@@ -24,7 +24,7 @@ TEST(Device, CallsAreRecordedAndTheBrowserLineHidesTheAddress) {
     D::Vibrator::Vibrate({0, 10, 20}, {}, -1);
     D::Browser::OpenURL("https://example.test/?token=secret");
     EXPECT_EQ(D::Record::Take(), (std::vector<std::string>{"Vibrate 40", "VibratePattern 0,10,20 repeat -1",
-                                                             "OpenURL https://example.test/?token=secret"}));
+                                                           "OpenURL https://example.test/?token=secret"}));
     for (const auto& line : q.logged) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
@@ -34,12 +34,13 @@ TEST(Device, DesktopAnswersAndTestOverrides) {
     D::InstalledApps::SetCanOpen("fb://", true);
     EXPECT_TRUE(D::InstalledApps::CanOpenURL("fb://profile"));
     bool answered = false;
-    D::Identity::RequestAdvertisingIdentifierAsync([&](const std::string& id, bool tracking, const std::string& error) {
-        answered = true;
-        EXPECT_TRUE(id.empty());
-        EXPECT_FALSE(tracking);
-        EXPECT_FALSE(error.empty());
-    });
+    D::Identity::RequestAdvertisingIdentifierAsync(
+        [&](const std::string& id, bool tracking, const std::string& error) {
+            answered = true;
+            EXPECT_TRUE(id.empty());
+            EXPECT_FALSE(tracking);
+            EXPECT_FALSE(error.empty());
+        });
     EXPECT_TRUE(answered);
     std::string got;
     D::DeepLinks::Activated().Subscribe([&](std::string url) { got = url; });

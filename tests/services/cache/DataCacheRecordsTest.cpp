@@ -4,11 +4,11 @@
 
 #include <thread>
 
+#include "engine/core/Host.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/logging/ConsoleTagEnablerObject.h"
 #include "foundation/logging/KernixLog.h"
-#include "engine/core/Host.h"
 #include "platform/core/Clock.h"
 #include "services/cache/DataCache.h"
 #include "tests/foundation/logging/LogCapture.h"
@@ -51,12 +51,18 @@ void Restart() {
     DataCache::ResetForTests();
 }
 
-std::string Stored(const std::string& key) { return Prefs::GetString(key, "<absent>"); }
+std::string Stored(const std::string& key) {
+    return Prefs::GetString(key, "<absent>");
+}
 
-JSONArrayPtr Array(std::string_view text) { return JSON::Parse(text).AsArray(); }
+JSONArrayPtr Array(std::string_view text) {
+    return JSON::Parse(text).AsArray();
+}
 
 // The dispatcher exists from the game's start, so work handed to it runs at the next frame.
-void StartDispatcher() { Pelnor::Tools::Runtime::MainThreadExecutor::initMainThread(false); }
+void StartDispatcher() {
+    Pelnor::Tools::Runtime::MainThreadExecutor::initMainThread(false);
+}
 
 // Runs `work` on another thread and waits for it.
 template <class F>
@@ -86,7 +92,8 @@ TEST(DataCacheRecords, ExpiredRecordIsStillHandedOut) {
     TestHost host;
     Platform::ManualClock clock;
     DataCache::CacheJSONArray("news", Array("[1,2]"), 10, TIME_UNIT::Seconds);
-    EXPECT_EQ(Stored("news"), R"({"data":[1,2],"lifetime":10000,"date":)" + std::to_string(clock.Now()) + "}");
+    EXPECT_EQ(Stored("news"),
+              R"({"data":[1,2],"lifetime":10000,"date":)" + std::to_string(clock.Now()) + "}");
     clock.AdvanceMs(9999);
     EXPECT_EQ(DataCache::GetJSONArray("news").ToString(), "[1,2]");
 
@@ -155,7 +162,8 @@ TEST(DataCacheRecords, CorruptRecordIsLoggedAndRemoved) {
         LogCapture log;
         EXPECT_EQ(DataCache::GetJSONArray("bad"), nullptr);
         bool logged = false;
-        for (const auto& [message, type] : log.Take()) logged |= message.find("Error : ") != std::string::npos;
+        for (const auto& [message, type] : log.Take())
+            logged |= message.find("Error : ") != std::string::npos;
         EXPECT_TRUE(logged);
         EXPECT_FALSE(Prefs::HasKey("bad"));
         EXPECT_EQ(Stored("key_for_keys"), "[]");
@@ -206,9 +214,10 @@ TEST(DataCacheRecords, MemoryHitReturnsACopy) {
 
 TEST(DataCacheRecords, RecordsConvertOnceAndKeepTheirObjects) {
     TestHost host;
-    DataCache::CacheList<Fighter>("fighters", {std::make_shared<Fighter>("Aiko", 2), nullptr,
-                                               std::make_shared<Fighter>("Kenji", 5)});
-    EXPECT_EQ(Stored("fighters").substr(0, 60), R"({"data":[{"name":"Aiko","wins":2},{"name":"Kenji","wins":5}])");
+    DataCache::CacheList<Fighter>(
+        "fighters", {std::make_shared<Fighter>("Aiko", 2), nullptr, std::make_shared<Fighter>("Kenji", 5)});
+    EXPECT_EQ(Stored("fighters").substr(0, 60),
+              R"({"data":[{"name":"Aiko","wins":2},{"name":"Kenji","wins":5}])");
     Restart();
 
     std::shared_ptr<CachedData> record;
@@ -280,7 +289,8 @@ TEST(DataCacheRecords, WorkerWriteIsReadableAtOnceAndStoredAfterTheNextFrame) {
     EXPECT_EQ(DataCache::GetValue("fromWorker").AsInt(), 7);
     EXPECT_FALSE(Prefs::HasKey("fromWorker"));
     host.RunFrames(1);
-    EXPECT_EQ(Stored("fromWorker"), R"({"data":[{"value":7}],"lifetime":-1,"date":)" + std::to_string(clock.Now()) + "}");
+    EXPECT_EQ(Stored("fromWorker"),
+              R"({"data":[{"value":7}],"lifetime":-1,"date":)" + std::to_string(clock.Now()) + "}");
     EXPECT_EQ(Stored("key_for_keys"), R"(["fromWorker"])");
 }
 
