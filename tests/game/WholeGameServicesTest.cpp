@@ -166,6 +166,13 @@ TEST(WholeGameServices, SilentPeerHoldsNoGameAndTheChainStillEnds) {
     EXPECT_EQ(Registry().GetServiceStatus<PelnorRemoteSettings>(), ServiceStatus::SUCCESS);
     EXPECT_EQ(Registry().GetServiceStatus<DeviceLocationManager>(), ServiceStatus::FAILURE);
     EXPECT_EQ(Registry().GetServiceStatus<IdfaManager>(), ServiceStatus::SUCCESS);
+    // The event client asks the location service again once the chain ends; let that request
+    // reach its own 10 s time-out too, so no request is left waiting when the host goes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+    while (std::chrono::steady_clock::now() < end) {
+        g.host.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 using Pelnor::Services::Analytics::TelvantixClient;
