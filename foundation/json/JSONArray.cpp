@@ -1,7 +1,9 @@
 #include "foundation/json/JSONArray.h"
 
+#include <algorithm>
 #include <cassert>
 #include <new>
+#include <type_traits>
 
 #include "foundation/json/JSONLazyCreator.h"
 #include "foundation/json/JSONNumber.h"
@@ -31,10 +33,31 @@ private:
     alignas(detail::ValueBits) unsigned char room[kAll > kOwn ? kAll - kOwn : 1];
 };
 
+// A parsed number list with room for N doubles, more than its own fields hold.
+template <uint32_t N>
+class SizedNumbers final : public JSONArray {
+public:
+    SizedNumbers() noexcept : JSONArray(room, N, true) {}
+    ~SizedNumbers() override { ReleaseItems(); }
+
+private:
+    static constexpr size_t kOwn = sizeof(double) * 4;
+    static_assert(N * sizeof(double) > kOwn);
+    alignas(double) unsigned char room[N * sizeof(double) - kOwn];
+};
+
+template <uint32_t N>
+class NumbersWithRoom {
+public:
+    using Type = std::conditional_t<(N > 4), SizedNumbers<N>, JSONArray>;
+};
+template <uint32_t N>
+using SizedNumbersOrPlain = typename NumbersWithRoom<N>::Type;
+
 }  // namespace
 
-JSONArray::JSONArray(void* room, uint32_t n) noexcept
-    : JSONNode(detail::Kind::Array), capacity(n), onHeap(0) {
+JSONArray::JSONArray(void* room, uint32_t n, bool numbers) noexcept
+    : JSONNode(detail::Kind::Array), capacity(n), onHeap(0), numbers(numbers ? 1 : 0) {
     // The items run on from the fields into the room, so the room must follow them directly.
     assert(static_cast<unsigned char*>(room) == reinterpret_cast<unsigned char*>(&storage) + sizeof(storage));
     (void)room;
@@ -45,16 +68,59 @@ JSONArray::~JSONArray() {
 }
 
 void JSONArray::ReleaseItems() noexcept {
-    detail::ReleaseDeferred(Values(), Tags(), size);  // also clears the items
+    if (!numbers) detail::ReleaseDeferred(Values(), Tags(), size);  // also clears the items
     size = 0;
-    if (onHeap) ::operator delete(storage.heap);
+    if (onHeap) ::operator delete(numbers ? static_cast<void*>(storage.heapNumbers) : storage.heap);
     capacity = kLocal;
     onHeap = 0;
+    numbers = 0;
 }
 
-std::shared_ptr<JSONNode> NodeAccess::NewArray(size_t n) {
-    if (n <= JSONArray::kLocal) return std::make_shared<JSONArray>();  // room in its own fields
-    return detail::MakeWithRoom<SizedArray, JSONArray>(n);
+std::shared_ptr<JSONNode> NodeAccess::NewArray(size_t n, bool numbers, detail::NodeArena& arena) {
+    if (numbers) {
+        std::shared_ptr<JSONNode> node;
+        if (n <= JSONArray::kLocalNumbers)
+            node = arena.Make<JSONArray>();  // room in its own fields
+        else
+            node = detail::MakeWithRoom<SizedNumbersOrPlain, JSONArray>(n, arena);
+        auto& array = static_cast<JSONArray&>(*node);
+        if (!array.numbers) {  // a plain array: its own fields, or a heap block sized by Adopt
+            array.numbers = 1;
+            array.capacity = JSONArray::kLocalNumbers;
+        }
+        return node;
+    }
+    if (n <= JSONArray::kLocal) return arena.Make<JSONArray>();  // room in its own fields
+    return detail::MakeWithRoom<SizedArray, JSONArray>(n, arena);
+}
+
+void JSONArray::Unpack() {
+    if (!numbers) return;
+    const uint32_t n = size;
+    const double* from = Numbers();
+    void* oldHeap = onHeap ? storage.heapNumbers : nullptr;
+    if (n > kLocal) {
+        detail::ValueBits* fresh = NewBlock(n);
+        auto* freshTags = reinterpret_cast<detail::SlotTag*>(fresh + n);
+        for (uint32_t i = 0; i < n; ++i) {
+            fresh[i].SetNumber(from[i]);
+            freshTags[i] = detail::SlotTag::Number;
+        }
+        storage.heap = fresh;  // over the first doubles, which are copied by now
+        capacity = n;
+        onHeap = 1;
+    } else {
+        double kept[kLocal];
+        std::copy(from, from + n, kept);
+        for (uint32_t i = 0; i < n; ++i) {
+            storage.local[i].SetNumber(kept[i]);
+            localTags[i] = detail::SlotTag::Number;
+        }
+        capacity = kLocal;
+        onHeap = 0;
+    }
+    numbers = 0;
+    ::operator delete(oldHeap);
 }
 
 void JSONArray::Grow(uint32_t minimum) {
@@ -76,6 +142,7 @@ void JSONArray::Grow(uint32_t minimum) {
 }
 
 void JSONArray::Push(detail::Slot value) {
+    Unpack();
     if (size == capacity) Grow(size + 1);
     Tags()[size] = detail::SlotTag::Empty;
     Item(size).Assign(value);
@@ -84,6 +151,21 @@ void JSONArray::Push(detail::Slot value) {
 }
 
 void JSONArray::Adopt(detail::Slot* slots, size_t n) {
+    if (numbers) {
+        if (n > capacity) {
+            storage.heapNumbers = static_cast<double*>(::operator new(sizeof(double) * n));
+            capacity = static_cast<uint32_t>(n);
+            onHeap = 1;
+        }
+        double* values = Numbers();
+        for (size_t i = 0; i < n; ++i) {
+            values[i] = slots[i].InlineNumber();
+            slots[i].TagRef() = detail::SlotTag::Empty;
+        }
+        size = static_cast<uint32_t>(n);
+        ++version;
+        return;
+    }
     if (n > capacity) {
         if (onHeap) ::operator delete(storage.heap);
         storage.heap = NewBlock(n);
@@ -109,7 +191,7 @@ void JSONArray::Add(std::string_view, const JSONNodePtr& aItem) {
 
 JSONNodePtr JSONArray::Remove(int32_t aIndex) {
     if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= size) return nullptr;
-    JSONNodePtr item(Item(static_cast<uint32_t>(aIndex)).Box());
+    JSONNodePtr item(BoxAt(static_cast<uint32_t>(aIndex)));
     for (uint32_t i = static_cast<uint32_t>(aIndex); i + 1 < size; ++i) {
         detail::SlotRef next = Item(i + 1);
         Item(i).Assign(next);
@@ -123,6 +205,10 @@ JSONNodePtr JSONArray::Remove(int32_t aIndex) {
 bool JSONArray::Contains(const JSONNodePtr& node) const {
     // An in-place item stands for a node that is not `node` itself, and is compared by its kind's
     // `Equals`: a number with a number node, a text with a string node; a bool equals no node.
+    if (numbers) {
+        auto* number = dynamic_cast<const JSONNumber*>(node.get());
+        return number && std::find(Numbers(), Numbers() + size, number->Data()) != Numbers() + size;
+    }
     for (uint32_t i = 0; i < size; ++i) {
         detail::SlotRef s = Item(i);
         switch (s.GetTag()) {
@@ -156,7 +242,7 @@ JSONChildren::iterator JSONArray::end() {
 JSONNodePtr JSONArray::GetAt(const JSONNodePtr& self, int32_t aIndex) {
     if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= size)
         return JSONNodePtr(std::make_shared<JSONLazyCreator>(self));
-    return JSONNodePtr(Item(static_cast<uint32_t>(aIndex)).Box());
+    return JSONNodePtr(BoxAt(static_cast<uint32_t>(aIndex)));
 }
 
 void JSONArray::SetAt(int32_t aIndex, const JSONNodePtr& value) {
@@ -165,6 +251,7 @@ void JSONArray::SetAt(int32_t aIndex, const JSONNodePtr& value) {
         Push(detail::Slot(value));
         return;
     }
+    Unpack();
     detail::Slot fresh(value), old;
     detail::SlotRef item = Item(static_cast<uint32_t>(aIndex));
     old.Assign(item);

@@ -255,7 +255,7 @@ JSONNodePtr JSONChildren::iterator::operator*() const {
     Check();
     if (container->kind == detail::Kind::Object)
         return JSONNodePtr(static_cast<JSONObject*>(container)->members[position].Box());
-    return JSONNodePtr(static_cast<JSONArray*>(container)->Item(static_cast<uint32_t>(position)).Box());
+    return JSONNodePtr(static_cast<JSONArray*>(container)->BoxAt(static_cast<uint32_t>(position)));
 }
 
 JSONChildren::iterator& JSONChildren::iterator::operator++() {

@@ -53,8 +53,8 @@ size_t JSONObject::Live() const noexcept {
     return members.size() - (extra ? extra->freePlaces.size() : 0);
 }
 
-std::shared_ptr<JSONNode> NodeAccess::NewObject(size_t n) {
-    return detail::MakeWithRoom<SizedObject, JSONObject>(n);
+std::shared_ptr<JSONNode> NodeAccess::NewObject(size_t n, detail::NodeArena& arena) {
+    return detail::MakeWithRoom<SizedObject, JSONObject>(n, arena);
 }
 
 int64_t JSONObject::Find(std::string_view key) const {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -94,9 +96,57 @@ Slot TokenValue(std::string_view token, bool quoted) {
     return Slot::Text(token);
 }
 
+// An open container. Its children wait on `items` or `members` from `base` until it closes;
+// then it is made with room for exactly them and added to the container around it.
+struct Frame {
+    size_t base;
+    bool isArray;
+    bool attach;       // there was a container around it when it opened
+    std::string name;  // the member name it goes under
+};
+
+// The parser's working lists, kept from one parse to the next on each thread: growing them anew
+// for every document cost more than the document's own nodes.
+struct Scratch {
+    std::vector<Frame> stack;
+    std::vector<Slot> items;
+    std::vector<detail::Member> members;
+    bool busy = false;
+
+    // Empties the lists (releasing what a failed parse left on them) and gives back the room of
+    // an uncommonly large document.
+    void Reset() noexcept {
+        stack.clear();
+        items.clear();
+        members.clear();
+        constexpr size_t kKeep = 1 << 14;
+        if (items.capacity() > kKeep) std::vector<Slot>().swap(items);
+        if (members.capacity() > kKeep) std::vector<detail::Member>().swap(members);
+        if (stack.capacity() > kKeep) std::vector<Frame>().swap(stack);
+    }
+};
+
+thread_local Scratch threadScratch;
+
 class Parser {
 public:
-    explicit Parser(std::string_view text) : p(text.data()), end(text.data() + text.size()) {}
+    // `scratch` is the thread's own lists, or lists of this parse's own when those are in use.
+    Parser(std::string_view text, Scratch& scratch)
+        : arena(text.size()),
+          p(text.data()),
+          end(text.data() + text.size()),
+          scratch(scratch),
+          stack(scratch.stack),
+          items(scratch.items),
+          members(scratch.members) {
+        scratch.busy = true;
+    }
+    ~Parser() {
+        scratch.Reset();
+        scratch.busy = false;
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     JSONNodePtr Run() {
         while (p < end) {
@@ -113,15 +163,6 @@ public:
     }
 
 private:
-    // An open container. Its children wait on `items` or `members` from `base` until it closes;
-    // then it is made with room for exactly them and added to the container around it.
-    struct Frame {
-        size_t base;
-        bool isArray;
-        bool attach;       // there was a container around it when it opened
-        std::string name;  // the member name it goes under
-    };
-
     void Outside() {
         char c = *p;
         switch (kOutside[static_cast<unsigned char>(c)]) {
@@ -163,7 +204,7 @@ private:
                 quotedToken = false;
                 break;
             case ',':
-                if (!TokenEmpty() || quotedToken) AddValue(TokenValue(Token(), quotedToken));
+                if (!TokenEmpty() || quotedToken) AddValue(PendingValue());
                 tokenName = {};
                 ClearToken();
                 quotedToken = false;
@@ -257,7 +298,7 @@ private:
 
     void Close() {
         if (stack.empty()) throw Platform::Exception("JSON Parse: Too many closing brackets");
-        if (!TokenEmpty() || quotedToken) AddValue(TokenValue(Token(), quotedToken));
+        if (!TokenEmpty() || quotedToken) AddValue(PendingValue());
         std::shared_ptr<JSONNode> node = Build(stack.back());
         bool attach = stack.back().attach;
         std::string name = std::move(stack.back().name);
@@ -275,16 +316,35 @@ private:
     std::shared_ptr<JSONNode> Build(Frame& frame) {
         if (frame.isArray) {
             size_t n = items.size() - frame.base;
-            std::shared_ptr<JSONNode> node = NodeAccess::NewArray(n);
+            const Slot* first = items.data() + frame.base;
+            bool numbers =
+                n > 0 && std::all_of(first, first + n, [](const Slot& s) { return s.IsInlineNumber(); });
+            std::shared_ptr<JSONNode> node = NodeAccess::NewArray(n, numbers, arena);
             NodeAccess::Adopt(static_cast<JSONArray&>(*node), items.data() + frame.base, n);
             items.resize(frame.base);
             return node;
         }
         size_t n = members.size() - frame.base;
-        std::shared_ptr<JSONNode> node = NodeAccess::NewObject(n);
+        std::shared_ptr<JSONNode> node = NodeAccess::NewObject(n, arena);
         NodeAccess::Adopt(static_cast<JSONObject&>(*node), members.data() + frame.base, n);
         members.erase(members.begin() + static_cast<std::ptrdiff_t>(frame.base), members.end());
         return node;
+    }
+
+    // The finished token as a value. A plain number straight from the text (most tokens of a
+    // numeric document) skips the word checks; anything else goes the long way.
+    Slot PendingValue() {
+        if (inView && !quotedToken) {
+            const char* b = view.data();
+            const char* e = b + view.size();
+            const char* first = b + (*b == '-');
+            if (first < e && static_cast<unsigned>(*first - '0') < 10) {
+                double number;
+                auto result = std::from_chars(b, e, number);
+                if (result.ptr == e && result.ec == std::errc()) return Slot::Number(number);
+            }
+        }
+        return TokenValue(Token(), quotedToken);
     }
 
     void AddValue(Slot value) {
@@ -311,11 +371,13 @@ private:
             NodeAccess::Put(static_cast<JSONObject&>(*lastClosed), name, std::move(value));
     }
 
+    detail::NodeArena arena;
     const char* p;
     const char* end;
-    std::vector<Frame> stack;
-    std::vector<Slot> items;
-    std::vector<detail::Member> members;
+    Scratch& scratch;
+    std::vector<Frame>& stack;
+    std::vector<Slot>& items;
+    std::vector<detail::Member>& members;
     std::shared_ptr<JSONNode> lastClosed;  // the current container once the stack is empty
     // The token: a stretch of the text itself while it is one (most are), else built in `token`.
     void Append(const char* from, const char* to) {
@@ -357,7 +419,11 @@ JSONNodePtr JSONNode::Parse(std::string_view aJSON) {
             throw Platform::ArgumentOutOfRangeException("length", "Length cannot be less than zero.");
         aJSON = aJSON.substr(1, aJSON.size() - 2);
     }
-    return Parser(aJSON).Run();
+    if (threadScratch.busy) {
+        Scratch own;
+        return Parser(aJSON, own).Run();
+    }
+    return Parser(aJSON, threadScratch).Run();
 }
 
 void JSONNode::ParseElement(JSONNode& ctx, const std::string& token, const std::string& tokenName,

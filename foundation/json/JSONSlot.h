@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/json/JSONArena.h"
 #include "foundation/json/JSONNode.h"
 
 namespace Pelnor::Libs::JSON::detail {
@@ -359,36 +360,36 @@ static_assert(sizeof(MemberList) <= 2 * sizeof(void*) || sizeof(void*) != 8);
 // A container the parser makes for `n` children: `Sized<N>` with room for N >= n children in the
 // node itself, or `Plain` (which sizes its heap block once) for none or more than 16.
 template <template <uint32_t> class Sized, class Plain>
-std::shared_ptr<JSONNode> MakeWithRoom(size_t n) {
+std::shared_ptr<JSONNode> MakeWithRoom(size_t n, NodeArena& arena) {
     switch (n) {
         case 1:
-            return std::make_shared<Sized<1>>();
+            return arena.Make<Sized<1>>();
         case 2:
-            return std::make_shared<Sized<2>>();
+            return arena.Make<Sized<2>>();
         case 3:
-            return std::make_shared<Sized<3>>();
+            return arena.Make<Sized<3>>();
         case 4:
-            return std::make_shared<Sized<4>>();
+            return arena.Make<Sized<4>>();
         case 5:
-            return std::make_shared<Sized<5>>();
+            return arena.Make<Sized<5>>();
         case 6:
-            return std::make_shared<Sized<6>>();
+            return arena.Make<Sized<6>>();
         case 7:
-            return std::make_shared<Sized<7>>();
+            return arena.Make<Sized<7>>();
         case 8:
-            return std::make_shared<Sized<8>>();
+            return arena.Make<Sized<8>>();
         case 9:
         case 10:
         case 11:
         case 12:
-            return std::make_shared<Sized<12>>();
+            return arena.Make<Sized<12>>();
         case 13:
         case 14:
         case 15:
         case 16:
-            return std::make_shared<Sized<16>>();
+            return arena.Make<Sized<16>>();
         default:
-            return std::make_shared<Plain>();
+            return arena.Make<Plain>();
     }
 }
 

@@ -24,16 +24,19 @@ namespace Pelnor::Libs::JSON {
 struct NodeAccess {
     static detail::Kind KindOf(const JSONNode& node) { return node.kind; }
     static bool IsInlineText(const JSONNode& node) { return node.inlineText; }
-    // Containers as the parser makes them, with room for `n` children in the node itself.
-    static std::shared_ptr<JSONNode> NewObject(size_t n);
-    static std::shared_ptr<JSONNode> NewArray(size_t n);
+    // Containers as the parser makes them, with room for `n` children in the node itself; a
+    // number list (`numbers`: the children are all inline numbers) takes 8 bytes a child.
+    static std::shared_ptr<JSONNode> NewObject(size_t n, detail::NodeArena& arena);
+    static std::shared_ptr<JSONNode> NewArray(size_t n, bool numbers, detail::NodeArena& arena);
     static void Push(JSONArray& array, detail::Slot value);
     static void Adopt(JSONArray& array, detail::Slot* slots, size_t n);
     static void Put(JSONObject& object, std::string_view key, detail::Slot value);
     static void Adopt(JSONObject& object, detail::Member* members, size_t n);
     static size_t ItemCount(const JSONArray& array);
-    static detail::SlotRef Item(const JSONArray& array, size_t i);
-    static size_t MemberCount(const JSONObject& object);  // including freed places
+    // A number list's doubles, or null for an array of items.
+    static const double* Numbers(const JSONArray& array);
+    static detail::SlotRef Item(const JSONArray& array, size_t i);  // not for a number list
+    static size_t MemberCount(const JSONObject& object);            // including freed places
     static const detail::Member& MemberAt(const JSONObject& object, size_t position);
 };
 

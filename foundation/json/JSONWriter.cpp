@@ -29,6 +29,9 @@ void NodeAccess::Adopt(JSONObject& object, detail::Member* members, size_t n) {
 size_t NodeAccess::ItemCount(const JSONArray& array) {
     return array.size;
 }
+const double* NodeAccess::Numbers(const JSONArray& array) {
+    return array.numbers ? array.Numbers() : nullptr;
+}
 detail::SlotRef NodeAccess::Item(const JSONArray& array, size_t i) {
     return array.Item(static_cast<uint32_t>(i));
 }
@@ -217,6 +220,17 @@ private:
     // written whole, after its opening bracket, without a frame of its own.
     bool FlatArray(const JSONArray& array) {
         size_t size = NodeAccess::ItemCount(array);
+        if (const double* numbers = NodeAccess::Numbers(array)) {
+            char* p = Room(size * (1 + JSONNumber::kMaxText) + 1);
+            for (size_t i = 0; i < size; ++i) {
+                *p = ',';
+                p += i != 0;
+                p = JSONNumber::FormatText(p, numbers[i]);
+            }
+            *p++ = ']';
+            Done(p);
+            return true;
+        }
         for (size_t i = 0; i < size; ++i)
             if (!NodeAccess::Item(array, i).IsInline()) return false;
         for (size_t i = 0; i < size; ++i) {
@@ -271,6 +285,13 @@ private:
         }
         auto& array = static_cast<const JSONArray&>(*frame.node);
         size_t size = NodeAccess::ItemCount(array);
+        if (const double* numbers = NodeAccess::Numbers(array)) {
+            for (; frame.position < size; ++frame.position) {
+                char* p = Separator(Room(2 + spaces + JSONNumber::kMaxText), frame, spaces);
+                Done(JSONNumber::FormatText(p, numbers[frame.position]));
+            }
+            return Close(frame);
+        }
         // Runs of in-place values (most of a numeric document) are written in one go.
         for (; frame.position < size; ++frame.position) {
             detail::SlotRef item = NodeAccess::Item(array, frame.position);
