@@ -221,12 +221,19 @@ private:
     bool FlatArray(const JSONArray& array) {
         size_t size = NodeAccess::ItemCount(array);
         if (const double* numbers = NodeAccess::Numbers(array)) {
-            char* p = Room(size * (1 + JSONNumber::kMaxText) + 1);
-            for (size_t i = 0; i < size; ++i) {
-                *p = ',';
-                p += i != 0;
-                p = JSONNumber::FormatText(p, numbers[i]);
+            // Room for a run of numbers at a time, so a long list asks for no more than it writes.
+            constexpr size_t kRun = 64;
+            for (size_t i = 0; i < size;) {
+                size_t stop = std::min(size, i + kRun);
+                char* p = Room((stop - i) * (1 + JSONNumber::kMaxText));
+                for (; i < stop; ++i) {
+                    *p = ',';
+                    p += i != 0;
+                    p = JSONNumber::FormatText(p, numbers[i]);
+                }
+                Done(p);
             }
+            char* p = Room(1);
             *p++ = ']';
             Done(p);
             return true;

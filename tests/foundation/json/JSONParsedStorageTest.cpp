@@ -74,6 +74,12 @@ TEST(JSONParsedStorage, NumberListsAreWrittenInBothModes) {
     root.WriteToStringBuilder(indented, 0, 2, JSON_TEXTMODE::Indent);
     EXPECT_EQ(JSON::Parse(indented).ToString(), root.ToString());
     EXPECT_NE(indented.find("[\n      1,\n      2\n    ]"), std::string::npos) << indented;
+
+    // A list longer than the writer's run of numbers.
+    std::string longList = "[";
+    for (int i = 0; i < 300; ++i) longList += (i ? "," : "") + std::to_string(i * 7) + ".25";
+    longList += "]";
+    EXPECT_EQ(JSON::Parse(longList).ToString(), longList);
 }
 
 TEST(JSONParsedStorage, ParsedNodesOutliveTheirDocument) {
