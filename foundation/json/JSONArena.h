@@ -52,9 +52,11 @@ public:
         }
     };
 
-    // Blocks start small for a small document (`textSize`, the bytes of its text) and grow.
+    // Blocks start small for a small document (`textSize`, the bytes of its text) and grow. The
+    // few nodes of a very short text are made on the heap one by one, which costs them less than
+    // a block of their own.
     explicit NodeArena(size_t textSize) noexcept
-        : nextSize(std::clamp<size_t>(textSize * 2, kMinChunk, kMaxChunk)) {}
+        : nextSize(std::clamp<size_t>(textSize * 2, kMinChunk, kMaxChunk)), blocks(textSize >= kBlockText) {}
     ~NodeArena() {
         if (current) current->Close();
     }
@@ -64,6 +66,7 @@ public:
     template <class T>
     std::shared_ptr<T> Make() {
         static_assert(sizeof(T) + kControlRoom < kPage / 2, "a node fits in a page");
+        if (!blocks) return std::make_shared<T>();
         Reserve(sizeof(T) + kControlRoom);
         making = current;
         return std::allocate_shared<T>(Allocator<T>());
@@ -73,7 +76,8 @@ private:
     // More than the shared count takes beside the node itself.
     static constexpr size_t kControlRoom = 64;
     static constexpr size_t kPage = 4096;
-    static constexpr size_t kMinChunk = 256;
+    static constexpr size_t kMinChunk = 2048;
+    static constexpr size_t kBlockText = 1024;      // texts shorter than this use no blocks
     static constexpr size_t kMaxChunk = 32 * 1024;  // under the size the heap maps pages for
     // Counted into a block while the parse may still make nodes in it, so that releasing every
     // node made so far does not free it.
@@ -152,6 +156,7 @@ private:
 
     Chunk* current = nullptr;
     size_t nextSize;
+    bool blocks;
 };
 
 // A parsed container: made in the document's arena.

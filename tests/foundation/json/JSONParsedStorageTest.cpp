@@ -124,6 +124,11 @@ TEST(JSONParsedStorage, AFailedParseReleasesWhatItMade) {
     EXPECT_THROW(JSON::Parse(R"([{"a":[1,2,3]},{"b":[4]}]]]")), Platform::Exception);
     EXPECT_THROW(JSON::Parse(R"({"a":[1,2,3],"b":"open)"),
                  Platform::Exception);
+    // The same in a text long enough for its containers to be made in blocks.
+    std::string longText = "[";
+    for (int i = 0; i < 500; ++i) longText += R"({"a":[1,2,3],"b":"text"},)";
+    EXPECT_THROW(JSON::Parse(longText + "]]]"), Platform::Exception);
+    EXPECT_THROW(JSON::Parse(longText + R"("open)"), Platform::Exception);
     // And the thread's next parse starts clean.
     EXPECT_EQ(JSON::Parse("[1,[2,3]]").ToString(), "[1,[2,3]]");
 }
