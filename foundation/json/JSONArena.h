@@ -159,10 +159,4 @@ private:
     bool blocks;
 };
 
-// A parsed container: made in the document's arena.
-template <class T>
-std::shared_ptr<JSONNode> NewNode(NodeArena& arena) {
-    return arena.Make<T>();
-}
-
 }  // namespace Pelnor::Libs::JSON::detail

@@ -46,13 +46,9 @@ private:
     alignas(double) unsigned char room[N * sizeof(double) - kOwn];
 };
 
+// Up to four numbers fit in a plain array's own fields.
 template <uint32_t N>
-class NumbersWithRoom {
-public:
-    using Type = std::conditional_t<(N > 4), SizedNumbers<N>, JSONArray>;
-};
-template <uint32_t N>
-using SizedNumbersOrPlain = typename NumbersWithRoom<N>::Type;
+using SizedNumbersOrPlain = std::conditional_t<(N > 4), SizedNumbers<N>, JSONArray>;
 
 }  // namespace
 

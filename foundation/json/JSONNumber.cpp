@@ -108,16 +108,10 @@ void JSONNumber::AppendText(std::string& out, double value) {
 }
 
 bool JSONNumber::TryParse(std::string_view text, double& value) {
-    const char* b = text.data();
-    const char* e = b + text.size();
-    const char* first = (b < e && *b == '-') ? b + 1 : b;
-    if (first < e && (IsDigit(*first) || *first == '.')) {
-        double parsed = 0;
-        auto result = std::from_chars(b, e, parsed);
-        if (result.ptr == e && result.ec == std::errc()) {
-            value = parsed;
-            return true;
-        }
+    double parsed = 0;
+    if (TryParsePlain(text, parsed)) {
+        value = parsed;
+        return true;
     }
     return ParseSlow(text, value);
 }

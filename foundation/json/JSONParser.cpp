@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -334,16 +333,8 @@ private:
     // The finished token as a value. A plain number straight from the text (most tokens of a
     // numeric document) skips the word checks; anything else goes the long way.
     Slot PendingValue() {
-        if (inView && !quotedToken) {
-            const char* b = view.data();
-            const char* e = b + view.size();
-            const char* first = b + (*b == '-');
-            if (first < e && static_cast<unsigned>(*first - '0') < 10) {
-                double number;
-                auto result = std::from_chars(b, e, number);
-                if (result.ptr == e && result.ec == std::errc()) return Slot::Number(number);
-            }
-        }
+        double number;
+        if (inView && !quotedToken && JSONNumber::TryParsePlain(view, number)) return Slot::Number(number);
         return TokenValue(Token(), quotedToken);
     }
 
