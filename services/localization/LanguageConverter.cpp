@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
@@ -13,33 +14,6 @@ namespace {
 struct Override : Engine::Object {
     std::optional<SystemLanguage> language;
 };
-
-const LanguageConverter::Table& BackTable() {
-    static const LanguageConverter::Table table = {
-        {SystemLanguage::French, "fr"},
-        {SystemLanguage::English, "en"},
-    };
-    return table;
-}
-
-// Codes as the local translation files name them ("by", "iw", "in" and "sh" included).
-const LanguageConverter::Table& LocalTable() {
-    using L = SystemLanguage;
-    static const LanguageConverter::Table table = {
-        {L::Afrikaans, "af"},  {L::Arabic, "ar"},     {L::Basque, "eu"},    {L::Belarusian, "by"},
-        {L::Bulgarian, "bg"},  {L::Catalan, "ca"},    {L::Chinese, "zh"},   {L::Czech, "cs"},
-        {L::Danish, "da"},     {L::Dutch, "nl"},      {L::English, "en"},   {L::Estonian, "et"},
-        {L::Faroese, "fo"},    {L::Finnish, "fi"},    {L::French, "fr"},    {L::German, "de"},
-        {L::Greek, "el"},      {L::Hebrew, "iw"},     {L::Hungarian, "hu"}, {L::Icelandic, "is"},
-        {L::Indonesian, "in"}, {L::Italian, "it"},    {L::Japanese, "ja"},  {L::Korean, "ko"},
-        {L::Latvian, "lv"},    {L::Lithuanian, "lt"}, {L::Norwegian, "no"}, {L::Polish, "pl"},
-        {L::Portuguese, "pt"}, {L::Romanian, "ro"},   {L::Russian, "ru"},   {L::SerboCroatian, "sh"},
-        {L::Slovak, "sk"},     {L::Slovenian, "sl"},  {L::Spanish, "es"},   {L::Swedish, "sv"},
-        {L::Thai, "th"},       {L::Turkish, "tr"},    {L::Ukrainian, "uk"}, {L::Unknown, "en"},
-        {L::Vietnamese, "vi"},
-    };
-    return table;
-}
 
 std::optional<std::string> Find(const LanguageConverter::Table& table, SystemLanguage language) {
     for (const auto& [key, code] : table)
@@ -149,8 +123,45 @@ void LanguageConverter::SetSystemLanguage(std::optional<SystemLanguage> language
     Engine::HostLocal<Override>::Get().language = language;
 }
 
+LanguageConverter::Table LanguageConverter::supportedLanguageByBack;
+LanguageConverter::Table LanguageConverter::supportedLanguageLocal;
+
+void LanguageConverter::Initialize() {
+    static std::once_flag built;
+    std::call_once(built, [] {
+        BackInit();
+        LocalInit();
+    });
+}
+
+void LanguageConverter::BackInit() {
+    supportedLanguageByBack = {
+        {SystemLanguage::French, "fr"},
+        {SystemLanguage::English, "en"},
+    };
+}
+
+// Codes as the local translation files name them ("by", "iw", "in" and "sh" included).
+void LanguageConverter::LocalInit() {
+    using L = SystemLanguage;
+    supportedLanguageLocal = {
+        {L::Afrikaans, "af"},  {L::Arabic, "ar"},     {L::Basque, "eu"},    {L::Belarusian, "by"},
+        {L::Bulgarian, "bg"},  {L::Catalan, "ca"},    {L::Chinese, "zh"},   {L::Czech, "cs"},
+        {L::Danish, "da"},     {L::Dutch, "nl"},      {L::English, "en"},   {L::Estonian, "et"},
+        {L::Faroese, "fo"},    {L::Finnish, "fi"},    {L::French, "fr"},    {L::German, "de"},
+        {L::Greek, "el"},      {L::Hebrew, "iw"},     {L::Hungarian, "hu"}, {L::Icelandic, "is"},
+        {L::Indonesian, "in"}, {L::Italian, "it"},    {L::Japanese, "ja"},  {L::Korean, "ko"},
+        {L::Latvian, "lv"},    {L::Lithuanian, "lt"}, {L::Norwegian, "no"}, {L::Polish, "pl"},
+        {L::Portuguese, "pt"}, {L::Romanian, "ro"},   {L::Russian, "ru"},   {L::SerboCroatian, "sh"},
+        {L::Slovak, "sk"},     {L::Slovenian, "sl"},  {L::Spanish, "es"},   {L::Swedish, "sv"},
+        {L::Thai, "th"},       {L::Turkish, "tr"},    {L::Ukrainian, "uk"}, {L::Unknown, "en"},
+        {L::Vietnamese, "vi"},
+    };
+}
+
 const LanguageConverter::Table& LanguageConverter::GetDictionary(bool local) {
-    return local ? LocalTable() : BackTable();
+    Initialize();
+    return local ? supportedLanguageLocal : supportedLanguageByBack;
 }
 
 std::string LanguageConverter::GetFromDictionnary(bool local) {

@@ -81,7 +81,18 @@ public:
     // The code of the system language in the local or the backend table; the code of English
     // when the table has none.
     static std::string GetFromDictionnary(bool local);
+    // The local or the backend table, built on first use.
     static const Table& GetDictionary(bool local);
+
+private:
+    // Builds both tables, once (BackInit then LocalInit); safe from any thread, and the tables
+    // never change afterwards.
+    static void Initialize();
+    static void BackInit();
+    static void LocalInit();
+
+    static Table supportedLanguageByBack;
+    static Table supportedLanguageLocal;
 };
 
 }  // namespace Pelnor::Services::DevTools::Language
