@@ -5,10 +5,10 @@
 #include "devtools/console/ConsoleLinks.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Host.h"
-#include "engine/core/HostLocal.h"
 #include "engine/core/Time.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
+#include "platform/core/MainThread.h"
 #include "platform/device/Device.h"
 #include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"
@@ -24,10 +24,6 @@ using Services::DevTools::Cache::DataCache;
 using Services::DevTools::Cache::TIME_UNIT;
 
 namespace {
-
-struct LoggerSlot {
-    std::unique_ptr<OnlineLogger> logger;
-};
 
 std::string RecordKey(int64_t id) {
     return OnlineLogger::cachedLogsKey + std::to_string(id);
@@ -57,7 +53,7 @@ void OnlineLogger::WriteIdStore(const std::vector<int64_t>& ids) {
 }
 
 OnlineLogger::OnlineLogger() {
-    if (!InGame::Editor::ConsoleLinks::IsStaff()) return;
+    if (HasInstance() || !InGame::Editor::ConsoleLinks::IsStaff()) return;
     active = true;
     Engine::Debug::Log("Create Logger");
     HandleLogsLimit();
@@ -67,25 +63,23 @@ OnlineLogger::OnlineLogger() {
     std::vector<int64_t> ids = ReadIdStore().value_or(std::vector<int64_t>{});
     ids.push_back(sessionTimeStamp);
     WriteIdStore(ids);
-    listener = Engine::LogCallbacks::Listener(this, &OnlineLogger::OnLogReceived);
-    Engine::LogCallbacks::AddListener(listener);
+    // The engine hands the main-thread listeners the lines of other threads at the next frame;
+    // the logger takes the lines as they are written and keeps those of the main thread only.
+    // A worker only reads the pointer: the logger is touched and destroyed on the main thread.
+    listener = Engine::LogCallbacks::Listener(
+        [this](const std::string& logString, const std::string& stackTrace, Engine::EngineLogType type) {
+            if (Platform::MainThread::IsMain()) OnLogReceived(logString, stackTrace, type);
+        });
+    Engine::LogCallbacks::AddThreadedListener(listener);
 }
 
 OnlineLogger::~OnlineLogger() {
     // The run ends with its host: the logger stops listening with it.
-    if (active) Engine::LogCallbacks::RemoveListener(listener);
+    if (active) Engine::LogCallbacks::RemoveThreadedListener(listener);
 }
 
 void OnlineLogger::InstantiateOnGameStart() {
-    if (!InGame::Editor::ConsoleLinks::IsStaff()) return;
-    auto& slot = Engine::HostLocal<LoggerSlot>::Get();
-    if (slot.logger) return;
-    slot.logger = std::make_unique<OnlineLogger>();
-}
-
-OnlineLogger* OnlineLogger::Instance() {
-    auto* slot = Engine::HostLocal<LoggerSlot>::Find();
-    return slot ? slot->logger.get() : nullptr;
+    if (InGame::Editor::ConsoleLinks::IsStaff()) (void)Instance();
 }
 
 std::string OnlineLogger::GetCurrentLogsKey() const {

@@ -3,9 +3,10 @@
 // runs to the studio's log API. Sessions in which an error or exception was logged carry a keep
 // mark; of the others only the 10 newest stay on the device. For users who are not staff it is
 // never made. One logger per run (per host), made by the start hook before the first stage.
+// Lines logged on other threads are not recorded.
 //
 //   OnlineLogger::InstantiateOnGameStart();            // the hook: staff only
-//   OnlineLogger::Instance()->GetCurrentLogsKey();     // "OnlineLogger_CachedLogs_<id>"
+//   OnlineLogger::Instance().GetCurrentLogsKey();      // "OnlineLogger_CachedLogs_<id>"
 //
 // Main thread only.
 #pragma once
@@ -17,6 +18,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/log/Debug.h"
 #include "foundation/json/JSON.h"
+#include "foundation/singletons/Singleton.h"
 #include "platform/core/Delegate.h"
 
 namespace Pelnor::Tools::Runtime {
@@ -33,7 +35,7 @@ public:
     static const OnlineLoggerSettings& Get();
 };
 
-class OnlineLogger : public Engine::Object {
+class OnlineLogger : public Engine::Object, public Tools::Class::Singleton<OnlineLogger> {
 public:
     using LogsSentEvent = Platform::Event<Libs::JSON::JSONObjectPtr, bool>;
 
@@ -43,15 +45,13 @@ public:
     static inline const std::string servicePath = "/api/public/logs/save";
     static constexpr int32_t savedSessionsLimit = 10;
 
-    // The start of a session when the user is staff: prune, upload earlier sessions, list this
-    // one, then listen to the main-thread log.
+    // The start of a session when the user is staff and no logger is held yet: prune, upload
+    // earlier sessions, list this one, then listen to the main thread's log. Otherwise nothing.
     OnlineLogger();
     ~OnlineLogger() override;
 
-    // The start hook: makes this run's logger for staff only.
+    // The start hook: makes this run's logger (Instance()) for staff only.
     static void InstantiateOnGameStart();
-    // This run's logger, none until the hook made it.
-    static OnlineLogger* Instance();
 
     std::string GetCurrentLogsKey() const;
     Libs::JSON::JSONObjectPtr GetCurrentLogsObject() const;

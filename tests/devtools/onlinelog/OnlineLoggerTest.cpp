@@ -85,7 +85,7 @@ TEST_F(OnlineLoggerTest, SessionsWithoutTheMarkArePrunedToTheTenNewest) {
     std::vector<int64_t> expected;
     for (int64_t i = 3; i <= 12; ++i) expected.push_back(1000 + i);
     expected.push_back(500);
-    expected.push_back(OnlineLogger::Instance()->SessionTimeStamp());
+    expected.push_back(OnlineLogger::Instance().SessionTimeStamp());
     EXPECT_EQ(Ids(), expected);
     EXPECT_EQ(server.RequestCount(), 11u);
 }
@@ -102,16 +102,16 @@ TEST_F(OnlineLoggerTest, SuccessDeletesThatSessionOnlyAndFailuresKeepTheirs) {
     });
     std::vector<bool> sent;
     OnlineLogger::InstantiateOnGameStart();
-    OnlineLogger::Instance()->LogsSent.Subscribe([&](JSONObjectPtr, bool ok) { sent.push_back(ok); });
+    OnlineLogger::Instance().LogsSent.Subscribe([&](JSONObjectPtr, bool ok) { sent.push_back(ok); });
     WaitForRequests(3);
     EXPECT_TRUE(HasRecord(1));
     EXPECT_FALSE(HasRecord(2));
     EXPECT_TRUE(HasRecord(3));
-    const int64_t now = OnlineLogger::Instance()->SessionTimeStamp();
+    const int64_t now = OnlineLogger::Instance().SessionTimeStamp();
     EXPECT_EQ(Ids(), (std::vector<int64_t>{1, 3, now}));
     EXPECT_EQ(sent.size(), 3u);
     // The post results became lines of this session.
-    const std::string session = JSONNodePtr(OnlineLogger::Instance()->GetCurrentLogsObject())->ToString();
+    const std::string session = JSONNodePtr(OnlineLogger::Instance().GetCurrentLogsObject())->ToString();
     EXPECT_NE(session.find("Logs with id 2 sent with success !"), std::string::npos);
     EXPECT_NE(session.find("Failed to send log with id 3 to "), std::string::npos);
     EXPECT_EQ(session.find("Create Logger"), std::string::npos);
@@ -168,11 +168,44 @@ TEST_F(OnlineLoggerTest, ARunThatLoggedNothingLeavesAnIdThatTheNextStartDrops) {
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
+TEST_F(OnlineLoggerTest, OnlyMainThreadLinesAreRecordedAndOnlyTheyMarkTheSession) {
+    server.Answer("/api/public/logs/save", ScriptedAnswer::Status(500, "down"));
+    OnlineLogger::InstantiateOnGameStart();
+    OnlineLogger& logger = OnlineLogger::Instance();
+    std::thread worker([] {
+        Engine::Debug::LogError("worker failed");
+        Engine::Debug::Log("worker line");
+    });
+    worker.join();
+    host.RunFrames(2);  // the frame that hands worker lines to main-thread listeners
+    EXPECT_FALSE(logger.KeepLogsSession());
+    EXPECT_EQ(logger.GetCurrentLogsObject(), nullptr);
+
+    Engine::Debug::LogWarning("main line");
+    const JSONObjectPtr record = logger.GetCurrentLogsObject();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record["logs"].Count(), 1);
+    EXPECT_EQ(record["logs"][0]["log"].Value(), "main line");
+    EXPECT_EQ(record["keepSession"].AsBool(), false);
+}
+
+TEST_F(OnlineLoggerTest, ASecondLoggerBesideTheHeldOneStartsNoSession) {
+    OnlineLogger::InstantiateOnGameStart();
+    ASSERT_TRUE(OnlineLogger::HasInstance());
+    const auto ids = Ids();
+    OnlineLogger other;
+    EXPECT_EQ(Ids(), ids);
+    Engine::Debug::LogError("once");
+    EXPECT_FALSE(other.KeepLogsSession());
+    EXPECT_TRUE(OnlineLogger::Instance().KeepLogsSession());
+    EXPECT_EQ(OnlineLogger::Instance().GetCurrentLogsObject()["logs"].Count(), 1);
+}
+
 TEST_F(OnlineLoggerTest, NothingForUsersWhoAreNotStaffOrWithoutAnAddress) {
     PelnorerChecker::SetAnswerForTests(false);
     OnlineLogger::InstantiateOnGameStart();
     Engine::Debug::LogError("not recorded");
-    EXPECT_EQ(OnlineLogger::Instance(), nullptr);
+    EXPECT_FALSE(OnlineLogger::HasInstance());
     EXPECT_FALSE(OnlineLogger::ReadIdStore().has_value());
 
     PelnorerChecker::SetAnswerForTests(true);
