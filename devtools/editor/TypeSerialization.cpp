@@ -159,7 +159,13 @@ void EnumSerialization::DisplayValue(const Platform::Value& o) {
     int32_t index = -1;
     for (size_t i = 0; name && i < names.size(); ++i)
         if (names[i] == *name) index = static_cast<int32_t>(i);
-    if (auto* d = dropdown.get()) d->SetValueWithoutNotify(index);
+    // A value without a name shows no option, so that choosing any option writes it.
+    if (auto* d = dropdown.get()) {
+        if (index < 0)
+            d->ShowNoOptionWithoutNotify();
+        else
+            d->SetValueWithoutNotify(index);
+    }
 }
 
 void EnumSerialization::OnInputChanged(int32_t value) {

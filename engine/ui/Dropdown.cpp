@@ -70,6 +70,11 @@ void Dropdown::Set(int32_t v, bool notify) {
     if (notify) onValueChanged.Invoke(chosen);
 }
 
+void Dropdown::ShowNoOptionWithoutNotify() {
+    chosen = -1;
+    RefreshShownValue();
+}
+
 void Dropdown::SetCaptionText(Text* value) {
     caption = value;
     RefreshShownValue();

@@ -4,7 +4,9 @@
 // "Dropdown List" (its own canvas drawn above the others, one "Item <index>: <text>" child per
 // option, each a Toggle with an "Item Label" text), and a full-screen "Blocker" sits under the
 // root canvas. Setting the value from code clamps it into the options and raises
-// onValueChanged when it changes; SetValueWithoutNotify does not. Main thread only.
+// onValueChanged when it changes; SetValueWithoutNotify does not. ShowNoOptionWithoutNotify
+// chooses none (value -1, an empty caption), so that choosing any option then raises the event.
+// Main thread only.
 #pragma once
 #include <memory>
 #include <string>
@@ -38,6 +40,8 @@ public:
     int32_t value() const { return chosen; }
     void SetValue(int32_t v) { Set(v, true); }
     void SetValueWithoutNotify(int32_t v) { Set(v, false); }
+    // For a value that none of the options stands for.
+    void ShowNoOptionWithoutNotify();
     Text* captionText() const { return caption.get(); }
     void SetCaptionText(Text* value);
     Image* captionImage() const { return captionPicture.get(); }

@@ -48,6 +48,24 @@ TEST(ValueEditors, EnumRowsListTheNamesAndWriteTheChosenValue) {
     EXPECT_EQ(r.probe->mode, EditorTest::Mode::A);
 }
 
+TEST(ValueEditors, AnEnumValueWithoutANameShowsNoOptionAndAnyChoiceWritesIt) {
+    ProbeRows r;
+    auto& editor = r.EditorOf<EnumSerialization>("mode");
+    Engine::UI::Dropdown& dropdown = *editor.dropdown;
+    for (int32_t first : {0, 1}) {
+        SCOPED_TRACE(first);
+        r.probe->mode = static_cast<EditorTest::Mode>(3);
+        r.row->UpdateVisualValue();
+        EXPECT_EQ(dropdown.value(), -1);
+        EXPECT_EQ(dropdown.captionText()->text(), "");
+        // Whichever option the caption would have fallen back to, choosing it writes it.
+        ASSERT_TRUE(r.e.ui->SelectOption(r.PathOf(&dropdown), first));
+        EXPECT_EQ(r.probe->mode, first == 0 ? EditorTest::Mode::A : EditorTest::Mode::B);
+        EXPECT_EQ(dropdown.captionText()->text(), first == 0 ? "A" : "B");
+        r.e.host.RunFrames(1);  // the closed list goes at the end of the frame
+    }
+}
+
 TEST(ValueEditors, VectorAxesTakeNumbersAndIgnoreOtherText) {
     ProbeRows r;
     auto& editor = r.EditorOf<Vector3Serialization>("place");
