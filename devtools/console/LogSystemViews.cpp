@@ -11,8 +11,11 @@
 #include "engine/ui/Scrollbar.h"
 #include "platform/core/Format.h"
 #include "platform/device/Device.h"
+#include "services/localization/TextCase.h"
 
 namespace Pelnor::InGame::Editor {
+
+namespace TextCase = Services::DevTools::Language::TextCase;
 
 namespace {
 
@@ -107,13 +110,14 @@ void LogSystem::FilterText() {
         }
     } else {
         if (clearButton) clearButton->SetActive(true);
-        const std::string wanted = Platform::Format::ToLowerAscii(filter);
+        // Letters of every script the culture's casing knows ("É" as "é"), not ASCII only.
+        const std::string wanted = TextCase::ToLower(filter);
         std::unordered_set<const LogEntry*> present;
         for (const auto& e : _filterTextLogs) present.insert(e.get());
         std::unordered_set<const LogEntry*> drop;
         for (auto it = _logs.rbegin(); it != _logs.rend(); ++it) {
             const bool match =
-                Platform::Format::ToLowerAscii((*it)->GetLogDescription()).find(wanted) != std::string::npos;
+                TextCase::ToLower((*it)->GetLogDescription()).find(wanted) != std::string::npos;
             if (match && !present.count(it->get())) {
                 _filterTextLogs.push_back(*it);
                 present.insert(it->get());

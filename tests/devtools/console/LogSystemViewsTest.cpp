@@ -95,6 +95,32 @@ TEST_F(LogSystemViews, TextFilterIgnoresCaseAndHoldsUntilAppliedAgain) {
     EXPECT_EQ(console->GetDisplayedLogsIntCount(), 4);
 }
 
+TEST_F(LogSystemViews, TextFilterIgnoresTheCaseOfLettersBeyondAscii) {
+    Engine::Debug::Log(
+        "\xC3\x89"
+        "chec du chargement");  // "Échec"
+    Engine::Debug::Log(
+        "\xC3\x89"
+        "CHEC TOTAL");  // "ÉCHEC"
+    Engine::Debug::Log(
+        "\xC3\xA9"
+        "chec r\xC3\xA9seau");  // "échec réseau"
+    Engine::Debug::Log("echec sans accent");
+    Engine::Debug::Log("\xD0\x9E\xD0\xA8\xD0\x98\xD0\x91\xD0\x9A\xD0\x90");  // "ОШИБКА"
+    Drain();
+    auto& field = *console->templateRefs.filterText;
+    field.SetText(
+        "\xC3\xA9"
+        "chec");  // "échec"
+    EXPECT_EQ(console->DisplayedLogsInts(), (std::vector<int32_t>{0, 1, 2}));
+    field.SetText(
+        "\xC3\x89"
+        "CHEC R\xC3\x89");  // "ÉCHEC RÉ"
+    EXPECT_EQ(console->DisplayedLogsInts(), (std::vector<int32_t>{2}));
+    field.SetText("\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB1");  // "ошиб"
+    EXPECT_EQ(console->DisplayedLogsInts(), (std::vector<int32_t>{4}));
+}
+
 TEST_F(LogSystemViews, RowsShowTimeTypeAndIndexAndOnlyVisibleCellsExist) {
     for (int i = 0; i < 100; ++i) Engine::Debug::Log("row " + std::to_string(i));
     Drain();
