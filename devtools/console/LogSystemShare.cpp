@@ -8,6 +8,7 @@
 #include "devtools/console/LogSystem.h"
 #include "foundation/json/JSON.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Format.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpStatus.h"
 
@@ -20,24 +21,52 @@ namespace {
 
 const std::string kDash = "-------------------------------------\n";
 const std::string kBackupChannel = "#share-logs";
+// Characters as the platform counts them (UTF-16 units), not bytes.
 constexpr size_t kSingleMessageLimit = 40000;
 constexpr size_t kPieceLength = 39500;
 
-struct SlackReply {
+// The reply records; members absent from the reply (or unreadable) keep their defaults.
+struct JsonSlackConverter {
     bool ok = false;
-    std::string ts;
-    std::string error;
+};
+struct JsonSlackConverterSuccess {
+    bool ok = false;
+    std::string channel;
+    std::string ts;  // the posted message: the thread to reply in
+    std::string message;
+};
+struct JsonSlackConverterFailure {
+    bool ok = false;
+    std::string error;  // the service's error code, such as "channel_not_found"
 };
 
-// The reply members the flows read; absent or unreadable members keep their defaults.
+// One reply, read first for `ok`, then as the record that `ok` calls for.
+struct SlackReply {
+    JsonSlackConverter converter;
+    JsonSlackConverterSuccess success;
+    JsonSlackConverterFailure failure;
+    bool ok() const { return converter.ok; }
+};
+
+std::string TextMember(const JSONNodePtr& root, const char* key) {
+    JSONNodePtr node = root[key];
+    return JSONNode::IsNullLike(node.get()) ? std::string() : node->Value();
+}
+
 SlackReply ReadReply(const Platform::HttpResponseMessage& response) {
     SlackReply reply;
     try {
         JSONNodePtr root = Libs::JSON::JSON::Parse(response.Content().ReadAsString());
         if (JSONNode::IsNullLike(root.get()) || !root->IsObject()) return reply;
-        reply.ok = root["ok"].AsBool();
-        if (!JSONNode::IsNullLike(JSONNodePtr(root["ts"]).get())) reply.ts = root["ts"].Value();
-        if (!JSONNode::IsNullLike(JSONNodePtr(root["error"]).get())) reply.error = root["error"].Value();
+        reply.converter.ok = root["ok"].AsBool();
+        if (reply.converter.ok) {
+            reply.success.ok = true;
+            reply.success.channel = TextMember(root, "channel");
+            reply.success.ts = TextMember(root, "ts");
+            reply.success.message = TextMember(root, "message");
+        } else {
+            reply.failure.error = TextMember(root, "error");
+        }
     } catch (const std::exception&) {
     }
     return reply;
@@ -371,9 +400,9 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
             co_return;
         }
         SlackReply answer = ReadReply(*summary);
-        if (answer.ok) {
-            t = answer.ts;
-        } else if (answer.error == "channel_not_found" && !custom && c != kBackupChannel) {
+        if (answer.ok()) {
+            t = answer.success.ts;
+        } else if (answer.failure.error == "channel_not_found" && !custom && c != kBackupChannel) {
             P = c;
             c = kBackupChannel;
             summary = co_await SendCurlSlackRequest("true", texts.summary, c, token, "");
@@ -393,25 +422,25 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
                 e += " channel_not_found";
             } else {
                 answer = ReadReply(*summary);
-                if (answer.ok) {
+                if (answer.ok()) {
                     e.clear();
-                    t = answer.ts;
+                    t = answer.success.ts;
                     Engine::Debug::LogWarning(
                         D + "Error when sending message to slack channel: " + P +
                         ": channel_not_found.\nSuccessfully sent on the Slack backup channel! "
                         "Check on #share-logs");
                 } else {
-                    e = answer.error + " " + StatusText(*summary);
+                    e = answer.failure.error + " " + StatusText(*summary);
                     Engine::Debug::LogWarning(
                         D + "Error when sending message to slack channel: " + P +
                         ": channel_not_found.\nFailed to backup on #share-logs channel: " + e);
                 }
             }
         } else {
-            e = answer.error + " " + StatusText(*summary);
+            e = answer.failure.error + " " + StatusText(*summary);
             Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
         }
-        if (!summary->IsSuccessStatusCode() || !answer.ok) {
+        if (!summary->IsSuccessStatusCode() || !answer.ok()) {
             popup(A, c, e);
             co_return;
         }
@@ -421,7 +450,7 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
             if (!self) co_return;
             const SlackReply replyAnswer =
                 reply && reply->IsSuccessStatusCode() ? ReadReply(*reply) : SlackReply{};
-            if (!reply || !reply->IsSuccessStatusCode() || !replyAnswer.ok) {
+            if (!reply || !reply->IsSuccessStatusCode() || !replyAnswer.ok()) {
                 if (custom) c = P;
                 if (!reply) {
                     e = "No response from request when sending log detail";
@@ -432,7 +461,7 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
                     e = StatusText(*reply);
                     Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
                 } else {
-                    e = replyAnswer.error + " " + StatusText(*reply);
+                    e = replyAnswer.failure.error + " " + StatusText(*reply);
                     Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
                 }
                 popup(A, c, e);
@@ -459,8 +488,8 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
                 co_return;
             }
             const SlackReply listAnswer = ReadReply(*channels);
-            if (!listAnswer.ok) {
-                e = listAnswer.error + StatusText(*channels);
+            if (!listAnswer.ok()) {
+                e = listAnswer.failure.error + StatusText(*channels);
                 Engine::Debug::Log(D + "Error when when getting channel id: " + c + ": " + e);
                 popup(A, c, e);
                 co_return;
@@ -490,7 +519,7 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
             co_return;
         }
         SlackReply uploadAnswer = ReadReply(*upload);
-        if (!uploadAnswer.ok && uploadAnswer.error == "not_in_channel" && !custom) {
+        if (!uploadAnswer.ok() && uploadAnswer.failure.error == "not_in_channel" && !custom) {
             Reply joined = co_await JoinSlackChannel(token, id);
             if (!self) co_return;
             if (!joined) {
@@ -506,8 +535,8 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
                 co_return;
             }
             const SlackReply joinAnswer = ReadReply(*joined);
-            if (!joinAnswer.ok) {
-                e = joinAnswer.error + " " + StatusText(*joined);
+            if (!joinAnswer.ok()) {
+                e = joinAnswer.failure.error + " " + StatusText(*joined);
                 Engine::Debug::Log(D + "Error when joining slack channel: " + c + ": " + e);
                 popup(A, c, e);
                 co_return;
@@ -527,15 +556,15 @@ Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
                 co_return;
             }
             uploadAnswer = ReadReply(*upload);
-            if (!uploadAnswer.ok) {
-                e = uploadAnswer.error + " " + StatusText(*upload);
+            if (!uploadAnswer.ok()) {
+                e = uploadAnswer.failure.error + " " + StatusText(*upload);
                 Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
                 popup(A, c, e);
                 co_return;
             }
-        } else if (!uploadAnswer.ok) {
+        } else if (!uploadAnswer.ok()) {
             if (custom) c = P;
-            e = uploadAnswer.error + " " + StatusText(*upload);
+            e = uploadAnswer.failure.error + " " + StatusText(*upload);
             Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
             popup(A, c, e);
             co_return;
@@ -607,10 +636,10 @@ Platform::Task<> LogSystem::ShareLogsWithTextAsync() {
             e = StatusText(*summary);
         } else {
             answer = ReadReply(*summary);
-            if (answer.ok) {
-                t = answer.ts;
-            } else if (answer.error == "channel_not_found" && !custom && c != kBackupChannel) {
-                e = answer.error;
+            if (answer.ok()) {
+                t = answer.success.ts;
+            } else if (answer.failure.error == "channel_not_found" && !custom && c != kBackupChannel) {
+                e = answer.failure.error;
                 P = c;
                 c = kBackupChannel;
                 summary = co_await SendCurlSlackRequest("true", texts.summary, c, token, "");
@@ -623,29 +652,30 @@ Platform::Task<> LogSystem::ShareLogsWithTextAsync() {
                     e += " " + StatusText(*summary);
                 } else {
                     answer = ReadReply(*summary);
-                    if (answer.ok) {
+                    if (answer.ok()) {
                         e.clear();
-                        t = answer.ts;
+                        t = answer.success.ts;
                         Engine::Debug::LogWarning(
                             D + "Channel not found: " + P +
                             "\nSuccessfully sent on the Slack backup channel! Check on #share-logs");
                     } else {
-                        e = answer.error + " " + StatusText(*summary);
+                        e = answer.failure.error + " " + StatusText(*summary);
                     }
                 }
             } else {
-                e = answer.error + " " + StatusText(*summary);
+                e = answer.failure.error + " " + StatusText(*summary);
             }
         }
-        if (!summary->IsSuccessStatusCode() || !answer.ok) {
+        if (!summary->IsSuccessStatusCode() || !answer.ok()) {
             popup(A, c, e);
             co_return;
         }
         // The body follows in the thread; the panel says "Successfully" only once every piece
         // was taken.
-        const std::vector<std::string> pieces = texts.body.size() <= kSingleMessageLimit
-                                                    ? std::vector<std::string>{texts.body}
-                                                    : ListSeparation(texts.body);
+        const std::vector<std::string> pieces =
+            Platform::Format::Utf16Length(texts.body) <= kSingleMessageLimit
+                ? std::vector<std::string>{texts.body}
+                : ListSeparation(texts.body);
         for (const std::string& piece : pieces) {
             Reply posted = co_await SendCurlSlackRequest("true", piece, c, token, t);
             if (!self) co_return;
@@ -654,8 +684,8 @@ Platform::Task<> LogSystem::ShareLogsWithTextAsync() {
                 failure = "No response from request";
             } else if (!posted->IsSuccessStatusCode()) {
                 failure = StatusText(*posted);
-            } else if (const SlackReply pieceAnswer = ReadReply(*posted); !pieceAnswer.ok) {
-                failure = pieceAnswer.error + " " + StatusText(*posted);
+            } else if (const SlackReply pieceAnswer = ReadReply(*posted); !pieceAnswer.ok()) {
+                failure = pieceAnswer.failure.error + " " + StatusText(*posted);
             }
             if (!failure.empty()) {
                 Engine::Debug::Log(D + "Error when sending request to slack channel: " + (custom ? P : c) +

@@ -6,6 +6,7 @@
 
 #include "devtools/console/DropdownHandler.h"
 #include "devtools/console/RecyclableScroller.h"
+#include "platform/core/Format.h"
 #include "tests/devtools/console/ChatServiceFake.h"
 #include "tests/devtools/console/ConsoleFixture.h"
 
@@ -41,6 +42,15 @@ protected:
         for (size_t i = 0; i < options.size(); ++i)
             if (options[i].text == target) picker->dropdown->SetValue(static_cast<int32_t>(i));
         ASSERT_EQ(picker->GetDropdownResult(), target);
+    }
+    // Shares what was logged as text to "#share-logs"; the calls once the share succeeded.
+    std::vector<RecordedRequest> ShareAsTextToTheBackupChannel() {
+        Drain();
+        Pick("#share-logs");
+        console->ShareLogsWithText();
+        EXPECT_TRUE(WaitForResult());
+        EXPECT_EQ(Title(), "Successfully");
+        return chat.Calls();
     }
     // Runs frames until the result panel shows (or 10 s pass).
     bool WaitForResult() {
@@ -227,18 +237,26 @@ TEST_F(LogSystemShare, TextFlowFailedBodyPostShowsTheFailurePanel) {
 
 TEST_F(LogSystemShare, TextFlowSplitsALongBodyIntoPiecesInTheThread) {
     for (int i = 0; i < 30; ++i) Engine::Debug::Log(std::string(2000, 'a' + i % 26));
-    Drain();
-    Pick("#share-logs");
-    console->ShareLogsWithText();
-    ASSERT_TRUE(WaitForResult());
-    EXPECT_EQ(Title(), "Successfully");
-    const auto calls = chat.Calls();
+    const auto calls = ShareAsTextToTheBackupChannel();
     ASSERT_EQ(calls.size(), 3u);
     const std::string first = ChatServiceFake::Field(calls[1], "text");
     const std::string second = ChatServiceFake::Field(calls[2], "text");
     EXPECT_EQ(first.size(), 39500u);
     EXPECT_EQ((first + second).rfind("*Sharing all logs:*", 0), 0u);
     EXPECT_EQ(second.substr(second.size() - 40), "\n\n" + std::string(37, '-') + "\n");
+}
+
+TEST_F(LogSystemShare, TheLimitOfOneMessageCountsCharactersNotBytes) {
+    // Accented lines: under 40,000 characters, nearly twice as many bytes.
+    std::string line;
+    for (int i = 0; i < 1900; ++i) line += "\xC3\xA9";  // "é"
+    for (int i = 0; i < 20; ++i) Engine::Debug::Log(line);
+    const auto calls = ShareAsTextToTheBackupChannel();
+    ASSERT_EQ(calls.size(), 2u);
+    const std::string body = ChatServiceFake::Field(calls[1], "text");
+    EXPECT_GT(body.size(), 40000u);
+    EXPECT_LE(Platform::Format::Utf16Length(body), 40000u);
+    EXPECT_GT(Platform::Format::Utf16Length(body), 38000u);
 }
 
 TEST_F(LogSystemShare, DroppedConnectionEndsInNoResponse) {
