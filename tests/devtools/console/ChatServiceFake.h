@@ -65,8 +65,6 @@ public:
         return "<none>";
     }
 
-    LocalServer server;
-
 private:
     // The fields of each method in the order they must come; "thread_ts" of a message is optional.
     static std::map<std::string, std::vector<std::string>> Methods() {
@@ -97,4 +95,8 @@ private:
 
     std::mutex lock;
     std::map<std::string, std::deque<ScriptedAnswer>> scripts;
+
+public:
+    // Last: it stops (and its handler threads end) before the scripts above go.
+    LocalServer server;
 };
