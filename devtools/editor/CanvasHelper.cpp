@@ -90,6 +90,7 @@ void CanvasHelper::Awake() {
     SharedState& s = State();
     if (std::find(s.helpers.begin(), s.helpers.end(), Engine::Ref<CanvasHelper>(this)) == s.helpers.end())
         s.helpers.emplace_back(this);
+    canvas = GetComponentInParent<Engine::UI::Canvas>();
     rectTransform = sceneObject()->rectTransform();
     if (auto* child = transform()->Find("SafeArea"))
         safeAreaTransform = child->sceneObject()->rectTransform();
@@ -105,7 +106,6 @@ void CanvasHelper::Awake() {
 void CanvasHelper::ApplySafeArea() {
     auto* area = safeAreaTransform.get();
     if (!area) return;
-    auto* canvas = GetComponent<Engine::UI::Canvas>();
     const Engine::Vector2 pixels = canvas ? canvas->pixelSize() : ScreenSize();
     if (pixels.x <= 0 || pixels.y <= 0) return;
     const Engine::Rect safe = CurrentSafeArea();

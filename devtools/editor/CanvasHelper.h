@@ -1,13 +1,19 @@
-// Fits the "SafeArea" child of the editor panel's canvas to the screen's safe area, and reports
-// changes of orientation, safe area and resolution. Only the first helper made watches the screen;
-// the shared state lives per host. The desktop screen has no notch: its safe area is the whole
-// screen and its orientation follows its shape. Main thread only.
+// Fits its "SafeArea" child to the screen's safe area, as fractions of its canvas's pixel size,
+// and reports changes of orientation, safe area and resolution. Its canvas is the one on its own
+// object or, when that has none, the canvas it sits in (the panel's: the fitter sits on the panel's
+// scaler, which is sized only by its own first fit). Only the first helper made watches the
+// screen; the shared state lives per host. The desktop screen has no notch: its safe area is the
+// whole screen and its orientation follows its shape. Main thread only.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "platform/core/Delegate.h"
+
+namespace Engine::UI {
+class Canvas;
+}
 
 namespace Pelnor::InGame::Editor::Utility {
 
@@ -45,6 +51,7 @@ private:
     void SafeAreaChanged();
     void ResolutionChanged();
 
+    Engine::Ref<Engine::UI::Canvas> canvas;
     Engine::Ref<Engine::RectTransform> rectTransform;
     Engine::Ref<Engine::RectTransform> safeAreaTransform;
 };

@@ -186,10 +186,8 @@ std::string InGameEditorCell::GetFavoriteCacheKey() const {
     std::string key = representation ? representation->GetFavoriteKey() : std::string();
     key += "_";
     Engine::Object* o = instance.get();
-    if (!o) {
-        if (!representation || representation->isStatic) key += "static";
-        return key;
-    }
+    // No instance: a static member, or an instance that was destroyed (it reads as none).
+    if (!o) return key + "static";
     if (auto* component = dynamic_cast<Engine::Component*>(o)) {
         key += Tools::Extensions::SceneObjectExtensions::GetHierarchyName(component->sceneObject()) + "." +
                GetSimpleName(TypeOfInstance(*o));

@@ -181,16 +181,12 @@ public:
                     if (auto* g = handle->sceneObject()->template GetComponent<Engine::UI::Image>())
                         g->SetColor(readOnlyTextcolor);
         }
-        for (auto* b : {v.shifterPlusButton.get(), v.shifterMinusButton.get()}) {
-            if (!b) continue;
-            Engine::UI::Image* mark = nullptr;
-            for (auto* img : b->sceneObject()->template GetComponentsInChildren<Engine::UI::Image>(true))
-                if (img != b->targetGraphic()) {
-                    mark = img;
-                    break;
-                }
-            ApplyReadOnlyLook(b, mark, readOnly);
-        }
+        // The first image on the button's object or below it takes the text colour: with the
+        // button's own image that is its background, which then shows the read-only grey.
+        for (auto* b : {v.shifterPlusButton.get(), v.shifterMinusButton.get()})
+            if (b)
+                ApplyReadOnlyLook(
+                    b, b->sceneObject()->template GetComponentInChildren<Engine::UI::Image>(true), readOnly);
     }
 
     void SetValue(T result, bool clamp) {

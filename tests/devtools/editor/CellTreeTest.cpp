@@ -154,6 +154,12 @@ TEST(CellTree, FavouriteKeysNameTheStaticSlotTheHierarchyOrTheAsset) {
     shared->SetFavorite();
     ASSERT_EQ(panel.favoriteStaticCells.size(), 1u);
     EXPECT_EQ(panel.favoriteStaticCells[0].second->refs.text->text(), "[Static] shared");
+    // A row whose instance was destroyed reads it as none: the static slot.
+    InGameEditorCell* orphan = e.Row("Probe", "Child", "count");
+    Engine::Destroy(parent.transform()->Find("Child")->sceneObject());
+    e.host.RunFrames(1);
+    ASSERT_TRUE(Engine::IsAlive(orphan));
+    EXPECT_EQ(orphan->GetFavoriteCacheKey(), "favorite-EditorTest.Probe.count_static");
 }
 
 TEST(CellTree, AForcedFavouriteKeepsItsCopyWhenUnstarred) {

@@ -10,6 +10,7 @@
 #include "devtools/editor/NumericsSerialization.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "platform/reflection/Reflect.h"
 #include "tests/support/engine/TestHost.h"
 #include "tests/support/engine/UiDriver.h"
@@ -250,6 +251,21 @@ TEST(NumericsSerialization, AValueOfAnotherTypeLeavesTheWidgetsAndWarns) {
     Engine::LogCallbacks::RemoveListener(listener);
     EXPECT_EQ(r.shown(), "4");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Unable to cast `abc` to System.Int32"), lines.end());
+}
+
+TEST(NumericsSerialization, AReadOnlyRowGreysItsFieldAndItsStepButtons) {
+    ExposeFieldAttribute marker = Marker(kLow, kHigh, true, 1);
+    marker.ReadOnly = true;
+    NumericRow<int32_t> r("i", &NumericProbe::i, marker, 4);
+    NumericsSerializationVars& v = *r.editor->vars;
+    EXPECT_FALSE(v.inputField->interactable());
+    EXPECT_EQ(v.inputField->textComponent()->color(), r.editor->readOnlyTextcolor);
+    for (Engine::UI::Button* b : {v.shifterPlusButton.get(), v.shifterMinusButton.get()}) {
+        EXPECT_FALSE(b->interactable());
+        auto* image = b->sceneObject()->GetComponent<Engine::UI::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->color(), r.editor->readOnlyTextcolor);
+    }
 }
 
 TEST(NumericsSerialization, TheBridgeAndTheEditorShareOneOptionRecord) {

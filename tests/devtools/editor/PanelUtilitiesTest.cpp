@@ -6,6 +6,7 @@
 #include "devtools/editor/FPSCounter.h"
 #include "devtools/editor/UtilityFunctions.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "tests/devtools/editor/EditorFixture.h"
 
 using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
@@ -104,6 +105,25 @@ TEST(CanvasHelper, TurningThePhoneReportsTheOrientationOnce) {
     EXPECT_EQ(resolutionChanges, 1);
     EXPECT_EQ(orientationChanges, 1);
     EXPECT_FLOAT_EQ(Utility::CanvasHelper::GetCanvasSize().x, 1080);
+}
+
+TEST(CanvasHelper, TheSafeAreaIsMeasuredInTheCanvasTheFitterSitsIn) {
+    TestHost host;
+    Engine::Screen::SetSize(1000, 800);
+    Engine::SceneObject* root = UiDriver::CreateCanvas("Canvas");
+    // A canvas over the screen's left half: the whole screen is twice its width. The fitter sits
+    // on an object of its own inside it, as in the panel.
+    Engine::SceneObject* half = Engine::SceneObject::CreateUI("Half", root->transform());
+    half->rectTransform()->SetAnchorMin({0, 0});
+    half->rectTransform()->SetAnchorMax({0.5f, 1});
+    half->rectTransform()->SetSizeDelta({0, 0});
+    half->AddComponent<Engine::UI::Canvas>();
+    Engine::SceneObject* fitter = Engine::SceneObject::CreateUI("Fitter", half->transform());
+    fitter->rectTransform()->StretchToParent();
+    Engine::SceneObject* safe = Engine::SceneObject::CreateUI("SafeArea", fitter->transform());
+    fitter->AddComponent<Utility::CanvasHelper>();
+    EXPECT_EQ(safe->rectTransform()->anchorMin(), (Engine::Vector2{0, 0}));
+    EXPECT_EQ(safe->rectTransform()->anchorMax(), (Engine::Vector2{2, 1}));
 }
 
 }  // namespace
