@@ -5,6 +5,7 @@
 #include "backend/cloud/BackendService.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
+#include "services/requests/DataLoader.h"
 #include "services/requests/RequestHandler.h"
 
 namespace Pelnor::Services::Cirrane {
@@ -68,16 +69,14 @@ Platform::Promise<std::shared_ptr<MemberProfile>> MemberController::GetProfile()
     JSONObjectPtr parameters(std::make_shared<JSONObject>());
     parameters->Add(std::string(BackendService::FIELD_WITH_ORGANIZATIONS), JSONNodePtr("true"));
     parameters->Add(std::string(BackendService::FIELD_WITH_APPLICATIONS), JSONNodePtr("true"));
-    return RequestHandler::PostAsAdmin(std::string(BackendService::MEMBER_GET), std::nullopt, parameters,
-                                       false, false)
-        .Then([](const ResponsePtr& answer) {
-            JSONObjectPtr data = answer->Data();
-            JSONNodePtr profile = data ? data[std::string(BackendService::DATA_PROFILE)].Resolve() : nullptr;
-            // Like a list read of one object: no object there gives no profile.
-            if (JSONNode::IsNullLike(profile.get()) || !profile->IsObject() || profile->IsArray())
-                return std::shared_ptr<MemberProfile>();
-            return std::make_shared<MemberProfile>(profile.AsObject());
-        });
+    // No cache key: nothing is stored, so every call asks the backend.
+    DevTools::DataLoaderArgs args;
+    args.dataKey = std::string(BackendService::DATA_PROFILE);
+    args.parameters = parameters;
+    args.useOrgSlug = false;
+    args.useAppSlug = false;
+    args.adminUse = true;
+    return DevTools::DataLoader::GetOne<MemberProfile>(std::string(BackendService::MEMBER_GET), args);
 }
 
 Platform::Promise<std::shared_ptr<MemberProfile>> MemberController::GetProfileAndAddInCache() {
