@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Host.h"
+#include "engine/core/Object.h"
 #include "platform/core/Delegate.h"
 
 namespace Engine {
@@ -79,6 +80,40 @@ private:
         return h ? &h->event : nullptr;
     }
     static Platform::Event<A...>& Event() { return HostLocal<Holder>::Get().event; }
+};
+
+// A reference declared as a static whose value belongs to the current host: it reads null in a new
+// host (or with none), so no object of an ended host is reached through it. It reads like a Ref.
+// `Tag` makes two declarations of the same type two references.
+//
+//   static Engine::HostRef<UIController> Instance;
+//   Instance = this;  ...  if (auto* ui = UIController::Instance.get()) ...
+template <class T, class Tag = T>
+class HostRef {
+public:
+    T* get() const {
+        const Slot* slot = HostLocal<Slot>::Find();
+        return slot ? slot->ref.get() : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const T* o) const { return get() == o; }
+    operator Ref<T>() const { return Ref<T>(get()); }  // NOLINT: reads as the Ref it stands for
+
+    // Throws when no host exists.
+    HostRef& operator=(T* object) {
+        HostLocal<Slot>::Get().ref = object;
+        return *this;
+    }
+    void reset() {
+        if (Slot* slot = HostLocal<Slot>::Find()) slot->ref.reset();
+    }
+
+private:
+    struct Slot {
+        Ref<T> ref;
+    };
 };
 
 }  // namespace Engine

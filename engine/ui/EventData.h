@@ -19,13 +19,14 @@ class Graphic;
 class Canvas;
 
 struct RaycastResult {
-    Graphic* graphic = nullptr;
-    SceneObject* sceneObject = nullptr;
-    Canvas* canvas = nullptr;  // the canvas the graphic draws in
+    // Kept across frames by the pointer's state, so held by id: each reads null once destroyed.
+    Ref<Graphic> graphic;
+    Ref<SceneObject> sceneObject;
+    Ref<Canvas> canvas;        // the canvas the graphic draws in
     int32_t sortingOrder = 0;  // of that canvas
     int32_t depth = 0;         // position in the canvas's draw order
     Vector2 screenPosition;
-    bool isValid() const { return sceneObject != nullptr; }
+    bool isValid() const { return static_cast<bool>(sceneObject); }
 };
 
 struct PointerEventData {

@@ -86,7 +86,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
 
 SceneObject* EventSystem::ObjectUnder(Vector2 p) {
     auto hits = RaycastAll(p);
-    return hits.empty() ? nullptr : hits.front().sceneObject;
+    return hits.empty() ? nullptr : hits.front().sceneObject.get();
 }
 
 const PointerEventData* EventSystem::PointerData(int32_t pointerId) const {
@@ -120,7 +120,7 @@ void EventSystem::PointerDown(Vector2 position, int32_t pointerId) {
     data.clickCount = 1;
     auto hits = RaycastAll(position);
     if (!hits.empty()) data.pointerCurrentRaycast = data.pointerPressRaycast = hits.front();
-    SceneObject* over = data.pointerCurrentRaycast.sceneObject;
+    SceneObject* over = data.pointerCurrentRaycast.sceneObject.get();
 
     // Pressing anything but the selected object's own selectable drops the selection.
     if (HandlerFor<ISelectHandler>(over) != selected.get()) SetSelectedSceneObject(nullptr);
@@ -176,7 +176,7 @@ void EventSystem::PointerUp(Vector2 position, int32_t pointerId) {
     PointerEventData data = it->second;
     pointers.erase(it);
     if (data.position.x != position.x || data.position.y != position.y) ProcessMove(data, position);
-    SceneObject* over = data.pointerCurrentRaycast.sceneObject;
+    SceneObject* over = data.pointerCurrentRaycast.sceneObject.get();
     if (over && !IsAlive(over)) over = nullptr;
     Execute<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     SceneObject* clickHandler = HandlerFor<IPointerClickHandler>(over);
@@ -193,7 +193,8 @@ void EventSystem::Scroll(Vector2 position, Vector2 delta) {
     auto hits = RaycastAll(position);
     if (hits.empty()) return;
     data.pointerCurrentRaycast = hits.front();
-    ExecuteHierarchy<IScrollHandler>(hits.front().sceneObject, [&](IScrollHandler& h) { h.OnScroll(data); });
+    ExecuteHierarchy<IScrollHandler>(hits.front().sceneObject.get(),
+                                     [&](IScrollHandler& h) { h.OnScroll(data); });
 }
 
 void EventSystem::TextInput(std::string_view utf8) {

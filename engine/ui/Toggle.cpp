@@ -83,17 +83,32 @@ void Toggle::RemapReferences(const CloneMap& map) {
 // ToggleGroup
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
-    if (toggle && std::find(members.begin(), members.end(), toggle) == members.end())
-        members.push_back(toggle);
+    if (!toggle) return;
+    Prune();
+    if (std::find(members.begin(), members.end(), toggle) == members.end()) members.emplace_back(toggle);
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* toggle) {
-    members.erase(std::remove(members.begin(), members.end(), toggle), members.end());
+    members.erase(std::remove_if(members.begin(), members.end(),
+                                 [toggle](const Ref<Toggle>& t) { return !t || t == toggle; }),
+                  members.end());
+}
+
+std::vector<Toggle*> ToggleGroup::toggles() const {
+    std::vector<Toggle*> live;
+    live.reserve(members.size());
+    for (const auto& t : members)
+        if (Toggle* toggle = t.get()) live.push_back(toggle);
+    return live;
+}
+
+void ToggleGroup::Prune() {
+    members.erase(std::remove_if(members.begin(), members.end(), [](const Ref<Toggle>& t) { return !t; }),
+                  members.end());
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
-    auto snapshot = members;
-    for (auto* t : snapshot) {
+    for (Toggle* t : toggles()) {
         if (t == toggle || !IsAlive(t)) continue;
         if (notify)
             t->SetIsOn(false);
@@ -103,27 +118,27 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-    return std::any_of(members.begin(), members.end(), [](const Toggle* t) { return t->isOn(); });
+    return std::any_of(members.begin(), members.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
-    for (auto* t : members)
+    for (Toggle* t : toggles())
         if (t->isOn()) out.push_back(t);
     return out;
 }
 
 Toggle* ToggleGroup::GetFirstActiveToggle() const {
-    for (auto* t : members)
-        if (t->isOn()) return t;
+    for (const auto& t : members)
+        if (t && t->isOn()) return t.get();
     return nullptr;
 }
 
 void ToggleGroup::SetAllTogglesOff(bool notify) {
     bool keep = switchOff;
     switchOff = true;
-    auto snapshot = members;
-    for (auto* t : snapshot) {
+    for (Toggle* t : toggles()) {
+        if (!IsAlive(t)) continue;
         if (notify)
             t->SetIsOn(false);
         else
@@ -133,15 +148,17 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
 }
 
 void ToggleGroup::EnsureValidState() {
+    Prune();
     if (!switchOff && !AnyTogglesOn() && !members.empty()) {
-        members.front()->SetIsOn(true);
-        NotifyToggleOn(members.front());
+        Toggle* first = members.front().get();
+        first->SetIsOn(true);
+        NotifyToggleOn(first);
     }
 }
 
 void ToggleGroup::OnDestroy() {
-    for (auto* t : members)
-        if (IsAlive(t) && t->toggleGroup.get() == this) t->toggleGroup = nullptr;
+    for (Toggle* t : toggles())
+        if (t->toggleGroup.get() == this) t->toggleGroup = nullptr;
     members.clear();
 }
 

@@ -28,7 +28,8 @@ public:
     Toggle* GetFirstActiveToggle() const;
     // Turns every toggle off, even when switching off is not allowed.
     void SetAllTogglesOff(bool notify = true);
-    const std::vector<Toggle*>& toggles() const { return members; }
+    // The live members, in the order they joined.
+    std::vector<Toggle*> toggles() const;
 
 protected:
     void Start() override { EnsureValidState(); }
@@ -36,8 +37,9 @@ protected:
 
 private:
     void EnsureValidState();
+    void Prune();  // forgets members that were destroyed
     bool switchOff = false;
-    std::vector<Toggle*> members;
+    std::vector<Ref<Toggle>> members;
 };
 
 }  // namespace Engine::UI

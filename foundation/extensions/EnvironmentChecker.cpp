@@ -5,7 +5,7 @@
 
 namespace Pelnor::Tools::Extensions {
 
-Engine::Ref<EnvironmentCheckerBehaviour> EnvironmentChecker::environmentCheckerBehaviour;
+Engine::HostRef<EnvironmentCheckerBehaviour> EnvironmentChecker::environmentCheckerBehaviour;
 
 Engine::Routine EnvironmentChecker::DisplayWarning() {
     co_yield Engine::WaitForSecondsRealtime{1.0f};

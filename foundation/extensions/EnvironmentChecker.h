@@ -7,6 +7,7 @@
 //   host.StartRoutine(EnvironmentChecker::DisplayWarning());
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
 #include "engine/media/Animator.h"
 #include "engine/routines/Routine.h"
@@ -23,7 +24,7 @@ public:
 
 class EnvironmentChecker {
 public:
-    static Engine::Ref<EnvironmentCheckerBehaviour> environmentCheckerBehaviour;
+    static Engine::HostRef<EnvironmentCheckerBehaviour> environmentCheckerBehaviour;
 
     // Waits one second of real time, then fires "Show" on the panel's animator.
     static Engine::Routine DisplayWarning();

@@ -25,15 +25,11 @@ class SmallText {
 public:
     SmallText() noexcept { Clear(); }
     explicit SmallText(std::string_view text) { Assign(text); }
-    SmallText(SmallText&& other) noexcept {
-        std::memcpy(this, &other, sizeof(SmallText));
-        other.Clear();
-    }
+    SmallText(SmallText&& other) noexcept { TakeFrom(other); }
     SmallText& operator=(SmallText&& other) noexcept {
         if (this != &other) {
             Release();
-            std::memcpy(this, &other, sizeof(SmallText));
-            other.Clear();
+            TakeFrom(other);
         }
         return *this;
     }
@@ -48,7 +44,8 @@ public:
     }
     size_t Size() const noexcept { return info != kHeap ? info : HeapBlock()->size; }
     bool operator==(const SmallText& other) const noexcept {
-        if (info != kHeap && other.info != kHeap) return std::memcmp(this, &other, sizeof(SmallText)) == 0;
+        if (info != kHeap && other.info != kHeap)
+            return info == other.info && std::memcmp(bytes, other.bytes, N) == 0;
         return View() == other.View();
     }
     bool operator==(std::string_view text) const noexcept { return View() == text; }
@@ -64,6 +61,12 @@ private:
     void Clear() noexcept {
         std::memset(bytes, 0, N);
         info = 0;
+    }
+    // Takes the other's text (in place or its block) and leaves it empty.
+    void TakeFrom(SmallText& other) noexcept {
+        std::memcpy(bytes, other.bytes, N);
+        info = other.info;
+        other.Clear();
     }
     void Assign(std::string_view text) {
         if (text.size() <= N) {

@@ -7,7 +7,7 @@
 #include "game/feedback/SoundController.h"
 #include "game/screens/UIController.h"
 
-Engine::Ref<GameControllerOneTap> GameControllerOneTap::Instance;
+Engine::HostRef<GameControllerOneTap> GameControllerOneTap::Instance;
 
 namespace {
 constexpr float kTransitionDelay = 0.4f;  // the wipe's growing half

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 #include "game/duel/GameState.h"
 #include "game/duel/GameTimeSettings.h"
 #include "game/duel/RoundsSettings.h"
@@ -19,7 +20,7 @@ class SamuraiControllerOneTap;
 
 class GameControllerOneTap : public Engine::Behaviour {
 public:
-    static Engine::Ref<GameControllerOneTap> Instance;
+    static Engine::HostRef<GameControllerOneTap> Instance;
 
     GameControllerOneTap();
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
 
 class Util : public Engine::Behaviour {
@@ -29,7 +30,7 @@ public:
 // The registration rule shared by the game's single instances: the first live one stays, a
 // newcomer is reported and left alone.
 template <class T>
-void RegisterSingleton(Engine::Ref<T>& instance, T* candidate, const std::string& className) {
+void RegisterSingleton(Engine::HostRef<T>& instance, T* candidate, const std::string& className) {
     if (instance) {
         Engine::Debug::LogWarning("Singleton Warning :: An instance of " + className + " already exists!");
         return;

@@ -4,7 +4,7 @@
 #include "game/duel/Util.h"
 #include "game/feedback/FeedbackHapticHandler.h"
 
-Engine::Ref<FeedbackController> FeedbackController::Instance;
+Engine::HostRef<FeedbackController> FeedbackController::Instance;
 
 void FeedbackController::InstantiateSingleton() {
     RegisterSingleton(Instance, this, "FeedbackController");

@@ -2,10 +2,11 @@
 // vibration. Main thread only.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 
 class FeedbackController : public Engine::Behaviour {
 public:
-    static Engine::Ref<FeedbackController> Instance;
+    static Engine::HostRef<FeedbackController> Instance;
 
     void InstantiateSingleton();
 

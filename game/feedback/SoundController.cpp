@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/duel/Util.h"
 
-Engine::Ref<SoundController> SoundController::Instance;
+Engine::HostRef<SoundController> SoundController::Instance;
 
 void SoundController::InstantiateSingleton() {
     RegisterSingleton(Instance, this, "SoundController");

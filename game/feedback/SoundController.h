@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 
 class SoundController : public Engine::Behaviour {
 public:
-    static Engine::Ref<SoundController> Instance;
+    static Engine::HostRef<SoundController> Instance;
 
     void InstantiateSingleton();
 

@@ -9,7 +9,7 @@
 #include "game/screens/WinnerView.h"
 #include "game/selection/CharacterSelectorView.h"
 
-Engine::Ref<UIController> UIController::Instance;
+Engine::HostRef<UIController> UIController::Instance;
 
 namespace {
 constexpr float kWipeDelay = 0.4f;  // the wipe's growing half

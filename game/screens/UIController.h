@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HostLocal.h"
 
 class CharacterSelectorView;
 class WinnerView;
@@ -17,7 +18,7 @@ class TransitionView;
 
 class UIController : public Engine::Behaviour {
 public:
-    static Engine::Ref<UIController> Instance;
+    static Engine::HostRef<UIController> Instance;
 
     void InstantiateSingleton();
 

@@ -81,4 +81,27 @@ TEST(HostLocal, EventSubscriptionsEndWithTheHost) {
     EXPECT_EQ(heard, 1);
 }
 
+class Keeper : public Engine::Behaviour {
+public:
+    static Engine::HostRef<Keeper> Instance;
+};
+Engine::HostRef<Keeper> Keeper::Instance;
+
+TEST(HostLocal, StaticReferenceBelongsToItsHost) {
+    {
+        TestHost host;
+        EXPECT_FALSE(Keeper::Instance);
+        auto& kept = host.Spawn("kept").AddComponent<Keeper>();
+        Keeper::Instance = &kept;
+        EXPECT_EQ(Keeper::Instance.get(), &kept);
+        Engine::Ref<Keeper> asRef = Keeper::Instance;
+        EXPECT_EQ(asRef.get(), &kept);
+    }
+    EXPECT_EQ(Keeper::Instance.get(), nullptr) << "no host";
+    TestHost next;
+    // The new host's first object takes the first id again; the reference must not see it.
+    next.Spawn("first").AddComponent<Keeper>();
+    EXPECT_EQ(Keeper::Instance.get(), nullptr);
+}
+
 }  // namespace

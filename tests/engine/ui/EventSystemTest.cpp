@@ -122,8 +122,8 @@ TEST(EventSystem, HigherSortingOrderCanvasIsOnTopAndDrawsLast) {
     EXPECT_EQ(sorted[1]->sceneObject(), over);
     auto hits = EventSystem::RaycastAll({50, 50});
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(UiDriver::PathOf(hits[0].sceneObject), "Over/Button");
-    EXPECT_EQ(UiDriver::PathOf(hits[1].sceneObject), "Under/Button");
+    EXPECT_EQ(UiDriver::PathOf(hits[0].sceneObject.get()), "Over/Button");
+    EXPECT_EQ(UiDriver::PathOf(hits[1].sceneObject.get()), "Under/Button");
 
     // Deactivated objects neither draw nor take raycasts.
     over->SetActive(false);
