@@ -104,18 +104,27 @@ void Send(const Platform::Promise<RequestHandler::Settings>& settings,
 }
 
 // The session, the settings and the host's state are main-thread data: a request started on
-// another thread starts at the main thread's next frame (with a copy of the caller's parameters,
-// taken now), and its promise follows the one made there.
-template <class Start>
-RequestHandler::ResponsePromise OnMainThread(const JSONObjectPtr& parameters, Start start) {
-    RequestHandler::ResponsePromise promise;
-    JSONObjectPtr copy = JSONNode::IsNullLike(parameters.get()) ? nullptr : CopyObject(parameters);
-    Tools::Runtime::MainThreadExecutor::ExecuteInFrame([promise, copy, start]() mutable {
-        start(copy)
-            .Then([promise](const std::shared_ptr<APIResponse>& answer) { promise.TryResolve(answer); })
+// another thread starts at the main thread's next frame, and its promise follows the one made there.
+template <class T, class Start>
+Platform::Promise<T> OnMainThread(Start start) {
+    Platform::Promise<T> promise;
+    Tools::Runtime::MainThreadExecutor::ExecuteInFrame([promise, start]() mutable {
+        Platform::Promise<T> started;
+        try {
+            started = start();
+        } catch (...) {
+            promise.TryReject(std::current_exception());
+            return;
+        }
+        started.Then([promise](const T& value) { promise.TryResolve(value); })
             .Catch([promise](std::exception_ptr error) { promise.TryReject(error); });
     });
     return promise;
+}
+
+// The caller's parameters as they are now, for a start that runs later.
+JSONObjectPtr CopyOrNull(const JSONObjectPtr& parameters) {
+    return JSONNode::IsNullLike(parameters.get()) ? nullptr : CopyObject(parameters);
 }
 
 }  // namespace
@@ -141,6 +150,9 @@ Platform::Promise<RequestHandler::Settings> RequestHandler::Init(bool autoCreate
                                                                  std::optional<std::string> serverUrl,
                                                                  bool isAdmin, bool useOrgSlug,
                                                                  bool useAppSlug, Environment environment) {
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread<Settings>(
+            [=] { return Init(autoCreateAccount, serverUrl, isAdmin, useOrgSlug, useAppSlug, environment); });
     return SDK::Init(autoCreateAccount, isAdmin, false).Then([=](const std::shared_ptr<LoginResponse>&) {
         Settings settings;
         WorkspaceSettings& workspace = WorkspaceSettings::Get();
@@ -192,6 +204,11 @@ JSONObjectPtr RequestHandler::AddAdminParameters(const JSONObjectPtr& parameters
 RequestHandler::ResponsePromise RequestHandler::Post(const std::string& route,
                                                      const JSONObjectPtr& parameters, bool needSDKInitialized,
                                                      std::shared_ptr<FormFile> file) {
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread<std::shared_ptr<APIResponse>>(
+            [route, copy = CopyOrNull(parameters), needSDKInitialized, file] {
+                return Post(route, copy, needSDKInitialized, file);
+            });
     ResponsePromise promise;
     JSONObjectPtr fields = CopyOrNew(parameters);
     const bool createAccount = needSDKInitialized && !Contains(route, "public");
@@ -215,6 +232,13 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
                                                             bool useAppSlug, bool noCredentials,
                                                             std::shared_ptr<FormFile> file,
                                                             Environment environment) {
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread<std::shared_ptr<APIResponse>>([route, serverUrl, copy = CopyOrNull(parameters),
+                                                           useOrgSlug, useAppSlug, noCredentials, file,
+                                                           environment] {
+            return PostAsAdmin(route, serverUrl, copy, useOrgSlug, useAppSlug, noCredentials, file,
+                               environment);
+        });
     if (!noCredentials && !MemberController::IsSessionOpen(environment)) {
         MemberController::LogOut();
         KernixLog::Log(LogSource::Web, "You are not logged in.");
