@@ -7,6 +7,7 @@
 #include "backend/cloud/BackendService.h"
 #include "backend/cloud/MemberController.h"
 #include "backend/cloud/SDK.h"
+#include "backend/cloud/SmurfSettings.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
@@ -62,6 +63,22 @@ std::string Origin(const std::string& url) {
     if (colon == std::string::npos || (bracket != std::string::npos && colon < bracket))
         authority += scheme == "https" ? ":443" : ":80";
     return scheme + "://" + authority;
+}
+
+// The publisher-identity API's origin, or none while its address is not set.
+std::string IdentityOrigin() {
+    const std::string& base = Cirrane::Smurf::SmurfSettings::Instance()->BaseUrl;
+    return base.empty() ? std::string() : Origin(base);
+}
+
+// An https origin, or one on this machine (where plain http never leaves it).
+bool IsSecureOrLoopback(const std::string& origin) {
+    if (origin.rfind("https://", 0) == 0) return true;
+    const size_t hostStart = origin.find("://") + 3;
+    std::string host = origin.substr(hostStart, origin.rfind(':') - hostStart);
+    if (host == "localhost" || host == "[::1]") return true;
+    const bool dottedNumbers = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+    return dottedNumbers && host.rfind("127.", 0) == 0;
 }
 
 std::optional<std::string> Setting(const RequestHandler::Settings& settings, const char* key) {
@@ -250,13 +267,25 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
         const std::string server = Setting(map, "ProdServerURL").value_or("");
         const std::string url = GetURL(route, server, Setting(map, "OrgSlug"), Setting(map, "AppSlug"));
         AddAdminParameters(fields, environment);
-        // A member's token is for the backend alone: an absolute route to another server gets the
-        // request without it, and that server's wrong-token answer says nothing of the session.
-        if (IsAbsolute(route) && Origin(url) != Origin(server) && fields->Has(Backend::FIELD_TOKEN)) {
-            fields->Remove(Backend::FIELD_TOKEN);
-            logOutOnWrongToken = false;
-            KernixLog::LogWarning(LogSource::Web, "The member token is not sent to " + Origin(url) +
-                                                      ": it goes only to the backend's address.");
+        // A member's token is for the backend and the publisher-identity API alone: an absolute
+        // route to another server gets the request without it, and that server's wrong-token
+        // answer says nothing of the session.
+        const std::string origin = Origin(url);
+        if (IsAbsolute(route) && origin != Origin(server) && fields->Has(Backend::FIELD_TOKEN)) {
+            if (origin == IdentityOrigin()) {
+                if (!IsSecureOrLoopback(origin)) {
+                    const std::string refused = "The member token is not sent to " + origin +
+                                                " over plain http: the publisher-identity API address "
+                                                "(SmurfSettings.BaseUrl) must be an https address.";
+                    KernixLog::LogError(LogSource::Web, refused);
+                    throw Platform::InvalidOperationException(refused);
+                }
+            } else {
+                fields->Remove(Backend::FIELD_TOKEN);
+                logOutOnWrongToken = false;
+                KernixLog::LogWarning(LogSource::Web, "The member token is not sent to " + origin +
+                                                          ": it goes only to the backend's address.");
+            }
         }
         return url;
     };

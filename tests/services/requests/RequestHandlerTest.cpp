@@ -349,14 +349,17 @@ TEST(RequestHandler, TheIdentityAPIIsTheOneOtherOriginTrustedWithTheMembersToken
     EXPECT_EQ(identity.Requests().at(0).Field("token"), "tok-1");
 
     // Beyond this machine the token travels only over https.
-    LogCapture log;
-    SmurfSettings::Instance()->BaseUrl = "http://identities.invalid";
-    auto plain = RequestHandler::PostAsAdmin("http://identities.invalid/pelnor/org-admin/smurves/get/all");
-    ASSERT_TRUE(f.Settle(plain));
-    ASSERT_TRUE(plain.IsRejected());
-    EXPECT_EQ(MessageOf(RejectionOf(plain)),
-              "The member token is not sent to http://identities.invalid:80 over plain http: the "
-              "publisher-identity API address (SmurfSettings.BaseUrl) must be an https address.");
-    EXPECT_TRUE(log.Contains("must be an https address", Engine::EngineLogType::Error));
+    for (const std::string base : {"http://identities.invalid", "http://127.0.0.1.invalid"}) {
+        LogCapture log;
+        SmurfSettings::Instance()->BaseUrl = base;
+        auto plain = RequestHandler::PostAsAdmin(base + "/pelnor/org-admin/smurves/get/all");
+        ASSERT_TRUE(f.Settle(plain));
+        ASSERT_TRUE(plain.IsRejected()) << base;
+        EXPECT_EQ(MessageOf(RejectionOf(plain)),
+                  "The member token is not sent to " + base +
+                      ":80 over plain http: the publisher-identity API address (SmurfSettings.BaseUrl) "
+                      "must be an https address.");
+        EXPECT_TRUE(log.Contains("must be an https address", Engine::EngineLogType::Error));
+    }
     EXPECT_TRUE(MemberController::IsSessionOpen());
 }
