@@ -313,8 +313,13 @@ TEST(RequestHandler, AWorkerPostingWhileFramesRunHasEveryRequestStartAndSettleOn
                 std::lock_guard l(lock);
                 seen.push_back(check);
             }
-            // One at a time: the fake backend is not what is under test.
-            while (check.IsPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // A few in flight at once: the fake backend's capacity is not what is under test.
+            if (i >= 3) {
+                std::unique_lock l(lock);
+                Platform::Promise<void> earlier = seen[i - 3];
+                l.unlock();
+                while (earlier.IsPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         posted = true;
     });
