@@ -124,7 +124,7 @@ Platform::Promise<bool> SDK::InitServices() {
 Platform::Promise<JSONNodePtr> SDK::Ping() {
     std::string url;
     try {
-        url = RequestHandler::GetServerURL(std::nullopt);
+        url = RequestHandler::GetServerURL(RequestHandler::ENVIRONMENT::PRODUCTION);
     } catch (...) {
         return Platform::Promise<JSONNodePtr>::Rejected(std::current_exception());
     }

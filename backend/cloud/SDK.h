@@ -25,7 +25,8 @@ public:
     static LoginPromise Init(bool autoCreateAccount, bool isAdmin, bool isSDKInit);
     // Both logins, then the selected application read; true only when both logins succeeded.
     static Platform::Promise<bool> InitServices();
-    // An empty form posted to the admin API's address; resolves with whatever answer arrives.
+    // An empty form posted to the production admin API's address (whatever the workspace's
+    // environment); resolves with whatever answer arrives.
     static Platform::Promise<Libs::JSON::JSONNodePtr> Ping();
     static void ClearCache() {}
 

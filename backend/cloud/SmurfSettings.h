@@ -13,7 +13,8 @@ namespace Pelnor::Services::Cirrane::Smurf {
 
 class SmurfSettings : public Tools::KernixData::AssetSingleton<SmurfSettings> {
 public:
-    // The API's base address (https), without a trailing "/".
+    // The API's base address (https; plain http only on this machine), without a trailing "/".
+    // The member token goes to it as to the backend.
     std::string BaseUrl;
 
     void OnInit() override {}

@@ -1,5 +1,7 @@
 #include "backend/device/IdfaInternalManager.h"
 
+#include <utility>
+
 #include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
 #include "foundation/json/JSONString.h"
@@ -18,10 +20,9 @@ struct BridgeState : Engine::Object {
     std::string idfa;  // the identifier in memory, "" until known
 };
 
-// One answer per request: the platform's, a refusal or the time-out, whichever comes first.
+// The platform's one answer to a request.
 struct PendingAnswer {
-    ConsentCallback callback;
-    bool settled = false;
+    bool answered = false;
 };
 
 }  // namespace
@@ -48,7 +49,12 @@ void IdfaEditorBridge::AskUserConsent(ConsentCallback callback) {
 }
 
 void IdfaAndroidBridge::AskUserConsent(ConsentCallback callback) {
-    RetrieveAdvertisingId(std::move(callback));
+    // The callback's one call: the answer, or the time-out when that comes first.
+    auto once = std::make_shared<ConsentCallback>(std::move(callback));
+    auto call = [once](USER_CONSENT consent) {
+        if (ConsentCallback first = std::exchange(*once, nullptr)) first(consent);
+    };
+    RequestAnswer(call, [call] { call(USER_CONSENT::NotDetermined); });
 }
 
 std::string IdfaAndroidBridge::GetIdfa() {
@@ -61,18 +67,20 @@ std::string IdfaAndroidBridge::GetIdfa() {
     return state.idfa;
 }
 
-void IdfaAndroidBridge::RetrieveAdvertisingId(ConsentCallback callback) {
+void IdfaAndroidBridge::RequestAnswer(ConsentCallback answer, std::function<void()> onTimeout) {
     auto pending = std::make_shared<PendingAnswer>();
-    pending->callback = std::move(callback);
-    auto settle = [pending](const std::string& id, bool tracking, const std::string& error) {
-        if (pending->settled) return;
-        pending->settled = true;
-        HandleAnswer(id, tracking, error, pending->callback);
+    StartRoutine(
+        [](std::shared_ptr<PendingAnswer> waiting, std::function<void()> timeout) -> Engine::Routine {
+            co_yield Engine::WaitForSecondsRealtime{AnswerTimeoutSeconds};
+            if (!waiting->answered && timeout) timeout();
+        }(pending, std::move(onTimeout)));
+    Engine::Ref<IdfaAndroidBridge> self(this);
+    auto settle = [pending, self, answer = std::move(answer)](const std::string& id, bool tracking,
+                                                              const std::string& error) {
+        if (pending->answered || !self) return;
+        pending->answered = true;
+        HandleAnswer(id, tracking, error, answer);
     };
-    StartRoutine([](std::shared_ptr<PendingAnswer> waiting, auto onTimeout) -> Engine::Routine {
-        co_yield Engine::WaitForSecondsRealtime{AnswerTimeoutSeconds};
-        if (!waiting->settled) onTimeout();
-    }(pending, [settle] { settle("", false, "The advertising identifier request timed out"); }));
     // The answer is handled on a later main-thread pass, as a phone delivers it, whichever
     // thread gave it.
     auto deliver = [settle](std::string id, bool tracking, std::string error) {

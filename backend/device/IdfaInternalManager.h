@@ -6,7 +6,9 @@
 //   IdfaInternalManager::Instance()->AskUserConsent([](USER_CONSENT c) { ... });
 //
 // The callback runs once, on the main thread: with the platform's answer, or with NotDetermined
-// when the platform refuses the request or stays silent for AnswerTimeoutSeconds. Main thread.
+// when the platform refuses the request or stays silent for AnswerTimeoutSeconds. A time-out is
+// no answer and stores nothing; the platform's answer is stored whenever it comes, while the
+// bridge lives. Main thread.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -53,12 +55,14 @@ public:
     void AskUserConsent(ConsentCallback callback) override;
     // From memory, else from the data cache; "" when nothing is known. Never asks the platform.
     std::string GetIdfa() override;
+    // Asks the platform: `answer` gets its answer (a refusal is one, with an error) whenever it
+    // comes, and `onTimeout` runs once when none has come within AnswerTimeoutSeconds.
+    void RequestAnswer(ConsentCallback answer, std::function<void()> onTimeout);
 
 protected:
     IdfaAndroidBridge() = default;
 
 private:
-    void RetrieveAdvertisingId(ConsentCallback callback);
     // Stores the identifier and turns the answer into a consent.
     static void HandleAnswer(const std::string& id, bool trackingEnabled, const std::string& error,
                              const ConsentCallback& callback);

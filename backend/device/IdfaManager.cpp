@@ -1,7 +1,9 @@
 #include "backend/device/IdfaManager.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "backend/device/IdfaAnalytics.h"
 #include "backend/device/IdfaAnalyticsHub.h"
@@ -40,7 +42,18 @@ ServiceStatus IdfaManager::Init() {
     if (!DataCache::HasDataKey(CONSENT_KEY)) {
         if (GetIdfa().empty()) {
             if (bridge) {
-                bridge->AskUserConsent([this](USER_CONSENT consent) { OnConsentAnswered(consent); });
+                auto ended = std::make_shared<bool>(false);  // OnInitialized was raised
+                std::weak_ptr<char> alive = lifetime;
+                bridge->RequestAnswer(
+                    [this, alive, ended](USER_CONSENT consent) {
+                        if (!alive.expired()) OnConsentAnswered(consent, std::exchange(*ended, true));
+                    },
+                    // A silent platform ends initialisation without an answer: none is recorded,
+                    // so its late answer, or the next launch, still gives one.
+                    [this, alive, ended] {
+                        if (alive.expired() || std::exchange(*ended, true)) return;
+                        OnInitialized.Invoke(this, ServiceStatus::SUCCESS);
+                    });
                 return ServiceStatus::IN_PROGRESS;
             }
             // No bridge (the application is quitting): nothing to ask.
@@ -52,14 +65,14 @@ ServiceStatus IdfaManager::Init() {
     return ServiceStatus::SUCCESS;
 }
 
-void IdfaManager::OnConsentAnswered(USER_CONSENT consent) {
+void IdfaManager::OnConsentAnswered(USER_CONSENT consent, bool initialisationEnded) {
     DataCache::CacheValue(CONSENT_KEY, Libs::JSON::JSONNodePtr(std::make_shared<Libs::JSON::JSONNumber>(
                                            static_cast<double>(static_cast<int32_t>(consent)))));
     if (IdfaAnalytics* analytics = Analytics()) {
         analytics->SendGamePlayEvent("idfa consent response", 1, {{"consent", ToString(consent)}});
         analytics->SetUserProperty("idfa consent", ToString(consent));
     }
-    OnInitialized.Invoke(this, ServiceStatus::SUCCESS);
+    if (!initialisationEnded) OnInitialized.Invoke(this, ServiceStatus::SUCCESS);
 }
 
 std::string IdfaManager::GetIdfa() {

@@ -178,7 +178,11 @@ Platform::Task<bool> PelnorRemoteSettings::UpdateCache() {
         } catch (...) {
             // that run's error was its caller's
         }
-        if (!*token) co_return false;
+        if (!*token) {
+            // The run behind this one waits for this slot, also when this service is gone.
+            done.TrySetResult(false);
+            co_return false;
+        }
     }
     bool result = false;
     try {

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace Platform::Device {
 
@@ -49,6 +51,7 @@ struct AdAnswer {
     std::string error = "not supported";
 } adAnswer;
 bool adSilent = false;
+std::vector<Identity::AdvertisingCallback> adHeld;  // requests taken while silent
 Install::Mode installMode = Install::Mode::Unknown;
 std::string launchUrl;
 std::map<std::string, bool> canOpen;
@@ -160,7 +163,10 @@ bool RequestAdvertisingIdentifierAsync(AdvertisingCallback callback) {
         std::lock_guard l(lock);
         answer = adAnswer;
         record.push_back("RequestAdvertisingIdentifier");
-        if (adSilent) return true;
+        if (adSilent) {
+            if (callback) adHeld.push_back(std::move(callback));
+            return true;
+        }
     }
     if (callback) callback(answer.id, answer.tracking, answer.error);
     return true;
@@ -172,6 +178,16 @@ void SetAdvertisingAnswer(std::string id, bool trackingEnabled, std::string erro
 void SetAdvertisingSilent(bool silent) {
     std::lock_guard l(lock);
     adSilent = silent;
+}
+void AnswerHeldAdvertisingRequests() {
+    std::vector<AdvertisingCallback> held;
+    AdAnswer answer;
+    {
+        std::lock_guard l(lock);
+        held = std::exchange(adHeld, {});
+        answer = adAnswer;
+    }
+    for (auto& callback : held) callback(answer.id, answer.tracking, answer.error);
 }
 }  // namespace Identity
 
@@ -246,6 +262,7 @@ void ResetForTests() {
     permissionAnswers.clear();
     adAnswer = AdAnswer{};
     adSilent = false;
+    adHeld.clear();
     installMode = Install::Mode::Unknown;
     launchUrl.clear();
     canOpen.clear();

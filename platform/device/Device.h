@@ -60,8 +60,10 @@ using AdvertisingCallback =
 // False when the platform refuses the request (then no answer comes).
 bool RequestAdvertisingIdentifierAsync(AdvertisingCallback callback);
 void SetAdvertisingAnswer(std::string id, bool trackingEnabled, std::string error);  // tests
-// Tests: the request is taken but never answered, as a phone whose service stays silent.
+// Tests: the request is taken but not answered, as a phone whose service stays silent.
 void SetAdvertisingSilent(bool silent);
+// Tests: the requests taken while silent get the set answer now, on the calling thread.
+void AnswerHeldAdvertisingRequests();
 }  // namespace Identity
 
 // How the application was installed. A desktop build comes from no store or distribution

@@ -1,5 +1,7 @@
 #include "services/requests/APIResponse.h"
 
+#include <iterator>
+
 #include "platform/core/Exceptions.h"
 
 namespace Pelnor::Services::DevTools::Request {
@@ -51,7 +53,6 @@ void APIResponse::Init(const JSONObjectPtr& given) {
         throw Platform::FormatException("The backend answer's \"data\" is not an object.");
     data = json["data"].AsObject();
 
-    errors.clear();
     JSONNodePtr errorsNode = json["errors"];
     if (JSONNode::IsNullLike(errorsNode.get())) return;
     if (!errorsNode.IsArray())
@@ -62,7 +63,7 @@ void APIResponse::Init(const JSONObjectPtr& given) {
             throw Platform::FormatException("An item of the backend answer's \"errors\" is not an object.");
         read.emplace_back(item);
     }
-    errors = std::move(read);
+    errors.insert(errors.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
 }
 
 JSONObjectPtr APIResponse::ToJSON() const {

@@ -43,7 +43,8 @@ public:
     using JSONBasedClass::Init;
     // A missing "data" reads as an empty object (inserted into `json`), missing "errors" as none,
     // a missing "status" as ERROR. A "data" that is neither an object nor null, an "errors" that
-    // is not an array, or an error item that is not an object throws FormatException.
+    // is not an array, or an error item that is not an object throws FormatException (and adds no
+    // error). The errors read are appended to those held.
     void Init(const JSONObjectPtr& json) override;
     // {"data":...,"status":n,"errors":[...]}
     JSONObjectPtr ToJSON() const override;

@@ -92,14 +92,18 @@ template <class R, class Convert>
 Platform::Promise<R> DataLoader::Fetch(const std::string& route, const Args& args, const char* offline,
                                        Convert convert) {
     if (!MayGoOnline(route, args)) return Platform::Promise<R>::Rejected(Platform::Exception(offline));
-    return Send(route, args)
+    // A pooled request may wait for the replay and may be parked: it keeps the parameters as they
+    // were at the call, whatever the caller does with its object afterwards.
+    Args own = args;
+    if (own.poolRequest) own.parameters = Copy(args.parameters);
+    return Send(route, own)
         .Then([args, convert](const std::shared_ptr<APIResponse>& response) {
             JSONObjectPtr data = response->Data();
             if (data == nullptr) data = JSONObjectPtr(std::make_shared<Libs::JSON::JSONObject>());
             return convert(args, data);
         })
-        .Catch([route, args](std::exception_ptr error) -> Platform::Promise<R> {
-            return Platform::Promise<R>::Rejected(ParkWhenOffline(route, args, error));
+        .Catch([route, own](std::exception_ptr error) -> Platform::Promise<R> {
+            return Platform::Promise<R>::Rejected(ParkWhenOffline(route, own, error));
         });
 }
 

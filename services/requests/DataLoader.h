@@ -112,7 +112,8 @@ private:
                                       Convert convert);
     static Platform::Promise<std::shared_ptr<Request::APIResponse>> Send(const std::string& route,
                                                                          const Args& args);
-    // Parks the request when it could not reach its host; the error goes on unchanged.
+    // Parks the request (with the call's own copy of the parameters) when it could not reach its
+    // host; the error goes on unchanged.
     static std::exception_ptr ParkWhenOffline(const std::string& route, const Args& args,
                                               std::exception_ptr error);
     // A fetch whose result nobody waits for any more: its failure is logged.

@@ -7,6 +7,7 @@
 #include "backend/cloud/BackendService.h"
 #include "backend/cloud/MemberController.h"
 #include "backend/cloud/SDK.h"
+#include "backend/cloud/SmurfSettings.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
@@ -64,6 +65,22 @@ std::string Origin(const std::string& url) {
     return scheme + "://" + authority;
 }
 
+// The publisher-identity API's origin, or none while its address is not set.
+std::string IdentityOrigin() {
+    const std::string& base = Cirrane::Smurf::SmurfSettings::Instance()->BaseUrl;
+    return base.empty() ? std::string() : Origin(base);
+}
+
+// An https origin, or one on this machine (where plain http never leaves it).
+bool IsSecureOrLoopback(const std::string& origin) {
+    if (origin.rfind("https://", 0) == 0) return true;
+    const size_t hostStart = origin.find("://") + 3;
+    std::string host = origin.substr(hostStart, origin.rfind(':') - hostStart);
+    if (host == "localhost" || host == "[::1]") return true;
+    const bool dottedNumbers = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+    return dottedNumbers && host.rfind("127.", 0) == 0;
+}
+
 std::optional<std::string> Setting(const RequestHandler::Settings& settings, const char* key) {
     std::string value;
     if (settings.TryGetValue(key, value)) return value;
@@ -104,18 +121,27 @@ void Send(const Platform::Promise<RequestHandler::Settings>& settings,
 }
 
 // The session, the settings and the host's state are main-thread data: a request started on
-// another thread starts at the main thread's next frame (with a copy of the caller's parameters,
-// taken now), and its promise follows the one made there.
-template <class Start>
-RequestHandler::ResponsePromise OnMainThread(const JSONObjectPtr& parameters, Start start) {
-    RequestHandler::ResponsePromise promise;
-    JSONObjectPtr copy = JSONNode::IsNullLike(parameters.get()) ? nullptr : CopyObject(parameters);
-    Tools::Runtime::MainThreadExecutor::ExecuteInFrame([promise, copy, start]() mutable {
-        start(copy)
-            .Then([promise](const std::shared_ptr<APIResponse>& answer) { promise.TryResolve(answer); })
+// another thread starts at the main thread's next frame, and its promise follows the one made there.
+template <class T, class Start>
+Platform::Promise<T> OnMainThread(Start start) {
+    Platform::Promise<T> promise;
+    Tools::Runtime::MainThreadExecutor::ExecuteInFrame([promise, start]() mutable {
+        Platform::Promise<T> started;
+        try {
+            started = start();
+        } catch (...) {
+            promise.TryReject(std::current_exception());
+            return;
+        }
+        started.Then([promise](const T& value) { promise.TryResolve(value); })
             .Catch([promise](std::exception_ptr error) { promise.TryReject(error); });
     });
     return promise;
+}
+
+// The caller's parameters as they are now, for a start that runs later.
+JSONObjectPtr CopyOrNull(const JSONObjectPtr& parameters) {
+    return JSONNode::IsNullLike(parameters.get()) ? nullptr : CopyObject(parameters);
 }
 
 }  // namespace
@@ -141,6 +167,9 @@ Platform::Promise<RequestHandler::Settings> RequestHandler::Init(bool autoCreate
                                                                  std::optional<std::string> serverUrl,
                                                                  bool isAdmin, bool useOrgSlug,
                                                                  bool useAppSlug, Environment environment) {
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread<Settings>(
+            [=] { return Init(autoCreateAccount, serverUrl, isAdmin, useOrgSlug, useAppSlug, environment); });
     return SDK::Init(autoCreateAccount, isAdmin, false).Then([=](const std::shared_ptr<LoginResponse>&) {
         Settings settings;
         WorkspaceSettings& workspace = WorkspaceSettings::Get();
@@ -192,6 +221,11 @@ JSONObjectPtr RequestHandler::AddAdminParameters(const JSONObjectPtr& parameters
 RequestHandler::ResponsePromise RequestHandler::Post(const std::string& route,
                                                      const JSONObjectPtr& parameters, bool needSDKInitialized,
                                                      std::shared_ptr<FormFile> file) {
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread<std::shared_ptr<APIResponse>>(
+            [route, copy = CopyOrNull(parameters), needSDKInitialized, file] {
+                return Post(route, copy, needSDKInitialized, file);
+            });
     ResponsePromise promise;
     JSONObjectPtr fields = CopyOrNew(parameters);
     const bool createAccount = needSDKInitialized && !Contains(route, "public");
@@ -215,6 +249,13 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
                                                             bool useAppSlug, bool noCredentials,
                                                             std::shared_ptr<FormFile> file,
                                                             Environment environment) {
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread<std::shared_ptr<APIResponse>>([route, serverUrl, copy = CopyOrNull(parameters),
+                                                           useOrgSlug, useAppSlug, noCredentials, file,
+                                                           environment] {
+            return PostAsAdmin(route, serverUrl, copy, useOrgSlug, useAppSlug, noCredentials, file,
+                               environment);
+        });
     if (!noCredentials && !MemberController::IsSessionOpen(environment)) {
         MemberController::LogOut();
         KernixLog::Log(LogSource::Web, "You are not logged in.");
@@ -226,13 +267,25 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
         const std::string server = Setting(map, "ProdServerURL").value_or("");
         const std::string url = GetURL(route, server, Setting(map, "OrgSlug"), Setting(map, "AppSlug"));
         AddAdminParameters(fields, environment);
-        // A member's token is for the backend alone: an absolute route to another server gets the
-        // request without it, and that server's wrong-token answer says nothing of the session.
-        if (IsAbsolute(route) && Origin(url) != Origin(server) && fields->Has(Backend::FIELD_TOKEN)) {
-            fields->Remove(Backend::FIELD_TOKEN);
-            logOutOnWrongToken = false;
-            KernixLog::LogWarning(LogSource::Web, "The member token is not sent to " + Origin(url) +
-                                                      ": it goes only to the backend's address.");
+        // A member's token is for the backend and the publisher-identity API alone: an absolute
+        // route to another server gets the request without it, and that server's wrong-token
+        // answer says nothing of the session.
+        const std::string origin = Origin(url);
+        if (IsAbsolute(route) && origin != Origin(server) && fields->Has(Backend::FIELD_TOKEN)) {
+            if (origin == IdentityOrigin()) {
+                if (!IsSecureOrLoopback(origin)) {
+                    const std::string refused = "The member token is not sent to " + origin +
+                                                " over plain http: the publisher-identity API address "
+                                                "(SmurfSettings.BaseUrl) must be an https address.";
+                    KernixLog::LogError(LogSource::Web, refused);
+                    throw Platform::InvalidOperationException(refused);
+                }
+            } else {
+                fields->Remove(Backend::FIELD_TOKEN);
+                logOutOnWrongToken = false;
+                KernixLog::LogWarning(LogSource::Web, "The member token is not sent to " + origin +
+                                                          ": it goes only to the backend's address.");
+            }
         }
         return url;
     };

@@ -9,8 +9,11 @@
 //   RequestHandler::PostAsAdmin("/admin/member/get", std::nullopt, params);   // a logged-in member
 //
 // The caller's parameters are never changed: the fields are added to a copy. A member's token
-// goes only to the backend's own address. Requests may be started from any thread; answers are
-// handled, and promises settled, on the main thread.
+// goes only to the backend's own address and to the publisher-identity API's (SmurfSettings
+// BaseUrl), which must be https unless it is on this machine: a token request to a plain http
+// identity address elsewhere is refused with an InvalidOperationException. Requests (and Init) may be started
+// from any thread: a start on another thread is handed to the main thread's next frame, with a copy of the
+// parameters taken at the call. Answers are handled, and promises settled, on the main thread.
 #pragma once
 #include <cstdint>
 #include <memory>

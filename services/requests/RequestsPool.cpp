@@ -21,6 +21,7 @@ using LogSource = KernixLog::LogSource;
 struct RequestsPool::State {
     std::vector<std::shared_ptr<APIRequest>> requests;
     std::optional<Platform::Promise<bool>> inFlight;
+    bool inFlightIsSDKInit = false;
 
     void Store() const {
         DataCache::CacheList<APIRequest>(CACHE_KEY, requests, -1, TIME_UNIT::Milliseconds, false);
@@ -100,10 +101,16 @@ void RequestsPool::AddRequest(std::shared_ptr<APIRequest> request) {
 }
 
 Platform::Promise<bool> RequestsPool::Flush(bool isSDKInit) {
-    if (state->inFlight) return *state->inFlight;
+    if (state->inFlight) {
+        // The replay in flight posts its user requests after the SDK login; the login's own
+        // replay waiting for it would wait for itself.
+        if (isSDKInit && !state->inFlightIsSDKInit) return Platform::Promise<bool>::Resolved(false);
+        return *state->inFlight;
+    }
     if (state->requests.empty()) return Platform::Promise<bool>::Resolved(true);
     Platform::Promise<bool> flush;
     state->inFlight = flush;
+    state->inFlightIsSDKInit = isSDKInit;
     State::Next(state, isSDKInit, flush, 0);
     return flush;
 }

@@ -9,7 +9,9 @@
 // Flush: a request answered with an error envelope is done (its code is logged); a request that
 // failed on the way (network, HTTP, an answer that is not an envelope) stays where it is and ends
 // the flush; an admin request waits in the pool while no member session is open. The flush
-// resolves with whether the pool is empty, and two flushes at once share one. Main thread.
+// resolves with whether the pool is empty, and two flushes at once share one, except that the
+// SDK login's flush does not wait for a replay in flight (its user requests wait for that login):
+// it resolves false at once. Main thread.
 #pragma once
 #include <memory>
 #include <optional>

@@ -3,9 +3,12 @@
 
 #include "backend/cloud/ApplicationController.h"
 #include "backend/cloud/SDK.h"
+#include "backend/cloud/WorkspaceSettings.h"
+#include "platform/net/TlsTrust.h"
 #include "services/requests/RequestsPool.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/services/requests/BackendFixture.h"
+#include "tests/support/platform/HttpsServer.h"
 
 using Pelnor::SDK;
 using namespace Pelnor::Libs::JSON;
@@ -60,6 +63,26 @@ TEST(SDK, PingPostsAnEmptyFormToTheBackendsAddress) {
     auto unset = SDK::Ping();
     ASSERT_TRUE(unset.IsRejected());
     EXPECT_NE(MessageOf(RejectionOf(unset)).find("AdminApiHost"), std::string::npos);
+}
+
+TEST(SDK, PingGoesToTheProductionAdminAddressWhateverTheWorkspaceEnvironment) {
+    using Pelnor::Services::Cirrane::WorkspaceSettings;
+    BackendFixture f;
+    auto cert = TestCertificate::Make(f.host.TempDir(), "admin");
+    HttpsServer admin(cert, "{}");
+    struct Trust {
+        explicit Trust(const std::filesystem::path& ca) { Platform::TlsTrust::SetCaFile(ca); }
+        ~Trust() { Platform::TlsTrust::SetCaFile(""); }
+    } trust(cert.certFile);
+    Pelnor::Services::DevTools::Request::RequestHandler::SetServerURLForTests(std::nullopt);
+    auto& workspace = *WorkspaceSettings::Instance();
+    workspace.AdminApiHost = "127.0.0.1:" + std::to_string(admin.Port());
+    workspace.Environment = WorkspaceSettings::ENVIRONMENT::LOCAL;  // its address is not even set
+    auto ping = SDK::Ping();
+    ASSERT_TRUE(f.Settle(ping));
+    // The test server takes only GETs: its not-found answer shows the post reached it over https.
+    const std::string error = MessageOf(RejectionOf(ping));
+    EXPECT_NE(error.find("404"), std::string::npos) << error;
 }
 
 TEST(SDK, AUserRequestWaitsForTheLoginThatReplaysThePoolButAPublicOneDoesNot) {

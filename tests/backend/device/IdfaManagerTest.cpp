@@ -100,7 +100,7 @@ TEST_F(Consent, TheDesktopAnswersWithAnErrorSoInitialisationEndsNotDetermined) {
     EXPECT_EQ(analytics.calls.at(0), "event idfa consent response 1 consent=NotDetermined");
 }
 
-TEST_F(Consent, APlatformThatStaysSilentTimesOutOnce) {
+TEST_F(Consent, APlatformThatStaysSilentTimesOutOnceAndItsLateAnswerIsRecorded) {
     Platform::Device::Identity::SetAdvertisingSilent(true);
     auto& manager = Make();
     EXPECT_EQ(manager.Init(), ServiceStatus::IN_PROGRESS);
@@ -109,9 +109,56 @@ TEST_F(Consent, APlatformThatStaysSilentTimesOutOnce) {
     host->Advance(2);
     host->Advance(IdfaAndroidBridge::AnswerTimeoutSeconds * 2);
     EXPECT_EQ(raised, std::vector<ServiceStatus>{ServiceStatus::SUCCESS});
-    EXPECT_EQ(Stored(IdfaManager::CONSENT_KEY), "0");
-    EXPECT_EQ(analytics.calls, (Lines{"event idfa consent response 1 consent=NotDetermined",
-                                      "property idfa consent=NotDetermined"}));
+    // The time-out is no answer: nothing is recorded as the final one.
+    EXPECT_FALSE(DataCache::HasDataKey(IdfaManager::CONSENT_KEY));
+    EXPECT_FALSE(DataCache::HasDataKey(IdfaAndroidBridge::CONSENT_CACHE_KEY));
+    EXPECT_TRUE(analytics.calls.empty());
+
+    Platform::Device::Identity::SetAdvertisingAnswer("ad-late", true, "");
+    Platform::Device::Identity::AnswerHeldAdvertisingRequests();
+    host->RunFrames(2);
+    EXPECT_EQ(Stored(IdfaAndroidBridge::CONSENT_CACHE_KEY), "ad-late");
+    EXPECT_EQ(Stored(IdfaManager::CONSENT_KEY), "3");
+    EXPECT_EQ(analytics.calls, (Lines{"event idfa consent response 1 consent=Authorized",
+                                      "property idfa consent=Authorized"}));
+    EXPECT_EQ(manager.GetIdfa(), "ad-late");
+    EXPECT_EQ(raised.size(), 1u) << "initialisation ended once";
+}
+
+TEST_F(Consent, AnAnswerThatNeverCameIsAskedForAtTheNextLaunch) {
+    Platform::Device::Identity::SetAdvertisingSilent(true);
+    Make().Init();
+    host->Advance(IdfaAndroidBridge::AnswerTimeoutSeconds + 1);
+    ASSERT_EQ(raised.size(), 1u);
+    idfa.reset();  // the application quits before the platform answers
+    Platform::Device::Identity::AnswerHeldAdvertisingRequests();
+    host->RunFrames(2);
+
+    raised.clear();
+    Platform::Device::Record::Clear();
+    Platform::Device::Identity::SetAdvertisingSilent(false);
+    Platform::Device::Identity::SetAdvertisingAnswer("ad-7", false, "");
+    auto& next = Make();
+    EXPECT_EQ(next.Init(), ServiceStatus::IN_PROGRESS) << "the platform is asked again";
+    ASSERT_TRUE(RunFramesUntil(*host, [&] { return !raised.empty(); }));
+    EXPECT_EQ(Platform::Device::Record::Take(), (Lines{"RequestAdvertisingIdentifier"}));
+    EXPECT_EQ(Stored(IdfaManager::CONSENT_KEY), "2");
+    EXPECT_EQ(next.GetIdfa(), "ad-7");
+}
+
+TEST_F(Consent, AskingTheBridgeAnswersOnceAndALateIdentifierIsStillKept) {
+    Platform::Device::Identity::SetAdvertisingSilent(true);
+    auto& manager = Make();
+    std::vector<USER_CONSENT> answers;
+    manager.AskUserConsentIfNeeded([&](USER_CONSENT c) { answers.push_back(c); }, true);
+    host->Advance(IdfaAndroidBridge::AnswerTimeoutSeconds + 1);
+    EXPECT_EQ(answers, std::vector<USER_CONSENT>{USER_CONSENT::NotDetermined});
+    Platform::Device::Identity::SetAdvertisingAnswer("ad-3", true, "");
+    Platform::Device::Identity::AnswerHeldAdvertisingRequests();
+    host->RunFrames(2);
+    EXPECT_EQ(answers.size(), 1u) << "the callback runs once";
+    EXPECT_EQ(manager.GetIdfa(), "ad-3");
+    EXPECT_EQ(Stored(IdfaAndroidBridge::CONSENT_CACHE_KEY), "ad-3");
 }
 
 TEST_F(Consent, ASecondLaunchSucceedsInsideInitWithoutAskingOrEvents) {

@@ -509,6 +509,26 @@ TEST(PelnorRemoteSettings, RunsStartedTogetherRunOneAfterTheOther) {
     EXPECT_EQ(Fixture::StoredCopy(), R"({"game":{"delay":2,"n":3},"shop":{"price":3}})");
 }
 
+TEST(PelnorRemoteSettings, ARunQueuedForAServiceThatIsGoneNeverHoldsTheNextServiceBack) {
+    Fixture f;
+    f.files.SetDelay(300);
+    Platform::Task<bool> first = f.service->UpdateCache();
+    auto gone = std::make_unique<PelnorRemoteSettings>();
+    Platform::Task<bool> queued = gone->UpdateCache();  // waits for the first run
+    gone.reset();
+    ASSERT_TRUE(f.Settle(queued));
+    EXPECT_FALSE(queued.Result());
+
+    f.files.SetDelay(0);
+    f.NewService();
+    EXPECT_EQ(f.service->Init(), ServiceStatus::IN_PROGRESS);
+    ASSERT_TRUE(RunFramesUntil(
+        f.host(), [&] { return !f.statuses.empty(); }, 5000))
+        << "the next service waited for a run that never ends";
+    EXPECT_EQ(f.statuses, std::vector<ServiceStatus>{ServiceStatus::SUCCESS});
+    EXPECT_TRUE(first.IsCompleted());
+}
+
 TEST(PelnorRemoteSettings, AnEarlierFailureReasonNeverTravelsInALaterSuccess) {
     Fixture f;
     Fixture::Asset().data = R"({"a":{"b":1}})";

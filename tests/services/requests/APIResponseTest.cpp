@@ -42,6 +42,18 @@ TEST(APIResponse, ReadsErrorsInOrderWithAnyCode) {
         R"({"data":{},"status":0,"errors":[{"code":601,"message":"x"},{"code":712},{"code":0,"message":"no code"}]})");
 }
 
+TEST(APIResponse, InitAppendsTheErrorsItReadsToTheOnesItHolds) {
+    APIResponse response(Object(R"({"status":0,"errors":[{"code":601,"message":"x"}]})"));
+    response.Init(Object(R"({"status":0,"errors":[{"code":700,"message":"y"}]})"));
+    ASSERT_EQ(response.Errors().size(), 2u);
+    EXPECT_EQ(response.Errors()[0].Code(), ERROR_STATUS::WRONG_TOKEN);
+    EXPECT_EQ(response.Errors()[1].Code(), ERROR_STATUS::FORBIDDEN_ACTION);
+    response.Init(Object(R"({"status":1})"));
+    EXPECT_EQ(response.Errors().size(), 2u) << "no \"errors\" adds none";
+    EXPECT_THROW(response.Init(Object(R"({"status":0,"errors":[{"code":1},7]})")), Platform::FormatException);
+    EXPECT_EQ(response.Errors().size(), 2u) << "a malformed list adds none of its items";
+}
+
 TEST(APIResponse, ToStringGivesTheStatusDataAndErrorLines) {
     EXPECT_EQ(APIResponse(Object(R"({"status":1,"data":{"a":1,"b":"t"}})")).ToString(),
               "Status : SUCCESS\nData : {\"a\":1,\"b\":\"t\"}\n");

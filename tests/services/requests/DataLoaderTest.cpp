@@ -251,3 +251,44 @@ TEST(DataLoader, AnUnreachableHostParksThePooledRequestAcrossARestart) {
     EXPECT_EQ((*stored)[0]->Route(), "/public/score");
     EXPECT_EQ((*stored)[0]->Parameters()->ToString(), R"({"score":3})");
 }
+
+TEST(DataLoader, APooledCallBeforeAnyLoginReplaysAParkedUserRequestAndBothSettle) {
+    BackendFixture f;
+    f.backend.Answer("/custom_user_data/send", BackendAnswer::Success());
+    f.backend.Answer("/public/news", BackendAnswer::Success(R"({"news":[{"n":1}]})"));
+    f.backend.Answer("/custom_user_data/get", BackendAnswer::Success());
+    RequestsPool::Shared().AddRequest(std::make_shared<Request::APIRequest>("/custom_user_data/send"));
+    // The replay's user request waits for the SDK login, and that login replays the pool too.
+    auto news = DataLoader::GetInternetArray("/public/news", {.dataKey = "news", .poolRequest = true});
+    ASSERT_TRUE(f.Settle(news, 3000)) << "the pooled call and the login waited for each other";
+    ASSERT_TRUE(news.IsResolved()) << MessageOf(RejectionOf(news));
+    EXPECT_EQ(Text(ValueOf(news)), R"([{"n":1}])");
+    EXPECT_TRUE(RequestsPool::Shared().PooledRequests().empty());
+    auto sent = f.backend.Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].route, "/custom_user_data/send") << "the parked request goes first, once";
+    EXPECT_EQ(sent[1].route, "/public/news");
+
+    auto later = RequestHandler::Post("/custom_user_data/get");
+    ASSERT_TRUE(f.Settle(later, 3000)) << "a later call of the run is not held back";
+    EXPECT_TRUE(later.IsResolved()) << MessageOf(RejectionOf(later));
+}
+
+TEST(DataLoader, AParkedRequestKeepsTheParametersOfTheCall) {
+    BackendFixture f;
+    RequestHandler::SetServerURLForTests("http://backend.invalid");
+    auto params = JSONNode::Parse(R"({"score":3})").AsObject();
+    auto sent = DataLoader::GetInternetArray("/public/score",
+                                             {.dataKey = "x", .parameters = params, .poolRequest = true});
+    params["score"] = JSONNodePtr(4);  // while the call runs
+    ASSERT_TRUE(f.Settle(sent));
+    ASSERT_EQ(MessageOf(RejectionOf(sent)), "Cannot resolve destination host");
+    params["score"] = JSONNodePtr(5);  // after it was parked
+    params["extra"] = JSONNodePtr(true);
+    const auto& parked = RequestsPool::Shared().PooledRequests();
+    ASSERT_EQ(parked.size(), 1u);
+    EXPECT_EQ(parked[0]->Parameters()->ToString(), R"({"score":3})");
+    auto stored = DataCache::GetList<Request::APIRequest>(RequestsPool::CACHE_KEY);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->at(0)->Parameters()->ToString(), R"({"score":3})");
+}

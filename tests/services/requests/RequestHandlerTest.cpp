@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include "backend/cloud/SDK.h"
+#include "backend/cloud/SmurfSettings.h"
+#include "backend/cloud/SymbolsManager.h"
 #include "backend/cloud/WorkspaceSettings.h"
 #include "platform/core/MainThread.h"
 #include "services/requests/PelnorError.h"
@@ -250,4 +256,115 @@ TEST(RequestHandler, ARequestStartedOnAWorkerIsSentAndSettledOnTheMainThread) {
     EXPECT_EQ(onMain, 2);
     EXPECT_EQ(f.backend.Requests("/public/x").at(0).FieldNames(), (Names{"a", "language", "device"}));
     EXPECT_EQ(f.backend.Requests("/admin/x").at(0).Field("token"), "tok-1");
+}
+
+TEST(RequestHandler, EveryStartOnAWorkerIsHandedToTheMainThread) {
+    using Pelnor::SDK;
+    using Pelnor::Services::DevTools::SymbolsManager;
+    BackendFixture f;
+    f.backend.Answer("/custom_user_data/get", BackendAnswer::Success());
+    RequestHandler::ResponsePromise user, admin;
+    Platform::Promise<RequestHandler::Settings> settings;
+    std::thread([&] {
+        user = RequestHandler::Post("/custom_user_data/get");
+        admin = RequestHandler::PostAsAdmin("/admin/x");  // no session
+        settings = RequestHandler::Init(true);
+    }).join();
+    // Nothing of the start ran on the worker: no login, no workspace read, no session check.
+    EXPECT_EQ(SDK::InitPromise(), nullptr);
+    EXPECT_EQ(SymbolsManager::Get().GetDependentSymbol("ENVIRONMENT"), "");
+    EXPECT_TRUE(user.IsPending() && admin.IsPending() && settings.IsPending());
+
+    ASSERT_TRUE(f.Settle(user));
+    ASSERT_TRUE(f.Settle(admin));
+    ASSERT_TRUE(f.Settle(settings));
+    EXPECT_TRUE(user.IsResolved()) << MessageOf(RejectionOf(user));
+    EXPECT_EQ(CodeOf(RejectionOf(admin)), ERROR_STATUS::NOT_LOGGED_IN);
+    EXPECT_TRUE(settings.IsResolved()) << MessageOf(RejectionOf(settings));
+    EXPECT_NE(SDK::InitPromise(), nullptr);
+    EXPECT_EQ(SymbolsManager::Get().GetDependentSymbol("ENVIRONMENT"), "Dorv_PRODUCTION");
+}
+
+TEST(RequestHandler, AWorkerPostingWhileFramesRunHasEveryRequestStartAndSettleOnTheMainThread) {
+    BackendFixture f;
+    f.OpenSession("tok-1");
+    f.SelectApplication("o", "a");
+    f.backend.Answer("/custom_user_data/send", BackendAnswer::Success());
+    f.backend.Answer("/admin/x", BackendAnswer::Success());
+    constexpr int Count = 20;
+    std::mutex lock;
+    std::vector<Platform::Promise<void>> seen;
+    std::atomic<int> offMain{0};
+    std::atomic<bool> posted{false};
+    // A handler runs on the worker only when the promise was settled before Then was called.
+    static thread_local bool registering = false;
+    std::thread worker([&] {
+        for (int i = 0; i < Count; ++i) {
+            JSONObjectPtr params = Object(R"({"n":)" + std::to_string(i) + "}");
+            auto p = i % 2 ? RequestHandler::PostAsAdmin("/admin/x", std::nullopt, params)
+                           : RequestHandler::Post("/custom_user_data/send", params);
+            params["n"] = JSONNodePtr(-1);  // the request was started with its own copy
+            registering = true;
+            auto check = p.Then([&](const std::shared_ptr<APIResponse>&) {
+                if (!Platform::MainThread::IsMain() && !registering) ++offMain;
+            });
+            registering = false;
+            {
+                std::lock_guard l(lock);
+                seen.push_back(check);
+            }
+            // A few in flight at once: the fake backend's capacity is not what is under test.
+            if (i >= 3) {
+                std::unique_lock l(lock);
+                Platform::Promise<void> earlier = seen[i - 3];
+                l.unlock();
+                while (earlier.IsPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        posted = true;
+    });
+    const bool settled = RunFramesUntil(f.host, [&] {
+        if (!posted) return false;
+        std::lock_guard l(lock);
+        for (const auto& p : seen)
+            if (p.IsPending()) return false;
+        return true;
+    });
+    worker.join();
+    ASSERT_TRUE(settled);
+    for (const auto& p : seen) EXPECT_TRUE(p.IsResolved()) << MessageOf(RejectionOf(p));
+    EXPECT_EQ(offMain, 0);
+    auto users = f.backend.Requests("/custom_user_data/send");
+    auto admins = f.backend.Requests("/admin/x");
+    ASSERT_EQ(users.size() + admins.size(), size_t{Count});
+    for (const auto& r : users) EXPECT_NE(r.Field("n"), "-1");
+    for (const auto& r : admins) EXPECT_EQ(r.Field("token"), "tok-1");
+}
+
+TEST(RequestHandler, TheIdentityAPIIsTheOneOtherOriginTrustedWithTheMembersToken) {
+    using Pelnor::Services::Cirrane::Smurf::SmurfSettings;
+    BackendFixture f;
+    FakeBackend identity;
+    f.OpenSession("tok-1");
+    identity.Answer("/pelnor/org-admin/smurves/get/all", BackendAnswer::Success());
+    SmurfSettings::Instance()->BaseUrl = identity.Url();
+    auto listed = RequestHandler::PostAsAdmin(identity.Url() + "/pelnor/org-admin/smurves/get/all");
+    ASSERT_TRUE(f.Settle(listed));
+    EXPECT_TRUE(listed.IsResolved()) << MessageOf(RejectionOf(listed));
+    EXPECT_EQ(identity.Requests().at(0).Field("token"), "tok-1");
+
+    // Beyond this machine the token travels only over https.
+    for (const std::string base : {"http://identities.invalid", "http://127.0.0.1.invalid"}) {
+        LogCapture log;
+        SmurfSettings::Instance()->BaseUrl = base;
+        auto plain = RequestHandler::PostAsAdmin(base + "/pelnor/org-admin/smurves/get/all");
+        ASSERT_TRUE(f.Settle(plain));
+        ASSERT_TRUE(plain.IsRejected()) << base;
+        EXPECT_EQ(MessageOf(RejectionOf(plain)),
+                  "The member token is not sent to " + base +
+                      ":80 over plain http: the publisher-identity API address (SmurfSettings.BaseUrl) "
+                      "must be an https address.");
+        EXPECT_TRUE(log.Contains("must be an https address", Engine::EngineLogType::Error));
+    }
+    EXPECT_TRUE(MemberController::IsSessionOpen());
 }
