@@ -14,7 +14,7 @@ packages=(
   libcpp-httplib-dev libmcrypt-dev
   xvfb xauth
   # CI checks that the sources keep the repository's format.
-  clang-format python3
+  clang-format clang-tidy python3
   # The JSON benchmark compares against this parser.
   rapidjson-dev
   # The three real-world JSON documents of the JSON round-trip test (and the JSON benchmark).

@@ -12,9 +12,8 @@
 //       field("speed", &Self::speed).attribute(Pelnor::ExposeFieldAttribute{});
 //   }
 //   REFLECT_INTERFACE(Pelnor::IThing, "Pelnor.IThing") { method("Run", &Self::Run); }
-//   REFLECT_ENUM(Pelnor::Mode, "Pelnor.Mode") { value("Easy", Pelnor::Mode::Easy); value("Hard",
-//   Pelnor::Mode::Hard); } REFLECT_TYPE(Pelnor::Outer::Inner, "Pelnor.Outer+Inner") {}    // nested types
-//   join with "+"
+//   REFLECT_ENUM(Pelnor::Mode, "Pelnor.Mode") { value("Easy", Pelnor::Mode::Easy); value("Hard", Pelnor::Mode::Hard); }
+//   REFLECT_TYPE(Pelnor::Outer::Inner, "Pelnor.Outer+Inner") {}    // nested types join with "+"
 //
 // In a block: `assembly("Name")` (default "Duel"), `kind(TypeFlags::Component)` and other kind
 // flags, `attributeUsage(inherited, allowMultiple)` for attribute types, `fromJSONText(reader)` for
