@@ -1,9 +1,11 @@
-// A child process asks the download cache for a bundle and is killed with SIGKILL on the way:
-// once while the answer is half received, then as soon as a file shows in its cache folder, and
-// at a range of moments while a large bundle is received, checked and written. The parent must find each
-// version either absent or whole, and nothing but whole versions once the cache has opened the folder again.
+// A child process (the program download_cache_child) asks the download cache for a bundle and is
+// killed with SIGKILL on the way: once while the answer is half received, then as soon as a file
+// shows in its cache folder, and at a range of moments while a large bundle is received, checked
+// and written. The parent must find each version either absent or whole, and nothing but whole
+// versions once the cache has opened the folder again.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +18,6 @@
 #include <thread>
 
 #include "engine/assets/DownloadCache.h"
-#include "engine/log/Debug.h"
-#include "platform/core/MainThread.h"
 #include "tests/support/engine/BundleArchive.h"
 #include "tests/support/engine/TestHost.h"
 #include "tests/support/platform/LocalServer.h"
@@ -28,25 +28,34 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// In the child: asks for version 1 of `url` in `folder` and runs frames until it is killed.
-[[noreturn]] void RunChild(TestHost& host, const fs::path& folder, const std::string& url) {
-    Engine::LogCallbacks::SetConsoleOutput(false);
-    // The parent's host, copied by the fork, runs the child's frames.
-    Platform::MainThread::SetCurrentAsMain();
-    DownloadCache::SetPath(folder);
-    auto request = DownloadCache::GetAssetBundle(url, 1);
-    for (;;) {
-        host.RunFrames(1);
-        usleep(500);
+// The child program (DownloadCacheChild.cpp), asking for version 1 of `url` in `folder`; killed
+// with SIGKILL and reaped when Kill is called or the guard goes.
+class Child {
+public:
+    Child(const fs::path& folder, const std::string& url) {
+        const std::string folderText = folder.string();
+        const char* argv[] = {DOWNLOAD_CACHE_CHILD, folderText.c_str(), url.c_str(), nullptr};
+        if (posix_spawn(&pid, DOWNLOAD_CACHE_CHILD, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid = -1;
     }
-}
+    ~Child() {
+        if (pid > 0) Kill();
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    bool Started() const { return pid > 0; }
 
-void Kill(pid_t pid) {
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-}
+    void Kill() {
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before the kill";
+        pid = -1;
+    }
+
+private:
+    pid_t pid = -1;
+};
 
 using BundleArchive::FilesBelow;
 
@@ -66,8 +75,6 @@ void WaitReady() {
 
 TEST(DownloadCacheCrash, AKillOnTheWayLeavesNoPartOfABundle) {
     TestHost host;
-    // Nothing here may start the worker pool or the transport before the forks: a child would
-    // inherit their state without their threads.
     std::mt19937 random(7);
     std::string padding(24 << 20, '\0');
     for (auto& c : padding) c = static_cast<char>(random());
@@ -84,13 +91,13 @@ TEST(DownloadCacheCrash, AKillOnTheWayLeavesNoPartOfABundle) {
         peer.Hold(30000);
     });
     const fs::path halfFolder = host.TempDir() / "half";
-    pid_t pid = fork();
-    if (pid == 0) RunChild(host, halfFolder, cut.Url("/bundles/big.tar"));
+    Child half(halfFolder, cut.Url("/bundles/big.tar"));
+    ASSERT_TRUE(half.Started());
     const auto end = Clock::now() + std::chrono::seconds(20);
     while (!halfSent && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(halfSent) << "the child sent no request";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Kill(pid);
+    half.Kill();
     EXPECT_EQ(FilesBelow(halfFolder), std::vector<std::string>{});
 
     // Killed at moments from the request's arrival to well after the bundle was stored.
@@ -111,8 +118,8 @@ TEST(DownloadCacheCrash, AKillOnTheWayLeavesNoPartOfABundle) {
         const fs::path folder = host.TempDir() / label;
         folders.push_back(folder);
         arrivedNs = 0;
-        pid = fork();
-        if (pid == 0) RunChild(host, folder, server.Url("/bundles/big.tar"));
+        Child child(folder, server.Url("/bundles/big.tar"));
+        ASSERT_TRUE(child.Started());
         const auto limit = Clock::now() + std::chrono::seconds(20);
         while (arrivedNs == 0 && Clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -123,7 +130,7 @@ TEST(DownloadCacheCrash, AKillOnTheWayLeavesNoPartOfABundle) {
             std::this_thread::sleep_until(Clock::time_point(Clock::duration(arrivedNs.load())) +
                                           std::chrono::milliseconds(delayMs));
         }
-        Kill(pid);
+        child.Kill();
 
         bool sawPart = false, sawEntry = false;
         for (const auto& file : FilesBelow(folder)) {
