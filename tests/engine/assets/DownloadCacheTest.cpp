@@ -91,13 +91,22 @@ TEST(DownloadCache, DownloadsOnceAVersionThenServesItFromTheDisk) {
               static_cast<int64_t>(fs::file_size(DownloadCache::path() / "flags/00000007.bundle") +
                                    fs::file_size(DownloadCache::path() / "flags/fffffffe.bundle")));
 
+    // A stored version damaged on the disk is dropped and downloaded again.
+    std::ofstream(DownloadCache::path() / "flags/00000007.bundle", std::ios::binary | std::ios::trunc)
+        << "torn";
+    auto damaged = DownloadCache::GetAssetBundle(url, 7);
+    ASSERT_TRUE(Finish(host, damaged));
+    EXPECT_FALSE(damaged.fromCache());
+    EXPECT_EQ(ColourOf(damaged), "blue");
+    EXPECT_EQ(server.RequestCount(), 3u);
+
     EXPECT_TRUE(DownloadCache::ClearAllCachedVersions("flags"));
     EXPECT_EQ(FilesBelow(DownloadCache::path()), std::vector<std::string>{});
     EXPECT_FALSE(DownloadCache::IsVersionCached(url, 7));
     auto cleared = DownloadCache::GetAssetBundle(url, 7);
     ASSERT_TRUE(Finish(host, cleared));
     EXPECT_FALSE(cleared.fromCache());
-    EXPECT_EQ(server.RequestCount(), 3u);
+    EXPECT_EQ(server.RequestCount(), 4u);
 }
 
 TEST(DownloadCache, AnAnswerThatIsNoWholeBundleIsRefusedAndLeavesNothing) {
