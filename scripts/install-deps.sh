@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcurl4-openssl-dev libssl-dev openssl libsqlite3-dev libpng-dev libcrypt-dev
+  libcurl4-openssl-dev libssl-dev openssl libsqlite3-dev libpng-dev libarchive-dev libcrypt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   nlohmann-json3-dev
   libcpp-httplib-dev libmcrypt-dev

@@ -335,6 +335,54 @@ Asset* Resources::Load(const std::string& path) {
     return Load(path, TypeOf<Asset>());
 }
 
+// The asset of one JSON text: `label` names it in errors ("<label>.json"), `name` becomes the
+// object's name, and a non-empty `key` is its resources path. Null (logged) for a text that is no
+// asset of `type`.
+Asset* Resources::ReadAsset(const std::string& label, const std::string& name, const std::string& key,
+                            const std::string& text, const Type& type) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::exception& e) {
+        Debug::LogError("Resources: " + label + ".json is not valid JSON (" + e.what() +
+                        "); nothing was loaded");
+        return nullptr;
+    }
+    if (!root.is_object()) {
+        Debug::LogError("Resources: " + label + ".json does not hold an object; nothing was loaded");
+        return nullptr;
+    }
+    const Type* concrete = &type;
+    if (auto named = root.find("$type"); named != root.end()) {
+        concrete = named->is_string() ? TypeNamed(named->get<std::string>()) : nullptr;
+        if (!concrete) {
+            Debug::LogError("Resources: " + label +
+                            ".json names an unknown type in \"$type\"; nothing was loaded");
+            return nullptr;
+        }
+        if (!type.IsAssignableFrom(*concrete)) return nullptr;
+    } else if (concrete == &TypeOf<Asset>()) {
+        Debug::LogError("Resources: " + label + ".json names no \"$type\"; load it with its type");
+        return nullptr;
+    }
+    if (!concrete->IsSettingsAsset() || !concrete->HasFactory()) {
+        Debug::LogError(
+            "Resources: " + label + ".json: " +
+            (concrete->IsRegistered() ? concrete->FullName() : std::string("the requested type")) +
+            " is not a registered settings asset that can be made; nothing was loaded");
+        return nullptr;
+    }
+    std::unique_ptr<Asset> made = concrete->Create<Asset>();
+    if (!made) return nullptr;
+    made->SetName(name);
+    made->path = key;
+    // Kept before its fields are read, so assets that refer to each other resolve to this one.
+    Asset* asset = Keep(std::move(made));
+    if (!key.empty()) S().byPath[key] = asset;
+    Reader(label + ".json").Fill(root, *concrete, Value::From(asset));
+    return asset;
+}
+
 Asset* Resources::Load(const std::string& path, const Type& type) {
     auto rel = Relative(path);
     if (!rel) return nullptr;
@@ -347,47 +395,11 @@ Asset* Resources::Load(const std::string& path, const Type& type) {
     file += ".json";
     auto text = ReadFile(file);
     if (!text) return nullptr;
-    json root;
-    try {
-        root = json::parse(*text);
-    } catch (const json::exception& e) {
-        Debug::LogError("Resources: " + key + ".json is not valid JSON (" + e.what() +
-                        "); nothing was loaded");
-        return nullptr;
-    }
-    if (!root.is_object()) {
-        Debug::LogError("Resources: " + key + ".json does not hold an object; nothing was loaded");
-        return nullptr;
-    }
-    const Type* concrete = &type;
-    if (auto named = root.find("$type"); named != root.end()) {
-        concrete = named->is_string() ? TypeNamed(named->get<std::string>()) : nullptr;
-        if (!concrete) {
-            Debug::LogError("Resources: " + key +
-                            ".json names an unknown type in \"$type\"; nothing was loaded");
-            return nullptr;
-        }
-        if (!type.IsAssignableFrom(*concrete)) return nullptr;
-    } else if (concrete == &TypeOf<Asset>()) {
-        Debug::LogError("Resources: " + key + ".json names no \"$type\"; load it with its type");
-        return nullptr;
-    }
-    if (!concrete->IsSettingsAsset() || !concrete->HasFactory()) {
-        Debug::LogError(
-            "Resources: " + key + ".json: " +
-            (concrete->IsRegistered() ? concrete->FullName() : std::string("the requested type")) +
-            " is not a registered settings asset that can be made; nothing was loaded");
-        return nullptr;
-    }
-    std::unique_ptr<Asset> made = concrete->Create<Asset>();
-    if (!made) return nullptr;
-    made->SetName(LastSegment(key));
-    made->path = key;
-    // Kept before its fields are read, so assets that refer to each other resolve to this one.
-    Asset* asset = Keep(std::move(made));
-    s.byPath[key] = asset;
-    Reader(key + ".json").Fill(root, *concrete, Value::From(asset));
-    return asset;
+    return ReadAsset(key, LastSegment(key), key, *text, type);
+}
+
+Asset* Resources::LoadFromText(const std::string& label, const std::string& text, const Type& type) {
+    return ReadAsset(label, LastSegment(label), "", text, type);
 }
 
 Asset* Resources::CreateInstance(const Type& type) {

@@ -45,6 +45,11 @@ public:
     static Asset* Load(const std::string& path, const Platform::Reflection::Type& type);
     // The asset at `path`, of the type its file names with "$type".
     static Asset* Load(const std::string& path);
+    // The asset held in a JSON text that came from elsewhere than the resources folder (an asset
+    // bundle's file), read as a file would be; `label` ("bundle/name") names it and its errors.
+    // A new asset on each call, kept and listed like a made one, without a resources path.
+    static Asset* LoadFromText(const std::string& label, const std::string& text,
+                               const Platform::Reflection::Type& type);
 
     // A new asset of the type with its defaults, kept and listed like a loaded one.
     template <class T>
@@ -93,6 +98,10 @@ public:
     static std::filesystem::path FallbackRoot();
     // The running program's folder.
     static std::filesystem::path ExecutableDir();
+
+private:
+    static Asset* ReadAsset(const std::string& label, const std::string& name, const std::string& key,
+                            const std::string& text, const Platform::Reflection::Type& type);
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 
+#include "engine/assets/DownloadCache.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/HostLocal.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
@@ -29,6 +30,9 @@ using Tools::KernixData::KernixStaticData;
 using Tools::Runtime::MainThreadExecutor;
 
 struct Media::State : Engine::Object {
+    // Pending image and bundle downloads by id: made empty, and never filled.
+    Platform::Dictionary<std::string, Platform::Promise<SpritePtr>> SPRITE_PROMISES;
+    Platform::Dictionary<std::string, Platform::Promise<AssetBundlePtr>> ASSET_BUNDLE_PROMISES;
     Platform::Dictionary<std::string, std::shared_ptr<Engine::AssetBundle>> ASSET_BUNDLES;
     Platform::Dictionary<std::string, std::string> ASSET_BUNDLE_VERSIONS;
     Platform::Dictionary<std::string, JSONObjectPtr> JSON_FILES;
@@ -212,8 +216,7 @@ Engine::Routine Media::DownloadSpriteRoutine(std::string url, RequestSettler<Spr
 }
 
 // ---- Asset bundles -----------------------------------------------------------------------------
-// This engine has no versioned download cache for bundles, and nothing in the system downloads
-// one, so only the version numbering and the version map are kept here.
+// Nothing in the system downloads a bundle: this road is the toolbox's own, reached by no caller.
 
 void Media::Init() {
     State& state = Statics();
@@ -232,8 +235,31 @@ int32_t Media::AssetVersion(const std::string& assetId) {
     return static_cast<int32_t>(bits);
 }
 
+Platform::Promise<Media::AssetBundlePtr> Media::DownloadAssetBundle(const std::string& url,
+                                                                    const std::string& assetId) {
+    Platform::Promise<AssetBundlePtr> promise;
+    MainThreadExecutor::ExecuteRoutine(
+        DownloadAssetBundleRoutine(url, assetId, RequestSettler<AssetBundlePtr>(promise)));
+    return promise;
+}
+
+Engine::Routine Media::DownloadAssetBundleRoutine(std::string url, std::string assetId,
+                                                  RequestSettler<AssetBundlePtr> promise) {
+    while (!Engine::DownloadCache::ready()) co_yield Engine::WaitForSeconds{0.01f};
+    Engine::BundleDownloadOptions options;
+    options.timeoutSeconds = MediaSettings::Instance()->requestTimeoutSeconds;
+    auto request = Engine::DownloadCache::GetAssetBundle(url, AssetVersion(assetId), options);
+    co_yield Engine::WaitUntil{[&request] { return request.isDone(); }};
+    if (!request.error().empty() || !request.assetBundle())
+        promise.Promise().TryReject(std::make_exception_ptr(
+            Failure(request.error().empty() ? "No asset bundle at " + url : request.error())));
+    else
+        promise.Promise().TryResolve(request.assetBundle());
+    request.Dispose();
+}
+
 void Media::CacheAssetBundle(const std::string& assetKey, const std::string& assetId,
-                             std::shared_ptr<Engine::AssetBundle> assetBundle) {
+                             AssetBundlePtr assetBundle) {
     State& state = Statics();
     state.ASSET_BUNDLES[assetKey] = std::move(assetBundle);
     state.ASSET_BUNDLE_VERSIONS[assetKey] = assetId;
@@ -251,10 +277,12 @@ std::string Media::HeldVersion(const std::string& assetKey) {
 
 void Media::RemoveAssetBundleVersionName(const std::string& assetKey) {
     State& state = Statics();
-    std::shared_ptr<Engine::AssetBundle> bundle;
-    if (!state.ASSET_BUNDLES.TryGetValue(assetKey, bundle)) return;
-    if (bundle) bundle->Unload(true);
-    state.ASSET_BUNDLES.Remove(assetKey);
+    AssetBundlePtr bundle;
+    if (state.ASSET_BUNDLES.TryGetValue(assetKey, bundle)) {
+        if (bundle) bundle->Unload(true);
+        state.ASSET_BUNDLES.Remove(assetKey);
+    }
+    Engine::DownloadCache::ClearAllCachedVersions(assetKey);
 }
 
 // ---- JSON files --------------------------------------------------------------------------------

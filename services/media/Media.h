@@ -3,6 +3,8 @@
 //   an image that is not there is refused, never downloaded.
 // - JSON files come from memory, then from the static data, then from a GET (bounded by
 //   MediaSettings' time-out), which is then kept in the static data for the rest of the run.
+// - Asset bundles come from the engine's versioned download cache, at the version of their asset
+//   id; no public operation downloads one.
 //
 //   Media::GetSprite("https://cdn.example.com/img/ab.png?v=2")
 //       .Then([](const std::shared_ptr<Engine::Sprite>& sprite) { ... })
@@ -34,6 +36,7 @@ class Media {
 public:
     using SpritePtr = std::shared_ptr<Engine::Sprite>;
     using JSONObjectPtr = Libs::JSON::JSONObjectPtr;
+    using AssetBundlePtr = std::shared_ptr<Engine::AssetBundle>;
 
     static inline const std::string ASSET_VERSIONS_CACHE_KEY = "ASSET_VERSIONS_CACHE_KEY";
     static inline const std::string PATH_TO_CACHED_MEDIAS = "medias";
@@ -59,8 +62,9 @@ public:
     // without "/" has the empty folder. None for a URL without "://".
     static std::optional<std::pair<std::string, std::string>> GetAssetBundleInfos(
         const std::optional<std::string>& url);
-    // Unloads the bundle held under the key, with every object loaded from it. The version map
-    // and its record are left as they are.
+    // Unloads the bundle held under the key, with every object loaded from it, and removes every
+    // version of the key kept in the engine's download cache (held or not). The version map and
+    // its record are left as they are.
     static void RemoveAssetBundleVersionName(const std::string& assetKey);
 
     // The JSON object of the URL: from memory, else from the static data at
@@ -93,8 +97,14 @@ private:
     // The version of an asset id in the download cache: the first four bytes of the MD5 of its
     // UTF-8 bytes, little-endian, signed.
     static int32_t AssetVersion(const std::string& assetId);
+    // The bundle at the URL in the version of `assetId`, from the engine's download cache (which
+    // downloads it when that version is not kept). Rejects with the cache's error text.
+    static Platform::Promise<AssetBundlePtr> DownloadAssetBundle(const std::string& url,
+                                                                 const std::string& assetId);
+    static Engine::Routine DownloadAssetBundleRoutine(std::string url, std::string assetId,
+                                                      Request::RequestSettler<AssetBundlePtr> promise);
     static void CacheAssetBundle(const std::string& assetKey, const std::string& assetId,
-                                 std::shared_ptr<Engine::AssetBundle> assetBundle);
+                                 AssetBundlePtr assetBundle);
     // The asset id of the version held for a key (the version map loaded first); empty for none.
     static std::string HeldVersion(const std::string& assetKey);
 

@@ -1,17 +1,31 @@
 // Media access: image records in the static data, the refusal texts, JSON files from memory,
-// static data and a bounded GET, the image download pool and the asset version numbers.
+// static data and a bounded GET, the image download pool, the asset version numbers and the
+// asset bundles through the engine's download cache.
 #include <gtest/gtest.h>
 
+#include "engine/assets/DownloadCache.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/prefs/Prefs.h"
 #include "foundation/singletons/KernixStaticData.h"
 #include "platform/crypto/Base64.h"
+#include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"
 #include "services/media/Media.h"
 #include "services/media/MediaSettings.h"
 #include "services/requests/PelnorError.h"
 #include "tests/support/backend/FakeBackend.h"
+#include "tests/support/engine/BundleArchive.h"
 #include "tests/support/engine/TestHost.h"
+
+namespace MediaBundleTest {
+struct Banner : Engine::Asset {
+    std::string motto;
+};
+}  // namespace MediaBundleTest
+
+REFLECT_TYPE(MediaBundleTest::Banner, "MediaBundleTest.Banner", Engine::Asset) {
+    field("motto", &Self::motto);
+}
 
 using namespace Pelnor::Services::DevTools;
 using Pelnor::Libs::JSON::JSONNode;
@@ -28,8 +42,12 @@ struct MediaTestAccess {
         return Media::CacheImage(url, sprite, noAssetsCache);
     }
     static int32_t AssetVersion(const std::string& id) { return Media::AssetVersion(id); }
-    static void CacheAssetBundle(const std::string& key, const std::string& id) {
-        Media::CacheAssetBundle(key, id, nullptr);
+    static void CacheAssetBundle(const std::string& key, const std::string& id,
+                                 Media::AssetBundlePtr bundle = nullptr) {
+        Media::CacheAssetBundle(key, id, std::move(bundle));
+    }
+    static auto DownloadAssetBundle(const std::string& url, const std::string& id) {
+        return Media::DownloadAssetBundle(url, id);
     }
     static std::string Version(const std::string& key) { return Media::HeldVersion(key); }
 };
@@ -317,4 +335,87 @@ TEST(Media, AssetVersionsComeFromTheDigestAndPersist) {
         Pelnor::Services::DevTools::Cache::DataCache::ResetForTests();
         EXPECT_EQ(MediaTestAccess::Version("fighters"), "fighters-v3");
     }
+}
+
+namespace {
+
+std::string BannerBundle(const std::string& motto) {
+    return BundleArchive::Make(
+        {{"banner.json", R"({"$type": "MediaBundleTest.Banner", "motto": ")" + motto + "\"}"}});
+}
+
+}  // namespace
+
+TEST(Media, AssetBundlesComeThroughTheDownloadCacheAtTheVersionOfTheirId) {
+    TestHost host;
+    LocalServer server;
+    server.Answer("/bundles/fighters.zip", ScriptedAnswer::Ok(BannerBundle("onward")));
+    const std::string url = server.Url("/bundles/fighters.zip");
+
+    // The version of "abc": MD5 90 01 50 98 ..., read little-endian and signed.
+    auto first = MediaTestAccess::DownloadAssetBundle(url, "abc");
+    ASSERT_TRUE(Settle(host, first));
+    ASSERT_TRUE(first.IsResolved()) << MessageOf(RejectionOf(first));
+    auto* banner = ValueOf(first)->LoadAsset<MediaBundleTest::Banner>("banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->motto, "onward");
+    EXPECT_EQ(BundleArchive::FilesBelow(Engine::DownloadCache::path()),
+              (std::vector<std::string>{"fighters/98500190.bundle"}));
+    EXPECT_EQ(Engine::DownloadCache::GetCachedVersions("fighters"), (std::vector<int32_t>{-1739587184}));
+
+    auto again = MediaTestAccess::DownloadAssetBundle(url, "abc");
+    ASSERT_TRUE(Settle(host, again));
+    EXPECT_TRUE(again.IsResolved());
+    auto other = MediaTestAccess::DownloadAssetBundle(url, "fighters-v3");
+    ASSERT_TRUE(Settle(host, other));
+    EXPECT_TRUE(other.IsResolved());
+    EXPECT_EQ(server.RequestCount(), 2u) << "the same id is served from the disk, a new one downloaded";
+    EXPECT_EQ(Engine::DownloadCache::GetCachedVersions("fighters"),
+              (std::vector<int32_t>{-1739587184, 1499070135}));
+}
+
+TEST(Media, AFailedBundleDownloadRejectsWithTheCacheErrorText) {
+    TestHost host;
+    LocalServer server;
+    server.Answer("/bundles/page.zip", ScriptedAnswer::Ok("<html>down for maintenance</html>"));
+    const struct {
+        std::string url;
+        std::string message;
+    } cases[] = {
+        {server.Url("/bundles/gone.zip"), "HTTP/1.1 404 Not Found"},
+        {server.Url("/bundles/page.zip"),
+         server.Url("/bundles/page.zip") + " is not an asset bundle: Unrecognized archive format"},
+    };
+    for (const auto& c : cases) {
+        auto promise = MediaTestAccess::DownloadAssetBundle(c.url, "v1");
+        ASSERT_TRUE(Settle(host, promise));
+        ASSERT_TRUE(promise.IsRejected());
+        EXPECT_EQ(MessageOf(RejectionOf(promise)), c.message);
+    }
+    EXPECT_EQ(BundleArchive::FilesBelow(Engine::DownloadCache::path()), std::vector<std::string>{});
+}
+
+TEST(Media, RemovingABundleVersionNameUnloadsItAndClearsItsCachedVersions) {
+    TestHost host;
+    LocalServer server;
+    server.Answer("/bundles/fighters.zip", ScriptedAnswer::Ok(BannerBundle("onward")));
+    server.Answer("/bundles/arenas.zip", ScriptedAnswer::Ok(BannerBundle("stand")));
+    auto fighters = MediaTestAccess::DownloadAssetBundle(server.Url("/bundles/fighters.zip"), "f1");
+    auto arenas = MediaTestAccess::DownloadAssetBundle(server.Url("/bundles/arenas.zip"), "a1");
+    ASSERT_TRUE(Settle(host, fighters));
+    ASSERT_TRUE(Settle(host, arenas));
+    ASSERT_TRUE(fighters.IsResolved() && arenas.IsResolved());
+    MediaTestAccess::CacheAssetBundle("fighters", "f1", ValueOf(fighters));
+    Engine::Ref<MediaBundleTest::Banner> banner =
+        ValueOf(fighters)->LoadAsset<MediaBundleTest::Banner>("banner");
+    ASSERT_TRUE(banner);
+
+    Media::RemoveAssetBundleVersionName("fighters");
+    EXPECT_FALSE(banner) << "what was loaded from the held bundle is gone";
+    EXPECT_EQ(Engine::DownloadCache::GetCachedVersions("fighters"), std::vector<int32_t>{});
+    EXPECT_EQ(MediaTestAccess::Version("fighters"), "f1") << "the version map is left as it is";
+
+    // A key with no bundle held still loses its cached versions.
+    Media::RemoveAssetBundleVersionName("arenas");
+    EXPECT_EQ(BundleArchive::FilesBelow(Engine::DownloadCache::path()), std::vector<std::string>{});
 }

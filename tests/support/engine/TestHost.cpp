@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/assets/DownloadCache.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/Prefs.h"
@@ -31,6 +32,9 @@ TestHost::TestHost(Engine::Host::Options options) : Engine::Host(options) {
     std::filesystem::create_directory(TempDir() / "resources");
     Engine::Resources::UnloadAll();
     Engine::Resources::SetRoot(TempDir() / "resources");
+    Engine::DownloadCache::SetPath(TempDir() / "cache");
+    Engine::DownloadCache::SetMaximumAvailableStorageSpace(
+        Engine::DownloadCache::DefaultMaximumAvailableStorageSpace);
     ResetProcessState();
 }
 
@@ -49,6 +53,7 @@ TestHost::~TestHost() {
     Engine::Prefs::Close();
     Engine::Resources::UnloadAll();
     Engine::Resources::SetRoot({});
+    Engine::DownloadCache::SetPath({});
     Engine::LogCallbacks::ClearListeners();
     PlatformTestHost::ResetPlatformDoors();
 }

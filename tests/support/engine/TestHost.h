@@ -1,6 +1,6 @@
 // A host on a manual clock for tests: seeded randomness, a 540x960 screen, a temporary folder
-// for files a test writes (the preference store's file is there; the store closes with the host),
-// and a clean main-thread queue and log listeners afterwards.
+// for files a test writes (the preference store's file and the download cache's folder are there;
+// the store closes with the host), and a clean main-thread queue and log listeners afterwards.
 //
 //   TestHost host;
 //   auto& c = host.Spawn("counter").AddComponent<Counter>();
