@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <array>
 #include <cstring>
 
 #include "platform/crypto/CryptographicException.h"
@@ -31,13 +32,18 @@ struct Tables {
 
 constexpr Tables MakeTables() {
     Tables t;
-    // The S-box: the multiplicative inverse in GF(2^8) followed by the affine map.
+    // The S-box: the multiplicative inverse in GF(2^8) followed by the affine map. The inverse
+    // comes from powers of the generator 3 (a linear walk, cheap enough for any compiler's
+    // constant evaluation).
+    std::array<uint8_t, 256> power{}, logarithm{};
+    uint8_t p = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = p;
+        logarithm[p] = static_cast<uint8_t>(i);
+        p = static_cast<uint8_t>(p ^ XTime(p));
+    }
     for (int x = 0; x < 256; ++x) {
-        uint8_t inv = 0;
-        if (x != 0)
-            for (int y = 1; y < 256; ++y)
-                if (Multiply(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1)
-                    inv = static_cast<uint8_t>(y);
+        const uint8_t inv = x == 0 ? 0 : power[(255 - logarithm[x]) % 255];
         uint8_t s = inv;
         for (int r = 1; r <= 4; ++r) s ^= static_cast<uint8_t>((inv << r) | (inv >> (8 - r)));
         s ^= 0x63;

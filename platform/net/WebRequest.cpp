@@ -230,7 +230,9 @@ void WebRequest::SendWebRequest() {
             result = WebRequestResult::Success;
         }
         std::vector<std::pair<std::string, std::string>> headers;
-        for (auto& [name, value] : done.responseHeaders) {
+        for (auto& header : done.responseHeaders) {
+            const auto& name = header.first;
+            const auto& value = header.second;
             auto same = std::find_if(headers.begin(), headers.end(),
                                      [&](auto& h) { return detail::SameHeaderName(h.first, name); });
             if (same == headers.end()) {

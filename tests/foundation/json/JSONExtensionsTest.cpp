@@ -198,7 +198,7 @@ TEST(JSONExtensions, TextureRoundTrip) {
     auto texture = std::make_shared<Engine::Texture2D>(4, 2);
     std::vector<Platform::Color32> pixels;
     for (uint8_t i = 0; i < 8; ++i)
-        pixels.push_back(Platform::Color32(static_cast<uint8_t>(i * 30), 7, 200, 255));
+        pixels.push_back(Platform::Color32{static_cast<uint8_t>(i * 30), 7, 200, 255});
     texture->SetPixels32(pixels);
     JSONObjectPtr json = JSONExtensions::ConvertToJSON(*texture);
     EXPECT_EQ(json["width"].AsInt(), 4);
