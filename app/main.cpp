@@ -21,6 +21,7 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/log/Debug.h"
 #include "game/duel/GameStages.h"
+#include "platform/core/Secrets.h"
 #include "platform/device/Device.h"
 
 namespace {
@@ -82,6 +83,9 @@ std::optional<Arguments> Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything can start a thread, a library or another program: none of them may
+    // inherit a secret through the environment.
+    Platform::Secrets::TakeFromEnvironment();
     auto args = Parse(argc, argv);
     if (!args) return 2;
     if (auto error = Duel::UseResourcesNear(Engine::Resources::ExecutableDir())) {

@@ -13,6 +13,8 @@ packages=(
   nlohmann-json3-dev
   libcpp-httplib-dev libmcrypt-dev
   xvfb xauth
+  # The executable's test that no program it starts inherits a secret traces what it starts.
+  strace
   # CI checks that the sources keep the repository's format.
   clang-format clang-tidy python3
   # The JSON benchmark compares against this parser.

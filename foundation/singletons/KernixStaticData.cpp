@@ -1,6 +1,7 @@
 #include "foundation/singletons/KernixStaticData.h"
 
 #include <exception>
+#include <utility>
 
 #include "foundation/logging/KernixLog.h"
 #include "platform/reflection/Reflect.h"
@@ -30,9 +31,9 @@ Pelnor::Libs::JSON::JSONNodePtr KernixStaticData::GetJSON(
     return defaultValue;
 }
 
-void KernixStaticData::Set(const std::string& key, const std::string& value) {
+void KernixStaticData::Set(const std::string& key, std::string value) {
     if (key.empty()) return;
-    data.Set(key, value);
+    data.Set(key, std::move(value));
 }
 
 bool KernixStaticData::hasKey(const std::string& key) const {

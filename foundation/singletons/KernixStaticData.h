@@ -24,8 +24,9 @@ public:
     // a warning naming the key: callers get a neutral value, never a parse error.
     Pelnor::Libs::JSON::JSONNodePtr GetJSON(const std::string& key,
                                             const Pelnor::Libs::JSON::JSONNodePtr& defaultValue) const;
-    // Ignored for an empty key; else stores or replaces the pair.
-    void Set(const std::string& key, const std::string& value);
+    // Ignored for an empty key; else stores or replaces the pair (a value passed as a temporary
+    // moves in, so a large text is held once).
+    void Set(const std::string& key, std::string value);
     bool hasKey(const std::string& key) const;
     void Remove(const std::string& key);
 

@@ -1,5 +1,7 @@
 #include "platform/core/Secrets.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,8 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
 namespace Platform::Secrets {
 
@@ -14,7 +18,9 @@ namespace {
 std::mutex lock;
 std::map<std::string, std::string> overrides;
 std::map<std::string, std::string> fileValues;
+std::map<std::string, std::string> taken;  // variable name -> value, out of the environment
 bool fileRead = false;
+constexpr std::string_view kPrefix = "KERNIX_";
 
 std::string Key(const std::string& asset, const std::string& field) {
     return asset + "\n" + field;
@@ -87,10 +93,26 @@ std::string VariableName(const std::string& asset, const std::string& field) {
     return "KERNIX_" + SnakeUpper(asset) + "_" + SnakeUpper(field);
 }
 
+void TakeFromEnvironment() {
+    std::lock_guard l(lock);
+    std::vector<std::string> names;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view text = *entry;
+        const size_t equals = text.find('=');
+        if (equals == std::string_view::npos || text.substr(0, kPrefix.size()) != kPrefix) continue;
+        taken[std::string(text.substr(0, equals))] = std::string(text.substr(equals + 1));
+        names.emplace_back(text.substr(0, equals));
+    }
+    // Removed only once read: unsetenv moves the entries the loop walks over.
+    for (const auto& name : names) ::unsetenv(name.c_str());
+}
+
 std::optional<std::string> Find(const std::string& asset, const std::string& field) {
     std::lock_guard l(lock);
     if (auto it = overrides.find(Key(asset, field)); it != overrides.end()) return it->second;
-    if (const char* env = std::getenv(VariableName(asset, field).c_str())) return std::string(env);
+    const std::string variable = VariableName(asset, field);
+    if (auto it = taken.find(variable); it != taken.end()) return it->second;
+    if (const char* env = std::getenv(variable.c_str())) return std::string(env);
     if (!fileRead) ReadFileLocked();
     if (auto it = fileValues.find(Key(asset, field)); it != fileValues.end()) return it->second;
     return std::nullopt;

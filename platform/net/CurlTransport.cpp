@@ -36,6 +36,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<CurlTransfer*>(user);
     const size_t n = size * count;
     Touch(*t);
+    t->moved += static_cast<int64_t>(n);
     if (static_cast<int64_t>(t->responseBody.size() + n) > t->limits.maxResponseBytes) {
         t->failure = TransferFailure::TooLarge;
         return 0;  // ends the transfer
@@ -44,14 +45,15 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// A declared length is only a body to come when the answer has one.
-bool DeclaresTooLargeABody(const CurlTransfer& t, const std::string& name, const std::string& value) {
-    if (!SameHeaderName(name, "Content-Length") || t.method == "HEAD") return false;
-    if (t.hopStatus < 200 || t.hopStatus == 204 || t.hopStatus == 304) return false;
+// The length a Content-Length header declares for a body to come (-1 for none, INT64_MAX when
+// it does not fit); only an answer that has a body declares one.
+int64_t DeclaredBodyLength(const CurlTransfer& t, const std::string& name, const std::string& value) {
+    if (!SameHeaderName(name, "Content-Length") || t.method == "HEAD") return -1;
+    if (t.hopStatus < 200 || t.hopStatus == 204 || t.hopStatus == 304) return -1;
     int64_t length = 0;
     auto r = std::from_chars(value.data(), value.data() + value.size(), length);
-    return r.ec == std::errc::result_out_of_range ||
-           (r.ec == std::errc() && length > t.limits.maxResponseBytes);
+    if (r.ec == std::errc::result_out_of_range) return INT64_MAX;
+    return r.ec == std::errc() && length >= 0 ? length : -1;
 }
 
 // Header lines of every response on the way (interim answers) arrive here; a new status line
@@ -60,6 +62,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<CurlTransfer*>(user);
     const size_t n = size * count;
     Touch(*t);
+    t->moved += static_cast<int64_t>(n);
     std::string line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         t->responseHeaders.clear();
@@ -93,10 +96,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto colon = line.find(':');
     if (colon != std::string::npos) {
         std::string name = Trim(line.substr(0, colon)), value = Trim(line.substr(colon + 1));
-        if (DeclaresTooLargeABody(*t, name, value)) {
+        const int64_t declared = DeclaredBodyLength(*t, name, value);
+        if (declared > t->limits.maxResponseBytes) {
             t->failure = TransferFailure::TooLarge;
             return 0;
         }
+        // Room for the whole body at once: a large answer is then held once, never grown by
+        // copies. Pages the body does not fill are never touched.
+        if (declared > 0) t->responseBody.reserve(static_cast<size_t>(declared));
         t->responseHeaders.emplace_back(std::move(name), std::move(value));
     }
     return n;
@@ -107,6 +114,8 @@ int OnConnected(void* user, char*, char*, int, int) {
     auto* t = static_cast<CurlTransfer*>(user);
     t->connected = true;
     Touch(*t);
+    t->rateWindowStart = t->lastActivity;
+    t->rateWindowMoved = t->moved;
     return CURL_PREREQFUNC_OK;
 }
 
@@ -114,6 +123,7 @@ int OnConnected(void* user, char*, char*, int, int) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
     auto* t = static_cast<CurlTransfer*>(user);
     if (ulnow != t->uploaded) {
+        if (ulnow > t->uploaded) t->moved += static_cast<int64_t>(ulnow - t->uploaded);
         t->uploaded = ulnow;
         Touch(*t);
     }
@@ -143,11 +153,16 @@ std::optional<UrlParts> ParseUrl(const std::string& url) {
     return parts;
 }
 
-// Whether the caller's headers may go from `from` to `to` (see the header).
-bool KeepsCallerHeaders(const UrlParts& from, const UrlParts& to) {
+// Whether a redirect from `from` to `to` stays with the server the caller meant, so that its
+// headers, and a body sent again, may go along (see the header).
+bool StaysWithTheServer(const UrlParts& from, const UrlParts& to) {
     if (!SameHeaderName(from.host, to.host)) return false;
     if (from.scheme == to.scheme) return from.port == to.port;
     return from.scheme == "http" && to.scheme == "https";
+}
+
+std::string OriginText(const UrlParts& u) {
+    return u.scheme + "://" + u.host + ":" + std::to_string(u.port);
 }
 
 bool IsReservedInvalid(std::string host) {
@@ -222,6 +237,9 @@ bool FollowRedirect(CurlTransfer& t) {
     char* location = nullptr;
     if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
     const std::string next = location;
+    const bool toGet = (t.hopStatus == 303 && t.method != "HEAD") ||
+                       ((t.hopStatus == 301 || t.hopStatus == 302) && t.method == "POST");
+    if (toGet && !t.followMethodChange) return false;  // the redirect is the answer
     if (t.redirects >= t.maxRedirects) {
         t.code = CURLE_TOO_MANY_REDIRECTS;
         std::snprintf(t.errorText, sizeof(t.errorText), "Maximum (%d) redirects followed", t.maxRedirects);
@@ -234,14 +252,21 @@ bool FollowRedirect(CurlTransfer& t) {
         std::snprintf(t.errorText, sizeof(t.errorText), "Redirect to an address that is not http(s)");
         return false;
     }
+    const bool keep = from && StaysWithTheServer(*from, *to);
+    if (!toGet && t.method != "GET" && t.method != "HEAD" && !keep) {
+        // The method must be repeated with its body, which may hold a token or a form's fields:
+        // it never goes to a server the caller did not name.
+        t.failure = TransferFailure::RedirectRefused;
+        t.code = CURLE_SEND_ERROR;
+        t.failureText = "a " + std::to_string(t.hopStatus) + " from " + (from ? OriginText(*from) : t.url) +
+                        " to " + OriginText(*to) + " would send the request's body to another origin";
+        return false;
+    }
     ++t.redirects;
-    const bool toGet = (t.hopStatus == 303 && t.method != "HEAD") ||
-                       ((t.hopStatus == 301 || t.hopStatus == 302) && t.method == "POST");
     if (toGet) {
         t.method = "GET";
         t.body.clear();
     }
-    const bool keep = from && KeepsCallerHeaders(*from, *to);
     std::erase_if(t.headers, [&](const auto& h) {
         // Content headers describe the body: they go where it goes, and only with it.
         return IsContentHeader(h.first) ? toGet : !keep;
@@ -366,25 +391,45 @@ private:
             }
             const auto now = Clock::now();
             auto wait = std::chrono::milliseconds(1000);
+            auto until = [&](Clock::time_point at) {
+                wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(at - now) +
+                                          std::chrono::milliseconds(1));
+            };
             for (auto it = active.begin(); it != active.end();) {
                 auto& t = it->second;
-                const auto bound = t->lastActivity + std::chrono::milliseconds(t->limits.stallTimeoutMs);
                 if (!t->connected) {
                     ++it;
-                } else if (now >= bound) {
-                    curl_multi_remove_handle(multi, t->easy);
-                    t->code = CURLE_OPERATION_TIMEDOUT;
+                    continue;
+                }
+                const auto stallBound = t->lastActivity + std::chrono::milliseconds(t->limits.stallTimeoutMs);
+                const auto windowEnd =
+                    t->rateWindowStart + std::chrono::milliseconds(t->limits.minRateWindowMs);
+                const bool rated = t->limits.minRateBytes > 0;
+                const bool windowOver = rated && now >= windowEnd;
+                if (now >= stallBound) {
                     t->failure = TransferFailure::Stalled;
                     std::snprintf(t->errorText, sizeof(t->errorText), "No data for %s seconds",
                                   SecondsText(t->limits.stallTimeoutMs).c_str());
-                    finished.push_back(t);
-                    it = active.erase(it);
+                } else if (windowOver && t->moved - t->rateWindowMoved < t->limits.minRateBytes) {
+                    t->failure = TransferFailure::TooSlow;
+                    std::snprintf(t->errorText, sizeof(t->errorText), "Fewer than %lld bytes in %s seconds",
+                                  static_cast<long long>(t->limits.minRateBytes),
+                                  SecondsText(t->limits.minRateWindowMs).c_str());
                 } else {
-                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - now) +
-                                std::chrono::milliseconds(1);
-                    wait = std::min(wait, left);
+                    if (windowOver) {
+                        t->rateWindowStart = now;
+                        t->rateWindowMoved = t->moved;
+                    }
+                    until(stallBound);
+                    if (rated)
+                        until(t->rateWindowStart + std::chrono::milliseconds(t->limits.minRateWindowMs));
                     ++it;
+                    continue;
                 }
+                curl_multi_remove_handle(multi, t->easy);
+                t->code = CURLE_OPERATION_TIMEDOUT;
+                finished.push_back(t);
+                it = active.erase(it);
             }
             for (auto& t : finished) {
                 if (!t->aborted) ClassifyEnd(*t);

@@ -7,7 +7,10 @@
 // anything but HEAD into a GET, 307 and 308 repeat the request. The caller's own headers go
 // along only while the redirect stays on the same host and port (a move up from http to https
 // on the same host counts as staying); to another host, or from https down to http, they are
-// left behind (the body's Content-* headers stay with a body that is sent again).
+// left behind (the body's Content-* headers stay with a body that is sent again). A body is
+// never sent again to another server: a redirect that would repeat the request with its body
+// there ends the transfer (RedirectRefused). With `followMethodChange` off, a redirect that
+// would turn the request into a GET is not followed: that 3xx is the answer.
 #pragma once
 #include <curl/curl.h>
 
@@ -31,6 +34,8 @@ enum class TransferFailure {
     TooLarge,         // the body passed limits.maxResponseBytes (or declared a length above it)
     HeadersCutOff,    // the connection closed inside the header block
     HeadersTooLarge,  // the header block passed TransferLimits::MaxHeaderBytes
+    TooSlow,          // a window of limits.minRateWindowMs moved fewer than limits.minRateBytes
+    RedirectRefused,  // a redirect would send the body to another server (see `failureText`)
 };
 
 struct CurlTransfer {
@@ -48,6 +53,8 @@ struct CurlTransfer {
     std::vector<std::pair<std::string, std::string>> headers;
     int64_t timeoutMs = 0;  // must be above 0: no transfer waits for ever
     int maxRedirects = 32;  // 0: a redirect is the answer
+    // False: a redirect that would change the method to GET (and drop the body) is the answer.
+    bool followMethodChange = true;
     TransferLimits limits;  // normalised when the transfer starts
     std::function<void(CurlTransfer&)> done;
 
@@ -61,6 +68,7 @@ struct CurlTransfer {
     std::string responseBody;
     std::string effectiveUrl;
     char errorText[CURL_ERROR_SIZE] = {};
+    std::string failureText;  // what a RedirectRefused names (both servers)
 
     // The host of `url`, empty when it does not parse.
     std::string Host() const;
@@ -76,6 +84,9 @@ struct CurlTransfer {
     long hopStatus = 0;
     int64_t headerBytes = 0;
     curl_off_t uploaded = 0;
+    int64_t moved = 0;  // bytes either way over all hops, headers included
+    std::chrono::steady_clock::time_point rateWindowStart;
+    int64_t rateWindowMoved = 0;  // `moved` when the current window started
 };
 
 // Starts a transfer (from any thread). A host under the reserved ".invalid" domain fails name

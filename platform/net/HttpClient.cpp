@@ -32,6 +32,11 @@ std::exception_ptr TransportError(const detail::CurlTransfer& t) {
             return failed("The response ended prematurely: the answer's headers were cut off");
         case detail::TransferFailure::HeadersTooLarge:
             return failed("The response failed: the answer's headers are too large");
+        case detail::TransferFailure::TooSlow:
+            return failed("Transfer too slow: fewer than " + std::to_string(t.limits.minRateBytes) +
+                          " bytes in " + detail::SecondsText(t.limits.minRateWindowMs) + " seconds");
+        case detail::TransferFailure::RedirectRefused:
+            return std::make_exception_ptr(HttpRequestException("Redirect refused: " + t.failureText));
         case detail::TransferFailure::None:
             break;
     }

@@ -22,6 +22,10 @@
 //   "The response is larger than the limit of 67108864 bytes (host:443)"
 //   "The response ended prematurely: the answer's headers were cut off (host:443)"
 //   "The response failed: the answer's headers are too large (host:443)"
+//   "Transfer too slow: fewer than 1024 bytes in 30 seconds (host:443)"
+// A redirect that would repeat a request with its body (307, 308) at another server fails it
+// with "Redirect refused: a 307 from http://a:80 to http://b:80 would send the request's body
+// to another origin"; nothing is sent there.
 // An address that is not an absolute http(s) URI fails it with
 // UriFormatException before anything is sent. The client may be used from any thread; it must
 // outlive nothing: sends in flight keep what they need.

@@ -5,6 +5,7 @@
 //   Platform::FormUrlEncodedContent form({{"grant_type", "x"}, {"assertion", jwt}});
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,18 +18,29 @@ namespace Platform {
 class HttpContent {
 public:
     HttpContent() = default;
-    explicit HttpContent(std::string bytes) : body(std::move(bytes)) {}
+    explicit HttpContent(std::string bytes) : body(std::make_shared<const std::string>(std::move(bytes))) {}
 
-    const std::string& ReadAsString() const { return body; }
-    std::vector<uint8_t> ReadAsByteArray() const { return {body.begin(), body.end()}; }
+    const std::string& ReadAsString() const { return body ? *body : Empty(); }
+    std::vector<uint8_t> ReadAsByteArray() const {
+        const std::string& bytes = ReadAsString();
+        return {bytes.begin(), bytes.end()};
+    }
 
     HttpHeaders& Headers() { return headers; }
     const HttpHeaders& Headers() const { return headers; }
     std::optional<std::string> ContentType() const { return headers.Get("Content-Type"); }
 
 protected:
-    std::string body;
+    // Never changed once made, and shared by copies: a response handed on from task to task
+    // (each await takes a copy) still holds its body once.
+    std::shared_ptr<const std::string> body;
     HttpHeaders headers;
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
 };
 
 // Text sent as UTF-8, labelled "<mediaType>; charset=utf-8".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/MainThread.h"
@@ -65,6 +66,11 @@ std::string FailureText(const detail::CurlTransfer& t) {
             return "Failed to receive data: the answer's headers were cut off";
         case detail::TransferFailure::HeadersTooLarge:
             return "Failed to receive data: the answer's headers are too large";
+        case detail::TransferFailure::TooSlow:
+            return "Transfer too slow: fewer than " + std::to_string(t.limits.minRateBytes) + " bytes in " +
+                   detail::SecondsText(t.limits.minRateWindowMs) + " seconds";
+        case detail::TransferFailure::RedirectRefused:
+            return "Redirect refused: " + t.failureText;
         case detail::TransferFailure::None:
             break;
     }
@@ -107,6 +113,7 @@ struct WebRequest::State {
     std::string method;
     int timeoutSeconds = 0;
     TransferLimits limits;
+    bool followMethodChange = true;
     std::vector<std::pair<std::string, std::string>> requestHeaders;
     std::string body;
     bool sent = false;
@@ -179,6 +186,13 @@ void WebRequest::SetLimits(const TransferLimits& limits) {
     state->limits = limits.Normalized();
 }
 
+bool WebRequest::followsMethodChange() const {
+    return state->followMethodChange;
+}
+void WebRequest::SetFollowsMethodChange(bool follow) {
+    state->followMethodChange = follow;
+}
+
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (!detail::IsValidHeaderName(name))
         throw ArgumentException("Cannot set a request header with an invalid name.", "name");
@@ -212,6 +226,7 @@ void WebRequest::SendWebRequest() {
     t->body = state->body;
     t->headers = state->requestHeaders;
     t->limits = state->limits;
+    t->followMethodChange = state->followMethodChange;
     const int seconds = state->timeoutSeconds > 0 ? state->timeoutSeconds : DefaultTimeoutSeconds;
     t->timeoutMs = static_cast<int64_t>(seconds) * 1000;
     std::weak_ptr<State> weak = state;
@@ -310,6 +325,11 @@ std::vector<std::pair<std::string, std::string>> WebRequest::GetResponseHeaders(
 
 const DownloadHandler& WebRequest::downloadHandler() const {
     return state->download;
+}
+
+std::string WebRequest::TakeDownloadedText() {
+    std::lock_guard l(state->lock);
+    return std::exchange(state->download.body, std::string());
 }
 
 }  // namespace Platform

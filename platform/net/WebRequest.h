@@ -25,8 +25,14 @@
 //   "Response larger than the limit of 67108864 bytes"  the body passed the size bound
 //   "Failed to receive data: the answer's headers were cut off"   (responseCode 0)
 //   "Failed to receive data: the answer's headers are too large"  (responseCode 0)
+//   "Transfer too slow: fewer than 1024 bytes in 30 seconds"     a trickle (the minimum rate)
 // Redirects are followed (32 at most, then "Redirect limit exceeded"); the request's own headers
-// do not follow one to another host or port, or from https down to http.
+// do not follow one to another host or port, or from https down to http. A redirect that would
+// send a post's body there again (307, 308) is refused instead:
+//   "Redirect refused: a 307 from http://a:80 to http://b:80 would send the request's body to
+//    another origin"
+// A post whose fields must arrive turns off SetFollowsMethodChange: a 301, 302 or 303 (which
+// would repeat it as a GET without them) is then its answer.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -100,6 +106,12 @@ public:
     const TransferLimits& limits() const;
     void SetLimits(const TransferLimits& limits);
 
+    // Whether a redirect that turns the request into a GET, leaving its body behind, is
+    // followed (the default); when not, that 3xx answer (with its Location) is the result.
+    // Set before sending.
+    bool followsMethodChange() const;
+    void SetFollowsMethodChange(bool follow);
+
     // A name that is not a header token, or a value with a line break, is an ArgumentException.
     void SetRequestHeader(const std::string& name, const std::string& value);
     std::optional<std::string> GetRequestHeader(const std::string& name) const;
@@ -123,6 +135,9 @@ public:
     // Names as received, in order; repeated headers joined with ", ".
     std::vector<std::pair<std::string, std::string>> GetResponseHeaders() const;
     const DownloadHandler& downloadHandler() const;
+    // Moves the received body out (downloadHandler().text() is empty afterwards), so that a
+    // large answer is held once by whoever reads it. Main thread, once the request is done.
+    std::string TakeDownloadedText();
 
 private:
     struct State;

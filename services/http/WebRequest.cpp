@@ -23,14 +23,32 @@ std::string ErrorText(const Platform::WebRequest& request) {
     return text.empty() ? "Web request failed: " + Platform::ToString(request.result()) : text;
 }
 
-// Sends a finished post's outcome to its promise.
+// A post that must deliver its fields: a redirect that would repeat it as a GET without them is
+// not followed (the platform then gives the 3xx as the answer).
+Platform::WebRequest NewPost(const std::string& url, const Platform::WebForm& form) {
+    auto request = Platform::WebRequest::Post(url, form);
+    request.SetFollowsMethodChange(false);
+    return request;
+}
+
+// Sends a finished post's outcome to its promise. A 301, 302 or 303 means the fields never
+// reached the backend: the answer of wherever it points is not the backend's.
 void SettlePost(Platform::WebRequest& request, RequestSettler<JSONNodePtr>& settler) {
     if (Failed(request)) {
         settler.Promise().TryReject(std::make_exception_ptr(Platform::Exception(ErrorText(request))));
         return;
     }
+    if (const int64_t code = request.responseCode(); code == 301 || code == 302 || code == 303) {
+        settler.Promise().TryReject(std::make_exception_ptr(Platform::Exception(
+            "The post to " + request.url() + " was not delivered: the backend answered with a redirect (" +
+            std::to_string(code) + " to " + request.GetResponseHeader("Location").value_or("nowhere") +
+            ").")));
+        return;
+    }
     try {
-        settler.Promise().TryResolve(Parse(request.downloadHandler().text()));
+        // The body goes before the tree is handed on: a large answer is held once, then parsed once.
+        JSONNodePtr answer = Parse(request.TakeDownloadedText());
+        settler.Promise().TryResolve(answer);
     } catch (...) {
         settler.Promise().TryReject(std::current_exception());
     }
@@ -68,7 +86,7 @@ Platform::Promise<JSONNodePtr> PostRequest(const std::string& url, JSONObjectPtr
 
 Engine::Routine PostRequestRoutine(std::string url, Platform::WebForm form,
                                    RequestSettler<JSONNodePtr> promise, int32_t requestTimeout) {
-    auto request = Platform::WebRequest::Post(url, form);
+    auto request = NewPost(url, form);
     // Seconds, as the callers give them. The platform bounds the connect phase and a transfer
     // that stops moving on its own, so a silent server fails long before this.
     request.SetTimeout(requestTimeout);
@@ -80,7 +98,7 @@ Engine::Routine PostRequestRoutine(std::string url, Platform::WebForm form,
 
 Engine::Routine PostRequestRoutineEditor(std::string url, Platform::WebForm form,
                                          RequestSettler<JSONNodePtr> promise) {
-    auto request = Platform::WebRequest::Post(url, form);
+    auto request = NewPost(url, form);
     request.SendWebRequest();
     while (!request.isDone()) co_yield nullptr;
     SettlePost(request, promise);

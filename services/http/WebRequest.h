@@ -54,8 +54,10 @@ inline constexpr int32_t DefaultRequestTimeout = 5000;  // seconds
 
 // The answer body parsed as JSON (no node for an empty body). Rejects with the platform's error
 // text on a network error or an HTTP status of 400 or more, and when the file part could not be
-// read. An empty or absent `parameters` sends the one field "Fill"="Empty" (an empty object
-// passed in gets that member).
+// read. A 301, 302 or 303 (which would repeat the post as a GET without its fields) is not
+// followed: it rejects with "... the backend answered with a redirect (302 to <Location>).", so
+// nothing counts as delivered; a 307 or 308 is followed only on the same server. An empty or absent
+// `parameters` sends the one field "Fill"="Empty" (an empty object passed in gets that member).
 Platform::Promise<JSONNodePtr> PostRequest(const std::string& url, JSONObjectPtr parameters = nullptr,
                                            int32_t requestTimeout = DefaultRequestTimeout,
                                            std::shared_ptr<FormFile> file = nullptr);

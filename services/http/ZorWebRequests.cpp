@@ -24,9 +24,23 @@ JSONObjectPtr ParseObject(const std::string& body) {
 ZorWebRequests::JSONResponse::JSONResponse(const Response& from)
     : Response(from.success, from.response, from.code, std::nullopt), json(ParseObject(from.response)) {}
 
+ZorWebRequests::JSONResponse::JSONResponse(Response&& from)
+    : Response(from.success, std::move(from.response), from.code, std::nullopt),
+      json(ParseObject(response)) {}
+
 ZorWebRequests::ZorJSONResponse::ZorJSONResponse(const JSONResponse& from) {
     response = from.response;
     json = ParseObject(response);
+    ReadEnvelope(from.success, from.code);
+}
+
+ZorWebRequests::ZorJSONResponse::ZorJSONResponse(JSONResponse&& from) {
+    response = std::move(from.response);
+    json = std::move(from.json);
+    ReadEnvelope(from.success, from.code);
+}
+
+void ZorWebRequests::ZorJSONResponse::ReadEnvelope(bool requestSucceeded, int64_t requestCode) {
     if (JSONNode::IsNullLike(json.get())) {
         success = false;
         code = -1;
@@ -34,10 +48,10 @@ ZorWebRequests::ZorJSONResponse::ZorJSONResponse(const JSONResponse& from) {
         data = nullptr;
         return;
     }
-    success = from.success && json["status"].AsInt() != 0;
+    success = requestSucceeded && json["status"].AsInt() != 0;
     data = json["data"].AsObject();
     error = JSONNode::ToText(json["error"]);
-    code = from.code;
+    code = requestCode;
 }
 
 Platform::WebForm ZorWebRequests::GetForm(const JSONObjectPtr& obj) {
@@ -46,28 +60,40 @@ Platform::WebForm ZorWebRequests::GetForm(const JSONObjectPtr& obj) {
     return form;
 }
 
-Platform::Task<ZorWebRequests::Response> ZorWebRequests::Generic(Platform::WebRequest request,
-                                                                 std::optional<Headers> headers) {
+Platform::Task<> ZorWebRequests::SendAndPoll(Platform::WebRequest& request, std::optional<Headers> headers) {
     if (headers) {
         for (auto& [name, value] : *headers) request.SetRequestHeader(name, value);
     }
     request.SendWebRequest();
     while (!request.isDone()) co_await Platform::Task<>::Delay(PollIntervalMs);
     co_await Platform::Task<>::Delay(PollIntervalMs);
-    Response result(request.result() == Platform::WebRequestResult::Success, request.downloadHandler().text(),
+}
+
+ZorWebRequests::Response ZorWebRequests::TakeResponse(Platform::WebRequest& request) {
+    Response result(request.result() == Platform::WebRequestResult::Success, request.TakeDownloadedText(),
                     request.responseCode(), request.GetResponseHeaders());
     request.Dispose();
-    co_return result;
+    return result;
+}
+
+// Each shape is built straight from the request, so the body moves from one to the next and is
+// parsed once: awaiting a task hands its caller a copy of the value.
+Platform::Task<ZorWebRequests::Response> ZorWebRequests::Generic(Platform::WebRequest request,
+                                                                 std::optional<Headers> headers) {
+    co_await SendAndPoll(request, std::move(headers));
+    co_return TakeResponse(request);
 }
 
 Platform::Task<ZorWebRequests::JSONResponse> ZorWebRequests::GenericJSON(Platform::WebRequest request,
                                                                          std::optional<Headers> headers) {
-    co_return JSONResponse(co_await Generic(std::move(request), std::move(headers)));
+    co_await SendAndPoll(request, std::move(headers));
+    co_return JSONResponse(TakeResponse(request));
 }
 
 Platform::Task<ZorWebRequests::ZorJSONResponse> ZorWebRequests::GenericZorJSON(
     Platform::WebRequest request, std::optional<Headers> headers) {
-    co_return ZorJSONResponse(co_await GenericJSON(std::move(request), std::move(headers)));
+    co_await SendAndPoll(request, std::move(headers));
+    co_return ZorJSONResponse(JSONResponse(TakeResponse(request)));
 }
 
 Platform::Task<ZorWebRequests::Response> ZorWebRequests::Get(std::string url,

@@ -45,6 +45,8 @@ public:
         JSONResponse() = default;
         // Copies everything but the headers, which stay absent, and parses the body.
         explicit JSONResponse(const Response& from);
+        // The same, taking the body over instead of copying it.
+        explicit JSONResponse(Response&& from);
 
         Libs::JSON::JSONObjectPtr json;  // null when the body is not a JSON object
     };
@@ -52,10 +54,18 @@ public:
     class ZorJSONResponse : public JSONResponse {
     public:
         ZorJSONResponse() = default;
+        // Copies the body and parses it again: reading the envelope may add members to `json`,
+        // which must not change the tree of `from`.
         explicit ZorJSONResponse(const JSONResponse& from);
+        // Takes the body and its parsed tree over: a large answer is held and parsed once.
+        explicit ZorJSONResponse(JSONResponse&& from);
 
         std::string error;
         Libs::JSON::JSONObjectPtr data;
+
+    private:
+        // Reads the envelope from `json`, given the outcome of the request.
+        void ReadEnvelope(bool requestSucceeded, int64_t requestCode);
     };
 
     static Platform::Task<Response> Get(std::string url, std::optional<Headers> headers = std::nullopt);
@@ -73,6 +83,10 @@ public:
     static constexpr int64_t PollIntervalMs = 100;
 
 private:
+    // Sets the headers, sends the request and waits until it is done (then once more).
+    static Platform::Task<> SendAndPoll(Platform::WebRequest& request, std::optional<Headers> headers);
+    // The outcome of a done request, its body moved out of it.
+    static Response TakeResponse(Platform::WebRequest& request);
     static Platform::Task<Response> Generic(Platform::WebRequest request, std::optional<Headers> headers);
     static Platform::Task<JSONResponse> GenericJSON(Platform::WebRequest request,
                                                     std::optional<Headers> headers);

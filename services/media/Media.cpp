@@ -325,7 +325,8 @@ Engine::Routine Media::DownloadJSONFileRoutine(std::string url, RequestSettler<J
     } else {
         JSONNodePtr parsed;
         try {
-            parsed = JSONNode::Parse(request.downloadHandler().text());
+            // The body goes once parsed: a large file is then held once, as its tree.
+            parsed = JSONNode::Parse(request.TakeDownloadedText());
         } catch (const std::exception&) {
             parsed = nullptr;
         }

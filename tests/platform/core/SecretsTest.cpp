@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,3 +93,26 @@ TEST(Secrets, AMalformedFileGivesNoSecretsAndOneWarningNamingIt) {
 }
 
 }  // namespace
+
+// Taken out of the environment, the secrets are still there for the program, and a program it
+// starts afterwards gets none of them.
+TEST(Secrets, TakenFromTheEnvironmentTheyReachNoChild) {
+    ::setenv("KERNIX_SECRETS_TEST_CHILD_TOKEN", "child-secret-1", 1);
+    ::setenv("KERNIX_SECRETS_TEST_OTHER", "child-secret-2", 1);
+    ::setenv("SECRETS_TEST_PLAIN", "kept", 1);
+    Platform::Secrets::TakeFromEnvironment();
+    EXPECT_EQ(Platform::Secrets::Get("SecretsTest", "childToken"), "child-secret-1");
+    EXPECT_EQ(Platform::Secrets::Get("SecretsTest", "other"), "child-secret-2");
+    EXPECT_EQ(std::getenv("KERNIX_SECRETS_TEST_CHILD_TOKEN"), nullptr);
+
+    std::string seen;
+    if (FILE* child = ::popen("env", "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), child)) > 0;) seen.append(buffer, n);
+        EXPECT_EQ(::pclose(child), 0);
+    }
+    EXPECT_NE(seen.find("SECRETS_TEST_PLAIN=kept"), std::string::npos) << "the child saw its environment";
+    EXPECT_EQ(seen.find("KERNIX_"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("child-secret"), std::string::npos);
+    ::unsetenv("SECRETS_TEST_PLAIN");
+}

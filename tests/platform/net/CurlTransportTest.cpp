@@ -356,3 +356,119 @@ TEST(CurlTransport, AfterARedirectAnErrorNamesTheHostThatFailed) {
         EXPECT_EQ(o.clientFailure, c.clientFailure);
     }
 }
+
+// A 307 or 308 repeats the request with its body: to another server that would hand it a
+// token or a form's fields, so it is refused, naming both; a GET, or the same server, follows.
+TEST(CurlTransport, ABodyIsNeverSentAgainToAnotherServer) {
+    PlatformTestHost host;
+    LocalServer origin, recorder;
+    recorder.AnswerUnscripted([](const RecordedRequest&) { return ScriptedAnswer::Ok("recorded"); });
+    origin.Answer("/land",
+                  [](const RecordedRequest& r) { return ScriptedAnswer::Ok(r.method + ":" + r.body); });
+    const std::string from = "http://127.0.0.1:" + std::to_string(origin.Port());
+    const struct {
+        int status;
+        std::string location, to;
+    } refused[] = {
+        {307, recorder.Url("/land"), "http://127.0.0.1:" + std::to_string(recorder.Port())},
+        {308, "http://localhost:" + std::to_string(recorder.Port()) + "/land",
+         "http://localhost:" + std::to_string(recorder.Port())},
+    };
+    for (auto& c : refused) {
+        SCOPED_TRACE(c.location);
+        const std::string path = "/go" + std::to_string(c.status);
+        origin.Answer(path, ScriptedAnswer::Status(c.status).WithHeader("Location", c.location));
+        const std::string why = "Redirect refused: a " + std::to_string(c.status) + " from " + from + " to " +
+                                c.to + " would send the request's body to another origin";
+
+        Platform::WebForm form;
+        form.AddField("token", "member-secret");
+        auto request = WebRequest::Post(origin.Url(path), form);
+        request.SendWebRequest();
+        for (int i = 0; i < kSafetyMs && !request.isDone(); ++i) {
+            host.RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(ToString(request.result()), "ConnectionError");
+        EXPECT_EQ(request.error(), why);
+
+        HttpClient client;
+        auto task =
+            client.PostAsync(origin.Url(path), Platform::FormUrlEncodedContent(Headers{{"token", "t"}}));
+        ASSERT_TRUE(task.Wait(kSafetyMs));
+        EXPECT_EQ(Platform::DescribeException(task.Exception()), kRequestError + why);
+    }
+    EXPECT_EQ(recorder.RequestCount(), 0u) << "nothing reaches the other server";
+
+    // A GET carries no body: it follows to the other server as before.
+    origin.Answer("/get307", ScriptedAnswer::Status(307).WithHeader("Location", recorder.Url("/land")));
+    auto o = Fetch(host, origin.Url("/get307"));
+    EXPECT_EQ(o.webBody, "recorded") << o.webError;
+    EXPECT_EQ(o.clientBody, "recorded") << o.clientFailure;
+    // The same server gets the body again, as before.
+    origin.Answer("/same", ScriptedAnswer::Status(308).WithHeader("Location", "/land"));
+    HttpClient client;
+    auto same = client.PostAsync(origin.Url("/same"), Platform::FormUrlEncodedContent(Headers{{"a", "1"}}));
+    ASSERT_TRUE(same.Wait(kSafetyMs));
+    ASSERT_FALSE(same.Exception()) << Platform::DescribeException(same.Exception());
+    EXPECT_EQ(same.Result().Content().ReadAsString(), "POST:a=1");
+}
+
+// A post whose fields must arrive does not follow a redirect that would repeat it as a GET:
+// the 3xx is its answer, and nothing goes where it points.
+TEST(CurlTransport, ARedirectThatDropsTheBodyCanBeTheAnswer) {
+    PlatformTestHost host;
+    LocalServer server;
+    server.Answer("/land", ScriptedAnswer::Ok("landed"));
+    for (int status : {301, 302, 303}) {
+        SCOPED_TRACE(status);
+        const std::string path = "/go" + std::to_string(status);
+        server.Answer(path, ScriptedAnswer::Status(status, "moved").WithHeader("Location", "/land"));
+        Platform::WebForm form;
+        form.AddField("a", "1");
+        auto request = WebRequest::Post(server.Url(path), form);
+        request.SetFollowsMethodChange(false);
+        request.SendWebRequest();
+        for (int i = 0; i < kSafetyMs && !request.isDone(); ++i) {
+            host.RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(request.responseCode(), status);
+        EXPECT_EQ(request.GetResponseHeader("Location"), "/land");
+        EXPECT_EQ(request.downloadHandler().text(), "moved");
+    }
+    for (auto& r : server.Requests()) EXPECT_NE(r.path, "/land");
+}
+
+// One byte every 100 ms never trips the 300 ms stall bound, but brings far fewer than 100
+// bytes in half a second: it ends. With the minimum rate off, the same trickle is an answer.
+TEST(CurlTransport, ATrickleEndsAtTheMinimumRate) {
+    PlatformTestHost host;
+    auto trickle = [](size_t length) {
+        return [length](RawServer::Peer& peer) {
+            peer.ReadRequest();
+            peer.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n");
+            for (size_t i = 0; i < length; ++i) {
+                if (!peer.Hold(100) || !peer.Send("x")) return;
+            }
+        };
+    };
+    RawServer endless(trickle(1000));
+    TransferLimits limits;
+    limits.stallTimeoutMs = 300;
+    limits.minRateBytes = 100;
+    limits.minRateWindowMs = 500;
+    auto o = Fetch(host, endless.Url("/"), limits);
+    EXPECT_EQ(ToString(o.webResult), "ConnectionError");
+    EXPECT_EQ(o.webError, "Transfer too slow: fewer than 100 bytes in 0.5 seconds");
+    EXPECT_EQ(o.webBody, "");
+    EXPECT_EQ(o.clientFailure, kRequestError + "Transfer too slow: fewer than 100 bytes in 0.5 seconds" +
+                                   Where(endless.Port()));
+
+    RawServer shortOne(trickle(10));
+    limits.minRateBytes = 0;
+    EXPECT_EQ(limits.Normalized().minRateBytes, 0) << "0 is off, not the default";
+    o = Fetch(host, shortOne.Url("/"), limits);
+    EXPECT_EQ(o.webBody, "xxxxxxxxxx") << o.webError;
+    EXPECT_EQ(o.clientBody, "xxxxxxxxxx") << o.clientFailure;
+}

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -299,4 +300,52 @@ TEST(FormFile, EncodesATextureOrASpriteAreaAsPng) {
     EXPECT_EQ(fromTexture.MimeType(), "image/png");
     EXPECT_EQ(fromSprite.Name(), std::nullopt);
     EXPECT_EQ(FormFile(std::shared_ptr<Engine::Texture2D>(), "none.png").Bytes(), std::nullopt);
+}
+
+// A 301, 302 or 303 would repeat the post as a GET without its fields: the answer of wherever it
+// points is not the backend's, so the post fails and nothing goes there.
+TEST(KernixWebRequest, ARedirectThatDropsTheFieldsIsNotADelivery) {
+    TestHost host;
+    FakeBackend backend, elsewhere;
+    elsewhere.Answer("/land", BackendAnswer::Success(R"({"delivered":true})"));
+    for (int status : {301, 302, 303}) {
+        SCOPED_TRACE(status);
+        const std::string route = "/moved" + std::to_string(status);
+        backend.Answer(route,
+                       ScriptedAnswer::Status(status).WithHeader("Location", elsewhere.Url("", "/land")));
+        auto promise = WebRequest::PostRequest(backend.Url("", route), Object(R"({"score":"42"})"));
+        ASSERT_TRUE(Settle(host, promise));
+        ASSERT_TRUE(promise.IsRejected());
+        EXPECT_EQ(MessageOf(RejectionOf(promise)), "The post to " + backend.Url("", route) +
+                                                       " was not delivered: the backend answered with a "
+                                                       "redirect (" +
+                                                       std::to_string(status) + " to " +
+                                                       elsewhere.Url("", "/land") + ").");
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+    // A GET still follows.
+    backend.Answer("/get", ScriptedAnswer::Status(302).WithHeader("Location", elsewhere.Url("", "/land")));
+    auto get = WebRequest::GetRequest(backend.Url("", "/get"));
+    ASSERT_TRUE(Settle(host, get));
+    ASSERT_TRUE(get.IsResolved()) << MessageOf(RejectionOf(get));
+    EXPECT_EQ(elsewhere.Requests().size(), 1u);
+}
+
+// One byte every 5 s keeps clear of the stall bound, and the request's own time-out is 5000 s:
+// the minimum rate (1 KiB in 30 s) ends the post after its first window instead.
+TEST(KernixWebRequest, ATrickleEndsWithinTheMinimumRateWindow) {
+    TestHost host;
+    RawServer trickle([](RawServer::Peer& peer) {
+        peer.ReadRequest();
+        peer.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n");
+        while (peer.Hold(5000) && peer.Send(" ")) {
+        }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    auto promise = WebRequest::PostRequest(trickle.Url("/api/form"), Object(R"({"score":"42"})"), 5000);
+    ASSERT_TRUE(Settle(host, promise, 120000)) << "still held after two minutes";
+    ASSERT_TRUE(promise.IsRejected());
+    EXPECT_EQ(MessageOf(RejectionOf(promise)), "Transfer too slow: fewer than 1024 bytes in 30 seconds");
+    std::printf("[ trickle ] the post ended after %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }

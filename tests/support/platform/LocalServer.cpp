@@ -245,7 +245,27 @@ struct LocalServer::Impl {
         }
         res.status = a.status;
         for (auto& [k, v] : a.headers) res.set_header(k, v);
-        if (!a.body.empty() || a.status != 304) res.set_content(a.body, a.contentType);
+        if (a.generate && a.generatedLength == 0) {
+            // No length given: sent in chunks until `generate` gives nothing.
+            res.set_chunked_content_provider(a.contentType,
+                                             [generate = a.generate](size_t offset, httplib::DataSink& sink) {
+                                                 const std::string piece = generate(offset, 1 << 16);
+                                                 if (piece.empty()) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return sink.write(piece.data(), piece.size());
+                                             });
+        } else if (a.generate) {
+            res.set_content_provider(
+                a.generatedLength, a.contentType,
+                [generate = a.generate](size_t offset, size_t most, httplib::DataSink& sink) {
+                    const std::string piece = generate(offset, std::min<size_t>(most, 1 << 16));
+                    return !piece.empty() && sink.write(piece.data(), piece.size());
+                });
+        } else if (!a.body.empty() || a.status != 304) {
+            res.set_content(a.body, a.contentType);
+        }
     }
 
     void HandleWithBody(const httplib::Request& req, httplib::Response& res,

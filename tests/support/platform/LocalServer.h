@@ -50,6 +50,11 @@ struct ScriptedAnswer {
     std::string contentType = "text/plain";
     int delayMs = 0;    // waits this long before answering (cut short when the server stops)
     bool drop = false;  // closes the connection without sending anything
+    // A body made as it is sent, in place of `body`: `generatedLength` bytes, each piece asked of
+    // `generate` with its offset and the most it may give; with a length of 0, sent in chunks
+    // until `generate` gives nothing. A large answer then costs the test process no copy of its own.
+    size_t generatedLength = 0;
+    std::function<std::string(size_t offset, size_t most)> generate;
 
     static ScriptedAnswer Status(int status, std::string body = "") {
         ScriptedAnswer a;
@@ -58,6 +63,12 @@ struct ScriptedAnswer {
         return a;
     }
     static ScriptedAnswer Ok(std::string body = "") { return Status(200, std::move(body)); }
+    static ScriptedAnswer Generated(size_t length, std::function<std::string(size_t, size_t)> generate) {
+        ScriptedAnswer a;
+        a.generatedLength = length;
+        a.generate = std::move(generate);
+        return a;
+    }
     static ScriptedAnswer Dropped() {
         ScriptedAnswer a;
         a.drop = true;
