@@ -11,6 +11,8 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl libsqlite3-dev libpng-dev libarchive-dev libcrypt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   nlohmann-json3-dev
+  # Unicode case mapping of analytics event keys.
+  libicu-dev
   libcpp-httplib-dev libmcrypt-dev
   xvfb xauth
   # The executable's test that no program it starts inherits a secret traces what it starts.

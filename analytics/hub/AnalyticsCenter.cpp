@@ -1,8 +1,11 @@
 #include "analytics/hub/AnalyticsCenter.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <charconv>
 #include <random>
+#include <utility>
 
 #include "analytics/hub/AnalyticsLinks.h"
 #include "analytics/hub/AnalyticsProviderConfig.h"
@@ -35,20 +38,11 @@ constexpr float PumpPeriodSeconds = 0.05f;
 std::mutex parametersKeysLock;
 std::array<std::string, EventParametersKeys::MaxParameters> parametersKeys;
 
-// Lower-cases one code point the invariant way for the scripts whose capitals sit at a fixed
-// offset from their small letters (Latin, Greek, Cyrillic); others are kept.
+// Lower-cases one code point the invariant way: the Unicode simple mapping of every script, no
+// language's own rules (so 'İ' becomes 'i', never the dotless 'ı').
 char32_t LowerInvariant(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 32;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F))
-        return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || (c >= 0x460 && c <= 0x481) ||
-         (c >= 0x48A && c <= 0x4BF)) &&
-        c % 2 == 0)
-        return c + 1;
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1) return c + 1;
-    return c;
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
 // "<unix seconds>_<32 lower-case hex digits>": a version-4 GUID in its compact form. Written by
@@ -108,6 +102,7 @@ AnalyticsCenter::~AnalyticsCenter() = default;
 ServiceStatus AnalyticsCenter::Init() {
     // The desktop stand-ins of the phone SDKs write what they are asked as analytics lines.
     Platform::Sdks::SetDebugSink([](const std::string& line) { KernixLog::Log(LogSource::Analytics, line); });
+    KeepWaiting();
     slots.clear();
     _providers.clear();
     for (const auto& factory : providerFactories) {
@@ -119,6 +114,12 @@ ServiceStatus AnalyticsCenter::Init() {
         auto slot = std::make_unique<Slot>();
         slot->name = name;
         slot->provider = std::move(provider);
+        // Deliveries that waited through a Reset go first.
+        if (auto kept = orphans.find(name); kept != orphans.end()) {
+            slot->waiting = std::move(kept->second.waiting);
+            slot->dropped = kept->second.dropped;
+            orphans.erase(kept);
+        }
         _providers.emplace(std::move(name), slot.get());
         slots.push_back(std::move(slot));
     }
@@ -136,8 +137,12 @@ ServiceStatus AnalyticsCenter::Init() {
                 slot->provider->SetUserConsent(true);
                 slot->provider->Init(entry.get());
             } catch (const std::exception& e) {
+                // Logged, not passed on: one provider that cannot start stops none of the others.
                 KernixLog::LogError(LogSource::Analytics,
                                     "The provider '" + slot->name + "' failed to start: " + e.what());
+            } catch (...) {
+                KernixLog::LogError(LogSource::Analytics,
+                                    "The provider '" + slot->name + "' failed to start.");
             }
             break;
         }
@@ -152,11 +157,7 @@ ServiceStatus AnalyticsCenter::Init() {
 }
 
 void AnalyticsCenter::Reset() {
-    size_t lost = 0;
-    for (const auto& slot : slots) lost += slot->waiting.size();
-    if (lost)
-        KernixLog::LogWarning(LogSource::Analytics, "Analytics reset: " + std::to_string(lost) +
-                                                        " items waiting for their provider were dropped.");
+    KeepWaiting();
     _isInit = false;
     slots.clear();
     _providers.clear();
@@ -165,6 +166,20 @@ void AnalyticsCenter::Reset() {
     lastModeNameStarted.clear();
     lastOpenedMenuName.clear();
     lastLevelStarted = -1;
+}
+
+void AnalyticsCenter::KeepWaiting() {
+    for (const auto& slot : slots) {
+        if (slot->waiting.empty() && !slot->dropped) continue;
+        auto& kept = orphans[slot->name];
+        kept.dropped += std::exchange(slot->dropped, 0);
+        for (auto& delivery : slot->waiting) kept.waiting.push_back(std::move(delivery));
+        slot->waiting.clear();
+        while (kept.waiting.size() > MaxWaiting) {
+            kept.waiting.pop_front();
+            ++kept.dropped;
+        }
+    }
 }
 
 bool AnalyticsCenter::HarmonizeString(std::string_view text, std::string& out) {
@@ -419,8 +434,31 @@ void AnalyticsCenter::EnsurePump() {
     Pelnor::Tools::Runtime::MainThreadExecutor::ExecuteRoutine(AnalyticsPump::Run(this, alive));
 }
 
+Platform::Task<> AnalyticsCenter::OnMainThread(std::function<Platform::Task<>()> call) {
+    Platform::TaskCompletionSource<> done;
+    Platform::MainThread::Post([alive = std::weak_ptr<bool>(alive), call = std::move(call), done] {
+        if (alive.expired()) {
+            done.TrySetCanceled();
+            return;
+        }
+        auto handed = call();
+        handed.OnCompleted([handed, done] {
+            if (handed.IsCompletedSuccessfully())
+                done.TrySetResult();
+            else if (auto error = handed.Exception())
+                done.TrySetException(error);
+            else
+                done.TrySetCanceled();
+        });
+    });
+    return done.GetTask();
+}
+
 template <class V>
 Platform::Task<> AnalyticsCenter::SetProperty(const std::string& key, V value, Providers providers) {
+    // Providers are called on the main thread only.
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread([this, key, value, providers] { return SetProperty(key, value, providers); });
     if (providers.empty()) {
         providers = GetGamePlayProviders();
         KernixLog::LogWarning(LogSource::Analytics,
@@ -474,6 +512,11 @@ Platform::Task<> AnalyticsCenter::SendTransaction(const std::string& productId,
                                                   double unitPrice, std::string transactionId,
                                                   const std::string& receipt, const std::string& signature,
                                                   const std::string& otherInfos) {
+    if (!Platform::MainThread::IsMain())
+        return OnMainThread([=, this] {
+            return SendTransaction(productId, currencyCode, quantity, unitPrice, transactionId, receipt,
+                                   signature, otherInfos);
+        });
     Providers providers = GetAllProviders();
     return WhenInitialised(productId, [=, this] {
         const std::string id = transactionId.empty() ? MakeId() : transactionId;

@@ -2,13 +2,18 @@
 // service of the services manager; every caller gets it with
 //   ServicesManager::Instance()->GetService<AnalyticsCenter>().
 // Init makes one object of each provider of the registration table and starts those that have
-// a settings entry. SendEvent normalises the event once (key form, reserved names, the
-// occurrence counter, the current menu, mode and level, a fresh "id") and hands each named
-// provider its own copy: before SendEvent returns when the hub and that provider are ready,
-// else from a queue per provider, in sending order, as soon as it is. Each queue (and the queue
+// a settings entry; a provider whose own Init throws is logged and left unstarted (so never
+// ready), and the others still start. SendEvent normalises the event once (key form, reserved
+// names, the occurrence counter, the current menu, mode and level, a fresh "id") and hands each
+// named provider its own copy: before SendEvent returns when the hub and that provider are ready,
+// else from a queue per provider, in sending order, as soon as it is. Reset keeps those queues:
+// they go to the providers of the same names that a later Init makes. Each queue (and the queue
 // of work waiting for Init) holds at most MaxWaiting items; an overflow drops the oldest and says
 // how many in one warning per burst. A provider that throws is logged; the others still get the
-// event. Nothing blocks the caller. Main thread (a call from another thread is handed to it).
+// event. Nothing blocks the caller.
+// Threads: SendEvent, SetUserProperty and SendTransaction may be called from any thread; a call
+// from another thread is handed to the main thread as a whole (its task completes once it ran
+// there), so providers hear every call on the main thread. Everything else is main thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -105,6 +110,10 @@ private:
         std::deque<Delivery> waiting;
         size_t dropped = 0;  // since the last warning
     };
+    struct Orphaned {  // what waited for a provider when the hub was reset
+        std::deque<Delivery> waiting;
+        size_t dropped = 0;
+    };
     struct Held {
         std::string key;
         float value = 0;
@@ -123,11 +132,15 @@ private:
     template <class Work>
     void Guarded(Slot& slot, const std::string& key, Work&& work);
     void Hold(Held&& held);
+    // Runs `call` on the main thread; the task completes once the task it gives there does.
+    Platform::Task<> OnMainThread(std::function<Platform::Task<>()> call);
     // Runs `work` now when initialised, else at Init; the task completes once it ran.
     Platform::Task<> WhenInitialised(const std::string& what, std::function<void()> work);
     template <class V>
     Platform::Task<> SetProperty(const std::string& key, V value, Providers providers);
     Slot* Find(const std::string& name);
+    // Moves what waits in the slots to `orphans`, for the providers a later Init makes.
+    void KeepWaiting();
     void Flush();
     bool Waiting() const;
     void EnsurePump();
@@ -136,6 +149,7 @@ private:
     std::vector<ProviderFactory> providerFactories;
     std::vector<std::unique_ptr<Slot>> slots;  // in the order made
     std::unordered_map<std::string, Slot*> _providers;
+    std::unordered_map<std::string, Orphaned> orphans;  // by provider name
     bool providersMade = false;
     bool _isInit = false;
     std::deque<Held> held;  // waiting for Init

@@ -1,7 +1,8 @@
 // Where and as whom the cloud publisher posts: the settings asset "Analytics/PubSubSettings".
-// Every address ships empty and the key file is unset, so a build publishes nothing until a user
-// configures it. The key file and its password are secrets: their real values come from
-// Platform::Secrets (asset "PubSubSettings"), never from a file under resources/. Main thread.
+// Every address ships empty, so a build publishes nothing until a user configures it. The key file
+// and its password are secrets: they come only from Platform::Secrets (asset "PubSubSettings",
+// fields "keyFile" and "keyFilePassword"); the same fields written into the asset are ignored,
+// with a warning naming the field. Main thread.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,22 +17,27 @@ public:
     static inline const std::string SecretsAsset = "PubSubSettings";
 
     std::string serviceAccountEmail;  // the "iss" claim
-    // The PKCS#12 key file: absolute, or relative to the streaming assets. Secret.
+    // Read only to be warned about: the secrets give the real values.
     std::string keyFile;
-    std::string keyFilePassword;  // secret
-    std::string pubSubEndpoint;   // scheme and host of the publish service
-    std::string tokenEndpoint;    // the full token URL; also the "aud" claim
+    std::string keyFilePassword;
+    std::string pubSubEndpoint;  // scheme and host of the publish service, no path
+    std::string tokenEndpoint;   // the full token URL; also the "aud" claim
     std::string tokenScope;
-    // A token request or a post not answered in this time fails.
+    // A token request or a post not answered in this time is aborted.
     int32_t requestTimeoutMs = 30000;
     // The first wait after a failed token exchange; doubled at each failure up to the maximum.
     int32_t retryDelayMs = 1000;
     int32_t maxRetryDelayMs = 60000;
 
-    // The key file and its password with the secrets applied.
+    // The key file (absolute, or relative to the working folder) and its password, from the
+    // secrets alone.
     std::string KeyFile() const;
     std::string KeyFilePassword() const;
     bool HasKey() const { return !KeyFile().empty(); }
+    // The key file's path as it is opened: a relative one joined to the working folder.
+    static std::string KeyFilePath(const std::string& keyFile);
+    // One warning per secret field the asset sets, naming the field and never its value.
+    void WarnAboutSecretFields() const;
 };
 
 }  // namespace Pelnor::Cloud::Sdk::Google

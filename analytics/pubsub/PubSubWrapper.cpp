@@ -1,12 +1,16 @@
 #include "analytics/pubsub/PubSubWrapper.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/HostLocal.h"
@@ -40,8 +44,21 @@ struct PubSubWrapper::State {
     int32_t failures = 0;                          // token exchanges failed in a row
     int64_t nextAttemptMs = 0;                     // no new exchange from IsReady before this
     bool warnedOff = false;
+    // Ids of the events acknowledged lately, oldest first: a batch sent again after a partial
+    // failure skips them.
+    std::unordered_set<std::string> acknowledged;
+    std::deque<std::string> acknowledgedOrder;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     ~State() { *alive = false; }
+
+    static constexpr size_t RememberedIds = 20000;
+    void Remember(const std::string& id) {
+        if (id.empty() || !acknowledged.insert(id).second) return;
+        acknowledgedOrder.push_back(id);
+        if (acknowledgedOrder.size() <= RememberedIds) return;
+        acknowledged.erase(acknowledgedOrder.front());
+        acknowledgedOrder.pop_front();
+    }
 };
 
 namespace {
@@ -174,18 +191,6 @@ bool Acknowledged(const Response& response, size_t messages) {
     }
 }
 
-// The queued client bounds each send; this bounds the wait too, so a request stuck behind others
-// in the queue cannot keep its caller waiting for ever.
-Platform::Task<Response> Bounded(Platform::Task<Response> request, int64_t timeoutMs) {
-    Platform::CancellationTokenSource cancel;
-    auto delay = Platform::Task<>::Delay(std::max<int64_t>(timeoutMs, 1), cancel.Token());
-    auto any = Platform::Task<>::WhenAny(request, delay);
-    auto first = co_await any;
-    if (first == Platform::Task<>(delay)) throw Platform::TimeoutException("The request timed out.");
-    cancel.Cancel();
-    co_return co_await request;
-}
-
 std::string ErrorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -200,17 +205,34 @@ std::string ErrorText(std::exception_ptr error) {
 
 // Reads and opens the key file on a worker. A named type rather than a lambda made inside the
 // coroutine: the compiler mishandles such captures.
+struct KeyRead {
+    std::shared_ptr<Platform::Pkcs12Key> key;
+    std::string unreadable;  // why the file could not be read; empty when it was
+};
 struct KeyReader {
     std::string file;
     std::string password;
-    std::shared_ptr<Platform::Pkcs12Key> operator()() const {
+    KeyRead operator()() const {
         std::ifstream in(file, std::ios::binary);
-        if (!in) return nullptr;
+        if (!in) return {nullptr, std::strerror(errno)};
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return nullptr;
-        return std::make_shared<Platform::Pkcs12Key>(Platform::Pkcs12Key::Load(bytes, password));
+        if (in.bad()) return {nullptr, "the read failed"};
+        return {std::make_shared<Platform::Pkcs12Key>(Platform::Pkcs12Key::Load(bytes, password)), {}};
     }
 };
+
+// Statuses by which the service says the request itself is wrong: sent again as it stands, it
+// would be refused again.
+bool RequestIsWrong(int status) {
+    return status == 400 || status == 413;
+}
+
+// The start of an answer, for a log line.
+std::string Excerpt(std::string text) {
+    constexpr size_t most = 300;
+    if (text.size() > most) text = text.substr(0, most) + "...";
+    return text;
+}
 
 }  // namespace
 
@@ -240,6 +262,7 @@ void PubSubWrapper::Init() {
     s.made = true;
     s.settingsAsset = Engine::Resources::Load<PubSubSettings>(PubSubSettings::ResourcePath);
     if (!s.settingsAsset) s.settingsAsset = Engine::Resources::CreateInstance<PubSubSettings>();
+    s.settings().WarnAboutSecretFields();
     if (!s.settings().HasKey()) {
         s.warnedOff = true;
         Engine::Debug::LogWarning(
@@ -324,23 +347,25 @@ Platform::Task<std::string> PubSubWrapper::GetJwt(std::shared_ptr<bool> alive) {
     State* s = Live();
     if (!s) co_return std::string();
     if (!s->certificate) {
-        std::filesystem::path file = s->settings().KeyFile();
-        if (file.is_relative()) file = Engine::Resources::StreamingAssetsPath() / file;
+        // A relative path is taken from the working folder, as on the command line.
+        const std::string file = PubSubSettings::KeyFilePath(s->settings().KeyFile());
         std::string password = s->settings().KeyFilePassword();
         // Only a missing or unreadable file counts as "no key"; a wrong password fails the
         // exchange with the key's own error.
         // Temporaries stay out of the co_await expressions: the compiler destroys them twice.
-        auto reading = Platform::Task<>::Run(KeyReader{file.string(), std::move(password)});
-        auto loaded = co_await reading;
+        auto reading = Platform::Task<>::Run(KeyReader{file, std::move(password)});
+        KeyRead loaded = co_await reading;
         if (!*alive || !(s = Live())) co_return std::string();
-        if (!loaded) {
+        if (!loaded.key) {
+            Engine::Debug::LogError("PubSubWrapper: the key file " + file +
+                                    " cannot be read: " + loaded.unreadable);
             s->_unaccessiblePrivateKeyError =
                 "Couldn't find the private key for the Telvantix PubSubWrapper, events won't be sent.";
             Engine::Debug::LogError(s->_unaccessiblePrivateKeyError);
             s->_tokenExpiracy = 0;
             co_return std::string();
         }
-        s->certificate = std::move(loaded);
+        s->certificate = std::move(loaded.key);
     }
     const int64_t iat = NowSeconds();
     s->_tokenExpiracy = iat + TokenLifetimeSeconds;
@@ -369,15 +394,14 @@ Platform::Task<bool> PubSubWrapper::Exchange(std::shared_ptr<bool> alive) {
             State* s = Live();
             Platform::FormUrlEncodedContent form(
                 {{"grant_type", "urn:ietf:params:oauth:grant-type:jwt-bearer"}, {"assertion", jwt}});
-            auto request = Bounded(HttpClientManager::Instance().PostAsync(s->settings().tokenEndpoint, form),
-                                   s->settings().requestTimeoutMs);
+            auto request = HttpClientManager::Instance().PostAsync(s->settings().tokenEndpoint, form, nullptr,
+                                                                   s->settings().requestTimeoutMs);
             Response response = co_await request;
             if (!*alive || !(s = Live())) co_return false;
             std::string token;
-            if (response.IsSuccessStatusCode()) {
-                JSONNodePtr root = JSONNode::Parse(response.Content().ReadAsString());
-                if (root && root->IsObject()) token = JSONNode::ToText(root["access_token"].Resolve());
-            }
+            if (response.IsSuccessStatusCode())
+                if (auto answer = AccessTokenResponse::FromJSON(response.Content().ReadAsString()))
+                    token = std::move(answer->access_token);
             if (token.empty())
                 failure = "the token endpoint answered " + std::to_string(response.StatusCode()) +
                           " without an access token";
@@ -409,100 +433,242 @@ Platform::Task<bool> PubSubWrapper::Exchange(std::shared_ptr<bool> alive) {
     co_return ok;
 }
 
+namespace {
+
+void AppendEventAttributes(std::string& out, const PubSubEvent& e) {
+    out += "{\"attributes\":{\"name\":";
+    AppendString(out, e.name);
+    out += ",\"value\":\"";
+    out += Platform::Format::Single(e.value, Platform::Culture::Invariant());
+    out += '"';
+    AppendAttributes(out, e.parameters, false);
+    AppendContext(out, e);
+    out += "}}";
+}
+
+constexpr std::string_view BodyStart = "{\"messages\":[";
+constexpr std::string_view BodyEnd = "]}";
+
+}  // namespace
+
 std::string PubSubWrapper::EventsBody(const std::vector<PubSubEvent>& events) {
     std::string body;
     body.reserve(64 + events.size() * 640);
-    body += "{\"messages\":[";
+    body += BodyStart;
     for (size_t i = 0; i < events.size(); ++i) {
-        const PubSubEvent& e = events[i];
         if (i) body += ',';
-        body += "{\"attributes\":{\"name\":";
-        AppendString(body, e.name);
-        body += ",\"value\":\"";
-        body += Platform::Format::Single(e.value, Platform::Culture::Invariant());
-        body += '"';
-        AppendAttributes(body, e.parameters, false);
-        AppendContext(body, e);
-        body += "}}";
+        AppendEventAttributes(body, events[i]);
     }
-    body += "]}";
+    body += BodyEnd;
     return body;
 }
 
 std::string PubSubWrapper::PropertyBody(const Parameters& properties) {
-    std::string body = "{\"messages\":[{\"attributes\":{";
-    AppendAttributes(body, properties, true);
-    body += "}}]}";
+    std::string body(BodyStart);
+    body += PropertyMessage(properties).text;
+    body += BodyEnd;
     return body;
 }
 
+PubSubMessage PubSubWrapper::EventMessage(const PubSubEvent& event) {
+    PubSubMessage message;
+    message.text.reserve(640);
+    AppendEventAttributes(message.text, event);
+    if (const Platform::Value* id = event.parameters.Find("id"))
+        message.id = Services::ExternalServices::Analytics::ParameterText(*id);
+    message.what = "the event '" + event.name + "'" + (message.id.empty() ? "" : " (id " + message.id + ")");
+    return message;
+}
+
+PubSubMessage PubSubWrapper::PropertyMessage(const Parameters& properties) {
+    PubSubMessage message;
+    message.text = "{\"attributes\":{";
+    AppendAttributes(message.text, properties, true);
+    message.text += "}}";
+    message.what = "the user-property record";
+    return message;
+}
+
 Platform::Task<bool> PubSubWrapper::SendEvents(const std::vector<PubSubEvent>& events, bool flushing,
-                                               std::optional<std::string> debugLogs) {
+                                               std::optional<std::string> debugLogs,
+                                               std::shared_ptr<PubSubSendResult> result) {
     Instance();
-    if (events.empty()) return Platform::Task<>::FromResult(true);
-    return PreparePushMessage(EventsBody(events), EventTopicPath, std::move(debugLogs), flushing,
-                              events.size());
+    State* s = Live();
+    std::vector<PubSubMessage> messages;
+    messages.reserve(events.size());
+    for (const PubSubEvent& e : events) {
+        PubSubMessage message = EventMessage(e);
+        // Acknowledged already, by a request of this batch that went before a failure.
+        if (!message.id.empty() && s->acknowledged.count(message.id)) continue;
+        messages.push_back(std::move(message));
+    }
+    return Publish(EventTopicPath, std::move(messages), std::move(debugLogs), flushing, std::move(result));
 }
 
 Platform::Task<bool> PubSubWrapper::SetUserProperty(const Parameters& properties,
                                                     std::optional<std::string> debugLogs) {
     Instance();
-    return PreparePushMessage(PropertyBody(properties), PropertyTopicPath, std::move(debugLogs), false, 1);
+    return Publish(PropertyTopicPath, {PropertyMessage(properties)}, std::move(debugLogs), false);
 }
 
-Platform::Task<bool> PubSubWrapper::PreparePushMessage(std::string body, std::string topicPath,
-                                                       std::optional<std::string> label, bool flushing,
-                                                       size_t messages) {
+Platform::Task<bool> PubSubWrapper::Publish(std::string topicPath, std::vector<PubSubMessage> messages,
+                                            std::optional<std::string> label, bool flushing,
+                                            std::shared_ptr<PubSubSendResult> result) {
+    Instance();
+    if (!result) result = std::make_shared<PubSubSendResult>();
+    if (!Live()->settings().HasKey()) return Platform::Task<>::FromResult(false);
+    return PublishRequests(std::move(topicPath), std::move(messages), std::move(label), flushing,
+                           std::move(result));
+}
+
+Platform::Task<bool> PubSubWrapper::PublishRequests(std::string topicPath,
+                                                    std::vector<PubSubMessage> messages,
+                                                    std::optional<std::string> label, bool flushing,
+                                                    std::shared_ptr<PubSubSendResult> result) {
     State* s = Live();
-    if (!s || !s->settings().HasKey()) co_return false;
+    auto alive = s->alive;
+    const std::string url = s->settings().pubSubEndpoint + topicPath;
+    const bool logs = !flushing && label && !label->empty() && !messages.empty();
+    if (logs) Engine::Debug::Log("PubSubWrapper: Sending " + *label);
+    auto all = std::make_shared<const std::vector<PubSubMessage>>(std::move(messages));
+    // Requests within the service's limits, each sent once the one before it is done.
+    bool done = true;
+    for (size_t first = 0; done && first < all->size();) {
+        size_t last = first, bytes = BodyStart.size() + BodyEnd.size();
+        while (last < all->size() && last - first < MaxMessagesPerRequest) {
+            const size_t more = (*all)[last].text.size() + (last > first ? 1 : 0);
+            if (last > first && bytes + more > MaxRequestBytes) break;
+            bytes += more;
+            ++last;
+        }
+        auto pushing = PushRange(all, first, last, url, flushing, result);
+        done = co_await pushing && *alive;
+        first = last;
+    }
+    result->sent = done;
+    if (done && logs) Engine::Debug::Log("PubSubWrapper: Message containing " + *label + " was sent");
+    co_return done;
+}
+
+Platform::Task<bool> PubSubWrapper::PushRange(std::shared_ptr<const std::vector<PubSubMessage>> messages,
+                                              size_t first, size_t last, std::string url, bool flushing,
+                                              std::shared_ptr<PubSubSendResult> result) {
+    State* s = Live();
+    if (!s) co_return false;
+    auto alive = s->alive;
+    const PubSubMessage& front = (*messages)[first];
+    const size_t alone = BodyStart.size() + front.text.size() + BodyEnd.size();
+    Pushed pushed;
+    if (last - first == 1 && alone > MaxRequestBytes) {
+        // No request can carry it.
+        pushed.outcome = Outcome::Refused;
+        pushed.answer = "the message alone is " + std::to_string(alone) + " bytes, above the " +
+                        std::to_string(MaxRequestBytes) + " a request may carry";
+    } else {
+        auto preparing = PreparePushMessage(messages, first, last, url, flushing);
+        pushed = co_await preparing;
+        if (!*alive || !(s = Live())) co_return false;
+    }
+    switch (pushed.outcome) {
+        case Outcome::Acknowledged:
+            for (size_t i = first; i < last; ++i) s->Remember((*messages)[i].id);
+            co_return true;
+        case Outcome::Failed:
+            co_return false;
+        case Outcome::Refused:
+            break;
+    }
+    if (last - first > 1) {
+        // Halved, so that the messages the service takes still go.
+        const size_t middle = first + (last - first) / 2;
+        auto left = PushRange(messages, first, middle, url, flushing, result);
+        if (!co_await left) co_return false;
+        auto right = PushRange(messages, middle, last, url, flushing, result);
+        co_return co_await right;
+    }
+    Engine::Debug::LogError("PushMessage failed : the service refused " + front.what + ": " + pushed.answer +
+                            "; it is not sent again, the other messages go on.");
+    s->Remember(front.id);
+    result->refused.push_back({front, pushed.answer});
+    co_return true;
+}
+
+Platform::Task<PubSubWrapper::Pushed> PubSubWrapper::PreparePushMessage(
+    std::shared_ptr<const std::vector<PubSubMessage>> messages, size_t first, size_t last, std::string url,
+    bool flushing) {
+    State* s = Live();
+    if (!s) co_return Pushed{};
     auto alive = s->alive;
     if (!s->_unaccessiblePrivateKeyError.empty()) {
         // The caller keeps the batch: it goes once a key can be read.
         Engine::Debug::LogError(s->_unaccessiblePrivateKeyError);
         s->_unaccessiblePrivateKeyError.clear();
-        co_return false;
+        co_return Pushed{};
     }
     if (NowSeconds() + RenewBeforeSeconds >= s->_tokenExpiracy || s->_accessToken.empty()) {
-        if (!co_await GetAccessToken()) co_return false;
-        if (!*alive || !(s = Live())) co_return false;
+        auto renewing = GetAccessToken();
+        if (!co_await renewing) co_return Pushed{};
+        if (!*alive || !Live()) co_return Pushed{};
     }
-    const std::string url = s->settings().pubSubEndpoint + topicPath;
-    const bool logs = !flushing && label && !label->empty();
-    if (logs) Engine::Debug::Log("PubSubWrapper: Sending " + *label);
+    std::string body(BodyStart);
+    for (size_t i = first; i < last; ++i) {
+        if (i > first) body += ',';
+        body += (*messages)[i].text;
+    }
+    body += BodyEnd;
+    auto pushing = PushMessage(std::move(body), std::move(url), flushing, last - first);
+    co_return co_await pushing;
+}
+
+Platform::Task<PubSubWrapper::Pushed> PubSubWrapper::PushMessage(std::string body, std::string url, bool,
+                                                                 size_t messages) {
+    State* s = Live();
+    if (!s) co_return Pushed{};
+    auto alive = s->alive;
     bool renewed = false;
     for (;;) {
         auto headers = HttpClientManager::RequestHeaders();
         headers.SetAuthorization("Bearer", s->_accessToken);
         std::string failure;
         try {
-            auto request = Bounded(HttpClientManager::Instance().PostJsonAsync(url, body, &headers),
-                                   s->settings().requestTimeoutMs);
+            // Past the time-out the request is aborted, so it never goes out behind a retry.
+            auto request = HttpClientManager::Instance().PostJsonAsync(url, body, &headers,
+                                                                       s->settings().requestTimeoutMs);
             Response response = co_await request;
-            if (!*alive || !(s = Live())) co_return false;
-            if (response.StatusCode() == 401 && !renewed) {
+            if (!*alive || !(s = Live())) co_return Pushed{};
+            const int status = response.StatusCode();
+            if (status == 401 && !renewed) {
                 // The token was refused: renew it and send once more.
                 renewed = true;
                 s->_isReady = false;
-                if (!co_await GetAccessToken()) co_return false;
-                if (!*alive || !(s = Live())) co_return false;
+                auto renewing = GetAccessToken();
+                if (!co_await renewing) co_return Pushed{};
+                if (!*alive || !(s = Live())) co_return Pushed{};
                 continue;
             }
-            if (Acknowledged(response, messages)) {
-                if (logs) Engine::Debug::Log("PubSubWrapper: Message containing " + *label + " was sent");
-                co_return true;
-            }
-            failure = "the service answered " + std::to_string(response.StatusCode()) +
-                      " without acknowledging " + std::to_string(messages) + " messages";
-            if (response.StatusCode() == 401) s->_isReady = false;
+            if (Acknowledged(response, messages)) co_return Pushed{Outcome::Acknowledged, {}};
+            const std::string answer =
+                std::to_string(status) + " " + Excerpt(response.Content().ReadAsString());
+            if (RequestIsWrong(status)) co_return Pushed{Outcome::Refused, answer};
+            failure = "the service answered " + answer + " without acknowledging " +
+                      std::to_string(messages) + " messages";
+            if (status == 401) s->_isReady = false;
         } catch (...) {
             failure = ErrorText(std::current_exception());
-            if (!*alive || !(s = Live())) co_return false;
+            if (!*alive || !(s = Live())) co_return Pushed{};
             s->_isReady = false;
             s->_isInitializing = false;
         }
         Engine::Debug::LogError("PushMessage failed : " + failure);
-        co_return false;
+        co_return Pushed{};
     }
 }
 
 }  // namespace Pelnor::Cloud::Sdk::Google
+
+std::optional<AccessTokenResponse> AccessTokenResponse::FromJSON(std::string_view text) {
+    using namespace Pelnor::Libs::JSON;
+    JSONNodePtr root = JSONNode::Parse(std::string(text));
+    if (!root || !root->IsObject()) return std::nullopt;
+    return AccessTokenResponse{JSONNode::ToText(root["access_token"].Resolve())};
+}

@@ -9,7 +9,10 @@
 //       co_await HttpClientManager::Instance().PostJsonAsync(endpoint, json, &headers);
 //
 // Posts may come from any thread (the queue takes one lock); an awaiting caller resumes where it
-// awaited, on the main thread for the SDK's callers. Every send is bounded by Timeout().
+// awaited, on the main thread for the SDK's callers. Every send is bounded by Timeout(). A post
+// given a time-out of its own is bounded from the moment it is handed over, its wait in the queue
+// included: once that passes it leaves the queue, or its send is aborted, and its task fails with
+// TimeoutException. A caller that gave up on a post never has it go out behind its back.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -36,16 +39,21 @@ public:
 
     // The JSON text as "application/json; charset=utf-8", with Accept "application/json" added
     // to `headers` (the collection passed in is changed). Null headers: a fresh collection.
+    // `timeoutMs` above 0: the post's own bound (above).
     Platform::Task<Response> PostJsonAsync(const std::string& endpoint, const std::string& json,
-                                           Platform::HttpRequestHeaders* headers = nullptr);
+                                           Platform::HttpRequestHeaders* headers = nullptr,
+                                           int64_t timeoutMs = 0);
     Platform::Task<Response> PostJsonAsync(const Platform::Uri& endpoint, const std::string& json,
-                                           Platform::HttpRequestHeaders* headers = nullptr);
+                                           Platform::HttpRequestHeaders* headers = nullptr,
+                                           int64_t timeoutMs = 0);
     // Any body. Endpoint text that is not an absolute URI, or a header the request refuses,
     // fails the task at once and queues nothing.
     Platform::Task<Response> PostAsync(const std::string& endpoint, Platform::HttpContent content,
-                                       const Platform::HttpRequestHeaders* headers = nullptr);
+                                       const Platform::HttpRequestHeaders* headers = nullptr,
+                                       int64_t timeoutMs = 0);
     Platform::Task<Response> PostAsync(const Platform::Uri& endpoint, Platform::HttpContent content,
-                                       const Platform::HttpRequestHeaders* headers = nullptr);
+                                       const Platform::HttpRequestHeaders* headers = nullptr,
+                                       int64_t timeoutMs = 0);
 
     // The bound of each send in milliseconds; its expiry fails that entry only.
     int64_t Timeout() const { return _httpClientInstance.Timeout(); }
@@ -59,6 +67,8 @@ private:
         Platform::HttpRequestMessage RequestMessage;
         std::shared_ptr<Response> ResponseMessage;
         Platform::TaskCompletionSource<Response> Task;
+        Platform::CancellationTokenSource abort;     // ends the send of an expired entry
+        Platform::CancellationTokenSource finished;  // stops the entry's own timer
     };
 
     HttpClientManager();
@@ -71,6 +81,8 @@ private:
     void Send(std::shared_ptr<QueueModel> entry);
     // The next entry, or none (and the drain ends).
     std::shared_ptr<QueueModel> TakeNext();
+    // The entry's own time-out passed: out of the queue, or its send aborted.
+    void Expire(const std::shared_ptr<QueueModel>& entry, int64_t timeoutMs);
 
     Platform::HttpClient _httpClientInstance;
     std::mutex lock;

@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/MainThread.h"
 #include "tests/analytics/AnalyticsFixture.h"
 
 using namespace AnalyticsTest;
@@ -345,6 +346,98 @@ TEST(AnalyticsCenter, HarmonisedKeys) {
     EXPECT_FALSE(AnalyticsCenter::HarmonizeString("start game", untouched));
     EXPECT_FALSE(AnalyticsCenter::HarmonizeString("Élan", untouched)) << "only A to Z and '_' trigger";
     EXPECT_EQ(untouched, "kept");
+}
+
+// Once a key is rewritten, every capital of every script becomes its small letter, by no
+// language's own rules; what has no small form (digits, ideographs, signs, bad bytes) is kept.
+TEST(AnalyticsCenter, HarmonisingLowersTheCapitalsOfEveryScript) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Latin_\u0130\u0178\u0141\u01C4\u01C5\u1E9E\u0181", "latin i\u00FF\u0142\u01C6\u01C6\u00DF\u0253"},
+        {"Greek_\u03A3\u0386\u03AB\u1F08\u03F4", "greek \u03C3\u03AC\u03CB\u1F00\u03B8"},
+        {"Cyrillic_\u0400\u042F\u04C0\u0460\u04D0\u0528", "cyrillic \u0450\u044F\u04CF\u0461\u04D1\u0529"},
+        {"Armenian_\u0531\u0556", "armenian \u0561\u0586"},
+        {"Georgian_\u10A0\u1C90", "georgian \u2D00\u10D0"},
+        {"Cherokee_\u13A0\u13F5", "cherokee \uAB70\u13FD"},
+        {"Glagolitic_Coptic_\u2C00\u2C80", "glagolitic coptic \u2C30\u2C81"},
+        {"Deseret_Adlam_\U00010400\U0001E900", "deseret adlam \U00010428\U0001E922"},
+        {"Signs_\u212A\u2126\u212B\u2160\u24B6\uFF21", "signs k\u03C9\u00E5\u2170\u24D0\uFF41"},
+        {"Kept_9\u6F22\u05D0\u0628\u00DF\U0001F600", "kept 9\u6F22\u05D0\u0628\u00DF\U0001F600"},
+        {"Bad_\xC3(X", "bad \xC3(x"},
+    };
+    for (const auto& [in, want] : cases) {
+        std::string out;
+        ASSERT_TRUE(AnalyticsCenter::HarmonizeString(in, out)) << in;
+        EXPECT_EQ(out, want) << in;
+    }
+}
+
+// Deliveries waiting for a provider when the hub is reset go on waiting, for the provider of the
+// same name that a later Init makes, however many Inits that takes.
+TEST(AnalyticsCenter, AResetKeepsWhatWaitsForAProviderUntilALaterInit) {
+    HubFixture f;
+    f.a->ready = false;
+    f.b->ready = false;
+    f.hub.SendEvent("one", f.both, 1);
+    f.hub.SetUserProperty("level", 3, {"RecA"});
+    f.hub.SendEvent("two", {"RecA"}, 1);
+    f.hub.Reset();
+    f.host.Advance(0.5);
+    f.hub.SetProviderFactories({[] { return std::make_unique<Recorder>("RecB"); }});
+    f.Init();
+    ASSERT_NE(f.b, nullptr);
+    ASSERT_EQ(f.b->events.size(), 1u);
+    EXPECT_EQ(f.b->events[0].key, "one");
+    const std::string idOfOne = f.b->Text(0, "id");
+    f.hub.Reset();
+    f.hub.SetProviderFactories({[] { return std::make_unique<Recorder>("RecA"); }});
+    f.Init();
+    ASSERT_NE(f.a, nullptr);
+    ASSERT_EQ(f.a->events.size(), 2u);
+    EXPECT_EQ(f.a->events[0].key, "one");
+    EXPECT_EQ(f.a->events[1].key, "two");
+    EXPECT_EQ(f.a->Text(0, "id"), idOfOne) << "the same event";
+    EXPECT_EQ(f.a->properties, (Keys{"level=3", "is Pelnorer=False"})) << "in the order they were made";
+}
+
+// A recorder that notes whether each property and purchase reached it on the main thread.
+struct ThreadRecorder : Recorder {
+    ThreadRecorder() : Recorder("RecA") {}
+    using Recorder::SetUserProperty;
+    void SetUserProperty(const std::string& key, int32_t value) override {
+        onMain.push_back(Platform::MainThread::IsMain());
+        Recorder::SetUserProperty(key, value);
+    }
+    void SendTransaction(const std::string& productId, const std::string& currency, int32_t quantity,
+                         double unitPrice, const std::string& transactionId, const std::string& receipt,
+                         const std::string& signature, const std::string& otherInfos) override {
+        onMain.push_back(Platform::MainThread::IsMain());
+        Recorder::SendTransaction(productId, currency, quantity, unitPrice, transactionId, receipt, signature,
+                                  otherInfos);
+    }
+    std::vector<bool> onMain;
+};
+
+TEST(AnalyticsCenter, PropertiesAndPurchasesFromAWorkerReachProvidersOnTheMainThread) {
+    HubFixture f(false);
+    f.hub.SetProviderFactories({[] { return std::make_unique<ThreadRecorder>(); }});
+    f.Init();
+    auto* recorder = dynamic_cast<ThreadRecorder*>(f.a);
+    ASSERT_NE(recorder, nullptr);
+    recorder->properties.clear();
+    Platform::Task<> property, purchase;
+    std::thread worker([&] {
+        property = f.hub.SetUserProperty("score", 7, {"RecA"});
+        purchase = f.hub.SendTransaction("gems", "EUR", 1, 1.99, "t-1", "", "", "");
+    });
+    worker.join();
+    EXPECT_TRUE(recorder->properties.empty());
+    EXPECT_TRUE(recorder->transactions.empty());
+    f.host.RunFrames(1);
+    EXPECT_EQ(recorder->properties, (Keys{"score=7"}));
+    EXPECT_EQ(recorder->transactions, (Keys{"gems EUR 1 1.99 t-1"}));
+    EXPECT_EQ(recorder->onMain, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(property.IsCompletedSuccessfully());
+    EXPECT_TRUE(purchase.IsCompletedSuccessfully());
 }
 
 }  // namespace

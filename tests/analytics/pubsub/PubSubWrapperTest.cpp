@@ -1,6 +1,10 @@
 // The publisher's signed token, token exchange, renewal and request form, against local servers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <set>
+
 #include "analytics/pubsub/PubSubWrapper.h"
 #include "engine/assets/Resources.h"
 #include "platform/core/Clock.h"
@@ -67,6 +71,14 @@ TEST(PubSubWrapper, BodiesAreCompactAttributeOnlyMessagesWithTextValues) {
               R"({"messages":[{"attributes":{"user_id":"u","nb_sessions":"2"}}]})");
 }
 
+size_t MessagesIn(const std::string& body) {
+    size_t n = 0;
+    for (size_t at = body.find("\"attributes\""); at != std::string::npos;
+         at = body.find("\"attributes\"", at + 1))
+        ++n;
+    return n;
+}
+
 struct LocalPublisher {
     SecretsReset secrets;
     Platform::ManualClock clock{1717234200000};
@@ -75,14 +87,15 @@ struct LocalPublisher {
     TestKey key{host.TempDir()};
     TokenEndpoint tokens{key};
     LocalServer publish;
+    // Answers a post in place of the acknowledgement when it gives an answer (any thread).
+    std::function<std::optional<ScriptedAnswer>(const RecordedRequest&)> rule;
     explicit LocalPublisher(int refusals = 0) {
         tokens.refusals = refusals;
-        publish.AnswerUnscripted([](const RecordedRequest& r) {
+        publish.AnswerUnscripted([this](const RecordedRequest& r) {
+            if (rule)
+                if (auto answer = rule(r)) return *answer;
             // One id per message, as the service acknowledges.
-            size_t n = 0;
-            for (size_t at = r.body.find("\"attributes\""); at != std::string::npos;
-                 at = r.body.find("\"attributes\"", at + 1))
-                ++n;
+            const size_t n = MessagesIn(r.body);
             std::string ids;
             for (size_t i = 0; i < n; ++i) ids += (i ? ",\"" : "\"") + std::to_string(i + 1) + "\"";
             return ScriptedAnswer::Ok("{\"messageIds\":[" + ids + "]}").WithContentType("application/json");
@@ -212,6 +225,181 @@ TEST(PubSubWrapper, WithoutAKeyPublishingIsOff) {
             line.find("no key file is configured") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1u);
+}
+
+// Events tagged with their place, with an "id" as the hub gives each one.
+std::vector<PubSubEvent> Tagged(size_t count, const std::string& name = "e", size_t padding = 0) {
+    std::vector<PubSubEvent> events;
+    for (size_t i = 0; i < count; ++i) {
+        PubSubEvent e{name, 1, {}};
+        e.parameters["id"] = Value::From(name + "-" + std::to_string(i));
+        if (padding) e.parameters["pad"] = Value::From(std::string(padding, 'x'));
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+// The service's own limits, answered as it answers them.
+std::optional<ScriptedAnswer> ServiceLimits(const RecordedRequest& r) {
+    if (MessagesIn(r.body) > PubSubWrapper::MaxMessagesPerRequest)
+        return ScriptedAnswer::Status(400,
+                                      R"({"error":{"code":400,"message":"Too many messages to publish"}})");
+    if (r.body.size() > PubSubWrapper::MaxRequestBytes)
+        return ScriptedAnswer::Status(
+            400, R"({"error":{"code":400,"message":"Request payload size exceeds the limit"}})");
+    return std::nullopt;
+}
+
+struct Publishing {
+    bool sent = false;
+    std::shared_ptr<Pelnor::Cloud::Sdk::Google::PubSubSendResult> result =
+        std::make_shared<Pelnor::Cloud::Sdk::Google::PubSubSendResult>();
+};
+
+Publishing Publish(LocalPublisher& f, const std::vector<PubSubEvent>& events) {
+    Publishing p;
+    auto task = PubSubWrapper::SendEvents(events, false, std::string("label"), p.result);
+    EXPECT_TRUE(RunUntil(
+        f.host, [&] { return task.IsCompleted(); }, 30000));
+    p.sent = task.IsCompleted() && task.Result();
+    return p;
+}
+
+TEST(PubSubWrapper, EveryPublishGoesInRequestsWithinTheServiceLimits) {
+    LocalPublisher f;
+    f.rule = ServiceLimits;
+    PubSubWrapper::Init();
+    ASSERT_TRUE(RunUntil(f.host, [] { return PubSubWrapper::IsReady(); }));
+    struct Case {
+        const char* name;
+        size_t events, padding;
+    };
+    for (const Case& c : {Case{"2,500 small events", 2500, 0}, Case{"300 events of 40 kB", 300, 40000}}) {
+        const size_t before = f.publish.RequestCount();
+        EXPECT_TRUE(Publish(f, Tagged(c.events, c.padding ? "padded" : "small", c.padding)).sent) << c.name;
+        auto posts = f.publish.Requests();
+        posts.erase(posts.begin(), posts.begin() + static_cast<std::ptrdiff_t>(before));
+        size_t messages = 0;
+        for (const auto& post : posts) {
+            EXPECT_LE(MessagesIn(post.body), PubSubWrapper::MaxMessagesPerRequest) << c.name;
+            EXPECT_LE(post.body.size(), PubSubWrapper::MaxRequestBytes) << c.name;
+            messages += MessagesIn(post.body);
+        }
+        EXPECT_EQ(messages, c.events) << c.name << ": each event once";
+        EXPECT_EQ(posts.size(), c.padding ? 2u : 3u) << c.name << ": as few requests as the limits allow";
+    }
+    EXPECT_FALSE(f.log.Contains("PushMessage failed", Engine::EngineLogType::Error));
+}
+
+TEST(PubSubWrapper, ARequestRefusedAsWrongIsHalvedUntilTheRefusedEventStandsAlone) {
+    LocalPublisher f;
+    std::mutex lock;
+    std::set<std::string> acknowledged;
+    f.rule = [&](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
+        if (r.body.find("poison") != std::string::npos)
+            return ScriptedAnswer::Status(400, R"({"error":{"code":400,"message":"Invalid attribute"}})");
+        std::lock_guard l(lock);
+        for (size_t at = r.body.find("\"id\":\""); at != std::string::npos;
+             at = r.body.find("\"id\":\"", at + 1))
+            acknowledged.insert(r.body.substr(at + 6, r.body.find('"', at + 6) - at - 6));
+        return std::nullopt;
+    };
+    PubSubWrapper::Init();
+    ASSERT_TRUE(RunUntil(f.host, [] { return PubSubWrapper::IsReady(); }));
+    auto events = Tagged(10);
+    events[3].name = "poison";
+    auto huge = Tagged(1, "huge", PubSubWrapper::MaxRequestBytes + 1);  // no request can carry it
+    events.insert(events.begin() + 7, huge[0]);
+    const size_t postsBefore = f.publish.RequestCount();
+    Publishing p = Publish(f, events);
+    EXPECT_TRUE(p.sent) << "a refused event does not hold up the batch";
+    ASSERT_EQ(p.result->refused.size(), 2u);
+    EXPECT_EQ(p.result->refused[0].message.what, "the event 'poison' (id e-3)");
+    EXPECT_NE(p.result->refused[0].answer.find("400"), std::string::npos);
+    EXPECT_NE(p.result->refused[0].answer.find("Invalid attribute"), std::string::npos);
+    EXPECT_NE(p.result->refused[0].message.text.find("\"name\":\"poison\""), std::string::npos);
+    EXPECT_EQ(p.result->refused[1].message.what, "the event 'huge' (id huge-0)");
+    {
+        std::lock_guard l(lock);
+        EXPECT_EQ(acknowledged.size(), 9u) << "every other event went";
+        EXPECT_EQ(acknowledged.count("e-3"), 0u);
+    }
+    for (const auto& post : f.publish.Requests())
+        EXPECT_LE(post.body.size(), PubSubWrapper::MaxRequestBytes) << "the huge event was never posted";
+    EXPECT_LE(f.publish.RequestCount() - postsBefore, 9u) << "halving, not one request per event";
+    EXPECT_TRUE(f.log.Contains("PushMessage failed : the service refused the event 'poison' (id e-3): 400",
+                               Engine::EngineLogType::Error));
+    // The road goes on.
+    EXPECT_TRUE(Publish(f, Tagged(3, "later")).sent);
+}
+
+TEST(PubSubWrapper, EventsAcknowledgedBeforeAFailedRequestAreNotSentAgain) {
+    LocalPublisher f;
+    std::atomic<int> posts{0};
+    f.rule = [&](const RecordedRequest& r) -> std::optional<ScriptedAnswer> {
+        if (auto limits = ServiceLimits(r)) return limits;
+        if (++posts == 2) return ScriptedAnswer::Status(503, R"({"error":"unavailable"})");
+        return std::nullopt;
+    };
+    PubSubWrapper::Init();
+    ASSERT_TRUE(RunUntil(f.host, [] { return PubSubWrapper::IsReady(); }));
+    auto batch = Tagged(1500);
+    EXPECT_FALSE(Publish(f, batch).sent);
+    EXPECT_TRUE(
+        f.log.Contains("PushMessage failed : the service answered 503", Engine::EngineLogType::Error));
+    EXPECT_TRUE(Publish(f, batch).sent) << "the caller sends the same batch again";
+    auto sent = f.publish.Requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(MessagesIn(sent[0].body), 1000u);
+    EXPECT_EQ(MessagesIn(sent[1].body), 500u);
+    EXPECT_EQ(MessagesIn(sent[2].body), 500u) << "only the part that failed";
+    EXPECT_NE(sent[2].body.find("\"e-1000\""), std::string::npos);
+    EXPECT_EQ(sent[2].body.find("\"e-999\""), std::string::npos);
+}
+
+TEST(PubSubWrapper, SecretsWrittenIntoTheSettingsAssetAreIgnoredWithAWarningNamingTheField) {
+    LocalPublisher f;
+    Platform::Secrets::ClearOverrides();
+    WriteResource(f.host, "Analytics/PubSubSettings.json",
+                  R"({"pubSubEndpoint": ")" + f.publish.Url("") + R"(", "tokenEndpoint": ")" +
+                      f.tokens.Url() + R"(", "keyFile": ")" + f.key.p12.string() +
+                      R"(", "keyFilePassword": ")" + f.key.password + R"("})");
+    PubSubWrapper::Init();
+    f.host.RunFrames(1);
+    EXPECT_FALSE(PubSubWrapper::Enabled()) << "the key comes from the secrets only";
+    for (const char* field : {"keyFile", "keyFilePassword"})
+        EXPECT_TRUE(f.log.Contains(std::string("PubSubSettings: the field '") + field +
+                                       "' of Analytics/PubSubSettings is a secret and is ignored",
+                                   Engine::EngineLogType::Warning))
+            << field;
+    for (const auto& [line, kind] : f.log.Take()) {
+        EXPECT_EQ(line.find(f.key.password), std::string::npos) << line;
+        EXPECT_EQ(line.find(f.key.p12.string()), std::string::npos) << line;
+    }
+}
+
+TEST(PubSubWrapper, AKeyPathIsTakenFromTheWorkingFolderAndAnUnreadableOneIsNamed) {
+    const auto saved = std::filesystem::current_path();
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{saved};
+    for (const std::string file : {"service.p12", "missing/none.p12"}) {
+        LocalPublisher f;
+        std::filesystem::current_path(f.key.dir);
+        Platform::Secrets::Override("PubSubSettings", "keyFile", file);
+        PubSubWrapper::Init();
+        const bool found = file == "service.p12";
+        EXPECT_EQ(RunUntil(
+                      f.host, [] { return PubSubWrapper::IsReady(); }, found ? 15000 : 500),
+                  found)
+            << file;
+        if (!found)
+            EXPECT_TRUE(f.log.Contains("PubSubWrapper: the key file " + (f.key.dir / file).string() +
+                                           " cannot be read: No such file or directory",
+                                       Engine::EngineLogType::Error));
+        std::filesystem::current_path(saved);
+    }
 }
 
 }  // namespace

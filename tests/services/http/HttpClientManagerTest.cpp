@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -156,4 +157,66 @@ TEST(HttpClientManager, AnyStatusCompletesAndBadInputFailsBeforeQueuing) {
     auto sent = server.Requests();
     ASSERT_EQ(sent.size(), 2u) << "nothing queued for the bad endpoint or header";
     EXPECT_EQ(sent[1].form, (std::vector<std::pair<std::string, std::string>>{{"grant_type", "a b"}}));
+}
+
+// A post given its own time-out never goes out after it: waiting in the queue, it leaves the queue
+// unsent; on its way, its connection is closed and the next post goes at once.
+TEST(HttpClientManager, APostPastItsOwnTimeOutLeavesTheQueueOrIsAborted) {
+    TestHost host;
+    LocalServer server;
+    server.Answer("/slow", ScriptedAnswer::Ok("slow").WithDelay(1500));
+    server.Answer("/ok", ScriptedAnswer::Ok("fine"));
+    std::atomic<int> held{0}, abandoned{0};
+    RawServer stalling([&](RawServer::Peer& peer) {
+        peer.ReadRequest();
+        ++held;
+        if (!peer.Hold(8000)) {
+            ++abandoned;  // the client closed the connection
+            return;
+        }
+        peer.Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate");
+    });
+    auto& client = HttpClientManager::Instance();
+    const auto started = Clock::now();
+    auto slow = client.PostAsync(server.Url("/slow"), Platform::StringContent("a"));
+    auto queued = client.PostAsync(server.Url("/ok"), Platform::StringContent("never"), nullptr, 400);
+    auto after = client.PostAsync(server.Url("/ok"), Platform::StringContent("b"));
+    ASSERT_TRUE(Complete(host, queued));
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1200))
+        << "it did not wait for the post ahead";
+    ASSERT_TRUE(queued.IsFaulted());
+    EXPECT_EQ(FailureOf(queued), "The request was not answered within 400 ms; it left the queue unsent.");
+    ASSERT_TRUE(Complete(host, after));
+    ASSERT_TRUE(slow.IsCompletedSuccessfully()) << FailureOf(slow);
+    auto sent = server.Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].body, "a");
+    EXPECT_EQ(sent[1].body, "b") << "the expired post never went out";
+
+    const auto aborting = Clock::now();
+    auto stalled = client.PostAsync(stalling.Url("/stall"), Platform::StringContent("c"), nullptr, 500);
+    auto next = client.PostAsync(server.Url("/ok"), Platform::StringContent("d"));
+    ASSERT_TRUE(Complete(host, next));
+    EXPECT_LT(Clock::now() - aborting, std::chrono::seconds(4)) << "the next post went once the first ended";
+    ASSERT_TRUE(stalled.IsFaulted());
+    EXPECT_EQ(FailureOf(stalled), "The request was not answered within 500 ms; its send was aborted.");
+    EXPECT_TRUE(RunFramesUntil(
+        host, [&] { return abandoned == 1; }, 4000))
+        << "the stalled post's connection was closed";
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(server.Requests().back().body, "d");
+}
+
+TEST(HttpClientManager, APostAnsweredInTimeIsUntouchedByItsTimeOut) {
+    TestHost host;
+    LocalServer server;
+    server.Answer("/ok", ScriptedAnswer::Ok("fine"));
+    auto& client = HttpClientManager::Instance();
+    auto answered = client.PostJsonAsync(server.Url("/ok"), "{}", nullptr, 300);
+    ASSERT_TRUE(Complete(host, answered));
+    ASSERT_TRUE(answered.IsCompletedSuccessfully()) << FailureOf(answered);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the time-out
+    host.RunFrames(1);
+    EXPECT_TRUE(answered.IsCompletedSuccessfully());
+    EXPECT_EQ(answered.Result().Content().ReadAsString(), "fine");
 }

@@ -376,6 +376,22 @@ std::string RawServer::Peer::ReadRequest() {
     return bytes;
 }
 
+std::string RawServer::Peer::Read(size_t count) {
+    std::string bytes;
+    char buf[4096];
+    while (bytes.size() < count) {
+        pollfd p{fd, POLLIN, 0};
+        if (stopping) break;
+        int ready = ::poll(&p, 1, 50);
+        if (ready < 0) break;
+        if (ready == 0) continue;
+        ssize_t n = ::recv(fd, buf, std::min(sizeof(buf), count - bytes.size()), 0);
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
 bool RawServer::Peer::Send(const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {

@@ -133,6 +133,9 @@ public:
         // Reads up to the end of the request's header block (or until the peer closes or the
         // server stops); the bytes read, empty when none came.
         std::string ReadRequest();
+        // Reads until `count` more bytes came (or the peer closes or the server stops): a body
+        // after the header block. The bytes read.
+        std::string Read(size_t count);
         // False once the peer is gone or the server stops.
         bool Send(const std::string& bytes);
         // Waits up to `ms` (cut short when the peer closes or the server stops); false when it
