@@ -668,7 +668,7 @@ Platform::Task<PubSubWrapper::Pushed> PubSubWrapper::PushMessage(std::string bod
 
 std::optional<AccessTokenResponse> AccessTokenResponse::FromJSON(std::string_view text) {
     using namespace Pelnor::Libs::JSON;
-    JSONNodePtr root = JSONNode::Parse(std::string(text));
+    JSONNodePtr root = JSONNode::Parse(text);
     if (!root || !root->IsObject()) return std::nullopt;
     return AccessTokenResponse{JSONNode::ToText(root["access_token"].Resolve())};
 }
