@@ -40,6 +40,14 @@ namespace {
 
 constexpr const char* kRoute = "/public/pool";
 
+// A request that carries its number and a padding whose length follows from it.
+std::shared_ptr<APIRequest> Numbered(int64_t n) {
+    JSONObjectPtr params(std::make_shared<JSONObject>());
+    params->Add("n", JSONNodePtr(n));
+    params->Add("pad", JSONNodePtr(std::string(static_cast<size_t>(50 + n % 200), 'p')));
+    return std::make_shared<APIRequest>(kRoute, params);
+}
+
 // Never returns: parks and flushes until the parent kills it (offline: parks only). Reports
 // each number once its request is parked (AddRequest has returned).
 [[noreturn]] void RunChild(Engine::Host& host, const fs::path& file, const std::string& server,
@@ -59,10 +67,7 @@ constexpr const char* kRoute = "/public/pool";
         std::mt19937 random(static_cast<uint32_t>(firstNumber));
         for (int64_t n = firstNumber;;) {
             for (int k = static_cast<int>(random() % 3); k >= 0; --k, ++n) {
-                JSONObjectPtr params(std::make_shared<JSONObject>());
-                params->Add("n", JSONNodePtr(n));
-                params->Add("pad", JSONNodePtr(std::string(static_cast<size_t>(50 + n % 200), 'p')));
-                pool.AddRequest(std::make_shared<APIRequest>(kRoute, params));
+                pool.AddRequest(Numbered(n));
                 if (write(reportFd, &n, sizeof n) != sizeof n) _exit(4);
             }
             if (offline) continue;
@@ -201,12 +206,23 @@ TEST(RequestsPoolCrash, AKilledChildParkingOfflineKeepsTheNewestInOrder) {
     std::mt19937 random(20270114);
     std::uniform_int_distribution<int> delayUs(0, 1000000);
 
+    // A store just short of the bound, so that every round drops the oldest.
     std::vector<int64_t> parked;  // every reported park, in order
+    {
+        Prefs::Open(file);
+        std::vector<std::shared_ptr<APIRequest>> stored;
+        for (int64_t n = 0; n + 10 < static_cast<int64_t>(RequestsPool::MaxRequests); ++n) {
+            stored.push_back(Numbered(n));
+            parked.push_back(n);
+        }
+        DataCache::CacheList<APIRequest>(RequestsPool::CACHE_KEY, stored, -1);
+        Prefs::Close();
+    }
     for (int round = 0; round < 12; ++round) {
         const auto delay = std::chrono::microseconds(delayUs(random));
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay.count()) +
                      " us");
-        const int64_t first = int64_t{round} * 1000000;
+        const int64_t first = int64_t{round + 1} * 1000000;
         const auto reported = RunKilledChild(host, file, "http://127.0.0.1:9", first, delay, true);
         parked.insert(parked.end(), reported.begin(), reported.end());
         const int64_t underWay = reported.empty() ? first : reported.back() + 1;
@@ -239,7 +255,7 @@ TEST(RequestsPoolCrash, AKilledChildParkingOfflineKeepsTheNewestInOrder) {
             << ", expected " << (expected.empty() ? -1 : expected.front());
         if (!pooled.empty() && pooled.back() == underWay) parked.push_back(underWay);
     }
-    EXPECT_GT(parked.size(), RequestsPool::MaxRequests) << "no child got past the bound";
-    std::cout << parked.size() << " requests parked\n";
+    EXPECT_GT(parked.size(), RequestsPool::MaxRequests + 100) << "the children parked next to nothing";
+    std::cout << parked.size() - (RequestsPool::MaxRequests - 10) << " requests parked\n";
     Engine::LogCallbacks::SetConsoleOutput(true);
 }
