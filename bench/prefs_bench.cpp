@@ -1,5 +1,6 @@
-// Cost of the preference store: one Save of 1,000 changed keys (one transaction, synced to disk)
-// and 100,000 GetInt calls, which are served from memory.
+// Cost of the preference store: one Save of 1,000 changed keys (one transaction, synced to disk),
+// 100,000 GetInt calls, which are served from memory, and opening a store of 10,000 keys (its
+// check and the load of every row).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -51,6 +52,22 @@ void BM_100000GetIntCalls(benchmark::State& state) {
         benchmark::Counter(100000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_100000GetIntCalls)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAStoreOf10000Keys(benchmark::State& state) {
+    Engine::LogCallbacks::SetConsoleOutput(false);
+    TempPrefsStore store;
+    const auto keys = Bench::Keys("pref.key.", 10000);
+    for (size_t i = 0; i < keys.size(); ++i)
+        Prefs::SetString(keys[i], "value " + std::to_string(i) + " of some ordinary length");
+    Prefs::Save();
+    const std::filesystem::path file = Prefs::path();
+    for (auto _ : state) {
+        Prefs::Close();
+        Prefs::Open(file);
+        if (!Prefs::HasKey(keys.back())) state.SkipWithError("the store did not load");
+    }
+}
+BENCHMARK(BM_OpenAStoreOf10000Keys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -150,7 +150,9 @@ bool Load(Session& session, const std::filesystem::path& path, std::string& fail
     sqlite3_busy_timeout(s.db, 2000);
     if (!Exec(s.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", failure)) return false;
 
-    Statement check(s.db, "PRAGMA quick_check(1)");
+    // The full check: the quick one does not compare the key index with the rows, so a file cut
+    // by a byte can pass it while a key reads back shortened.
+    Statement check(s.db, "PRAGMA integrity_check(1)");
     if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
         failure = Describe(s.db);
         return false;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "engine/core/HostLocal.h"
 #include "foundation/logging/KernixLog.h"
@@ -15,6 +16,7 @@ namespace Pelnor::Services::DevTools::Language {
 
 using Libs::JSON::JSONNode;
 using Libs::JSON::JSONNodePtr;
+using Libs::JSON::JSONObject;
 using Libs::JSON::JSONObjectPtr;
 using Services::UI::ZenthicConsole::KernixLog;
 using Tools::KernixData::KernixStaticData;
@@ -89,7 +91,24 @@ Platform::Promise<bool> LocalizedTranslate::LoadBack(const std::optional<std::st
 
 void LocalizedTranslate::FillDictionary(const JSONObjectPtr& js, const std::string& upperKey) {
     if (JSONNode::IsNullLike(js.get())) return;
-    for (auto [key, value] : *js) {
+    // Groups are walked on a stack of our own, in file order: a file nested thousands of groups
+    // deep must not run the thread out of stack.
+    struct Group {
+        JSONObjectPtr members;
+        std::string key;
+        JSONObject::iterator next;
+    };
+    std::vector<Group> groups;
+    groups.push_back(Group{js, upperKey, js->begin()});
+    while (!groups.empty()) {
+        Group& group = groups.back();
+        if (group.next == group.members->end()) {
+            groups.pop_back();
+            continue;
+        }
+        auto [memberKey, value] = *group.next;
+        const std::string key = memberKey;
+        ++group.next;
         if (JSONNode::IsNullLike(value.get()) || !value->IsObject() || value->IsArray() ||
             value->Count() == 0) {
             // Neither a word nor a group: nothing to translate with it.
@@ -101,10 +120,11 @@ void LocalizedTranslate::FillDictionary(const JSONObjectPtr& js, const std::stri
         JSONObjectPtr child = value.AsObject();
         JSONNodePtr first = child[0];
         if (!JSONNode::IsNullLike(first.get()) && first->IsObject() && !first->IsArray()) {
-            FillDictionary(child, key);
+            JSONObject::iterator start = child->begin();
+            groups.push_back(Group{std::move(child), key, start});
             continue;
         }
-        const std::string fullKey = upperKey.empty() ? key : upperKey + "_" + key;
+        const std::string fullKey = group.key.empty() ? key : group.key + "_" + key;
         if (_translates.ContainsKey(fullKey))
             throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
                                               fullKey);

@@ -5,33 +5,53 @@
 #include "backend/cloud/MemberController.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
+#include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/logging/KernixLog.h"
-#include "services/cache/DataCache.h"
 #include "services/requests/PelnorError.h"
 #include "services/requests/RequestHandler.h"
+#include "services/requests/RequestsPoolStore.h"
 
 namespace Pelnor::Services::DevTools::Request {
 
-using Cache::DataCache;
-using Cache::TIME_UNIT;
 using Cirrane::MemberController;
+using Tools::Runtime::MainThreadExecutor;
 using UI::ZenthicConsole::KernixLog;
 using LogSource = KernixLog::LogSource;
 
-struct RequestsPool::State {
+struct RequestsPool::State : std::enable_shared_from_this<State> {
     std::vector<std::shared_ptr<APIRequest>> requests;
     std::optional<Platform::Promise<bool>> inFlight;
     bool inFlightIsSDKInit = false;
-
-    void Store() const {
-        DataCache::CacheList<APIRequest>(CACHE_KEY, requests, -1, TIME_UNIT::Milliseconds, false);
-    }
+    RequestsPoolStore store{CACHE_KEY};
+    size_t dropped = 0;  // since the last warning
 
     void Remove(const std::shared_ptr<APIRequest>& request) {
         auto it = std::find(requests.begin(), requests.end(), request);
         if (it == requests.end()) return;
+        const auto index = static_cast<size_t>(it - requests.begin());
         requests.erase(it);
-        Store();
+        store.Removed(requests, index);
+    }
+
+    // Drops the oldest requests past the bound; the count is told once per burst, at the next
+    // frame pass.
+    size_t Trim() {
+        if (requests.size() <= MaxRequests) return 0;
+        const size_t excess = requests.size() - MaxRequests;
+        requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(excess));
+        if (dropped == 0)
+            MainThreadExecutor::ExecuteInFrame([weak = weak_from_this()] {
+                auto self = weak.lock();
+                if (!self) return;
+                KernixLog::LogWarning(LogSource::Web,
+                                      "RequestsPool: " + std::to_string(self->dropped) +
+                                          " parked requests were dropped, the oldest first, to "
+                                          "keep at most " +
+                                          std::to_string(MaxRequests) + ".");
+                self->dropped = 0;
+            });
+        dropped += excess;
+        return excess;
     }
 
     // Replays the requests from `index` on; the requests before it are waiting for a session.
@@ -81,7 +101,8 @@ struct RequestsPool::State {
 };
 
 RequestsPool::RequestsPool() : state(std::make_shared<State>()) {
-    if (auto stored = DataCache::GetList<APIRequest>(CACHE_KEY)) state->requests = std::move(*stored);
+    state->requests = state->store.Load();
+    if (state->Trim()) state->store.Diverged();
 }
 
 namespace {
@@ -97,7 +118,8 @@ RequestsPool& RequestsPool::Shared() {
 void RequestsPool::AddRequest(std::shared_ptr<APIRequest> request) {
     if (!request) return;
     state->requests.push_back(std::move(request));
-    state->Store();
+    const size_t dropped = state->Trim();
+    state->store.Parked(state->requests, dropped);
 }
 
 Platform::Promise<bool> RequestsPool::Flush(bool isSDKInit) {

@@ -1,6 +1,8 @@
 // A stored queue of backend requests parked because the device had no network, replayed oldest
-// first by Flush. Stored as a record list under "POOLED_REQUESTS" (never expires), so parked
-// requests survive a restart; a request leaves the pool only once the backend has answered it.
+// first by Flush. Stored as a record list under "POOLED_REQUESTS" (never expires) with a journal
+// of the changes since (services/requests/RequestsPoolStore.h), so a park costs little and parked
+// requests survive a restart or a kill; a request leaves the pool once the backend has answered
+// it, or when the pool is full: past MaxRequests the oldest go, with one warning per burst.
 //
 //   RequestsPool& pool = RequestsPool::Shared();
 //   pool.AddRequest(std::make_shared<APIRequest>("/public/score", params));
@@ -26,6 +28,7 @@ namespace Pelnor::Services::DevTools::Request {
 class RequestsPool {
 public:
     static inline const std::string CACHE_KEY = "POOLED_REQUESTS";
+    static constexpr size_t MaxRequests = 10000;
 
     // Loads the stored pool (an empty one when there is no valid stored pool).
     RequestsPool();

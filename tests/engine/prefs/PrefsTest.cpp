@@ -259,6 +259,15 @@ TEST(Prefs, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
              Prefs::Close();
              fs::resize_file(f, fs::file_size(f) / 2);
          }},
+        // The last byte is the end of the first row's key: that key reads back cut short and
+        // the key index no longer finds its row, which only the full check compares.
+        {"a store one byte short",
+         [](const fs::path& f) {
+             Prefs::Open(f);
+             for (int i = 0; i < 10; ++i) Prefs::SetInt("key" + std::to_string(i), i);
+             Prefs::Close();
+             fs::resize_file(f, fs::file_size(f) - 1);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

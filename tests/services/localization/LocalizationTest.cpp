@@ -103,6 +103,23 @@ TEST(LocalizedTranslate, ADuplicateKeyEndsTheLoadKeepingWhatWasRead) {
     EXPECT_EQ(LocalizedTranslate::GetLocalized("late", "en"), "late");
 }
 
+TEST(LocalizedTranslate, AFileNestedFiftyThousandGroupsDeepLoadsItsOneWord) {
+    TestHost host;
+    constexpr int kDepth = 50000;
+    std::string file = R"({"before":{"en":"Before"},)";
+    for (int i = 0; i < kDepth; ++i) file += R"("g":{)";
+    file += R"("word":{"en":"Deep"})";
+    file.append(kDepth, '}');
+    file += R"(,"after":{"en":"After"}})";
+    LoadFile(file);
+    EXPECT_EQ(LocalizedTranslate::GetLocalized("g_word", "en"), "Deep");
+    EXPECT_EQ(LocalizedTranslate::GetLocalized("before", "en"), "Before");
+    EXPECT_EQ(LocalizedTranslate::GetLocalized("after", "en"), "After")
+        << "the walk goes on after the deep group";
+    EXPECT_EQ(LocalizedTranslate::GetLocalized("g_g", "en"), "g_g") << "a group is no word";
+    EXPECT_EQ(LocalizedTranslate::GetLocalized("word", "en"), "word");
+}
+
 TEST(WordTranslation, ListsItsEntriesAndIsReadOnly) {
     WordTranslation hi(JSONNode::Parse(R"({"en":"Hi"})").AsObject());
     EXPECT_EQ(hi.ToString(), "{en, Hi} ");

@@ -40,10 +40,18 @@ namespace {
 
 constexpr const char* kRoute = "/public/pool";
 
-// Never returns: parks and flushes until the parent kills it. Reports each number once its
-// request is parked (AddRequest has returned).
+// A request that carries its number and a padding whose length follows from it.
+std::shared_ptr<APIRequest> Numbered(int64_t n) {
+    JSONObjectPtr params(std::make_shared<JSONObject>());
+    params->Add("n", JSONNodePtr(n));
+    params->Add("pad", JSONNodePtr(std::string(static_cast<size_t>(50 + n % 200), 'p')));
+    return std::make_shared<APIRequest>(kRoute, params);
+}
+
+// Never returns: parks and flushes until the parent kills it (offline: parks only). Reports
+// each number once its request is parked (AddRequest has returned).
 [[noreturn]] void RunChild(Engine::Host& host, const fs::path& file, const std::string& server,
-                           int64_t firstNumber, int readyFd, int reportFd) {
+                           int64_t firstNumber, bool offline, int readyFd, int reportFd) {
     try {
         Engine::LogCallbacks::SetConsoleOutput(false);
         // The parent's host, copied by the fork, runs the child's frames.
@@ -59,12 +67,10 @@ constexpr const char* kRoute = "/public/pool";
         std::mt19937 random(static_cast<uint32_t>(firstNumber));
         for (int64_t n = firstNumber;;) {
             for (int k = static_cast<int>(random() % 3); k >= 0; --k, ++n) {
-                JSONObjectPtr params(std::make_shared<JSONObject>());
-                params->Add("n", JSONNodePtr(n));
-                params->Add("pad", JSONNodePtr(std::string(static_cast<size_t>(50 + n % 200), 'p')));
-                pool.AddRequest(std::make_shared<APIRequest>(kRoute, params));
+                pool.AddRequest(Numbered(n));
                 if (write(reportFd, &n, sizeof n) != sizeof n) _exit(4);
             }
+            if (offline) continue;
             auto flush = pool.Flush();
             if (!RunFramesUntil(
                     host, [&] { return !flush.IsPending(); }, 30000))
@@ -77,7 +83,8 @@ constexpr const char* kRoute = "/public/pool";
 
 // Forks a child, kills it `delay` after it is ready, reaps it; the numbers it reported.
 std::vector<int64_t> RunKilledChild(Engine::Host& host, const fs::path& file, const std::string& server,
-                                    int64_t firstNumber, std::chrono::microseconds delay) {
+                                    int64_t firstNumber, std::chrono::microseconds delay,
+                                    bool offline = false) {
     int ready[2], report[2];
     EXPECT_EQ(pipe(ready), 0) << std::strerror(errno);
     EXPECT_EQ(pipe(report), 0) << std::strerror(errno);
@@ -85,7 +92,7 @@ std::vector<int64_t> RunKilledChild(Engine::Host& host, const fs::path& file, co
     if (pid == 0) {
         close(ready[0]);
         close(report[0]);
-        RunChild(host, file, server, firstNumber, ready[1], report[1]);
+        RunChild(host, file, server, firstNumber, offline, ready[1], report[1]);
     }
     close(ready[1]);
     close(report[1]);
@@ -184,5 +191,71 @@ TEST(RequestsPoolCrash, AKilledChildLosesNoParkedRequest) {
     EXPECT_GT(backend.Requests(kRoute).size(), 0u) << "no child got as far as replaying one";
     std::cout << reported.size() << " requests parked, " << backend.Requests(kRoute).size() << " received, "
               << receivedTwice << " received twice\n";
+    Engine::LogCallbacks::SetConsoleOutput(true);
+}
+
+// Offline the pool only grows: past its bound it drops the oldest, and its journal is folded
+// into the record every so often, so kills land in both. After each kill the reopened pool must
+// hold, in order, exactly the newest parked requests (plus at most the one whose park was under
+// way), whole.
+TEST(RequestsPoolCrash, AKilledChildParkingOfflineKeepsTheNewestInOrder) {
+    TestHost host;
+    Prefs::Close();  // a child must not inherit an open connection
+    Engine::LogCallbacks::SetConsoleOutput(false);
+    const fs::path file = host.TempDir() / "pool.db";
+    std::mt19937 random(20270114);
+    std::uniform_int_distribution<int> delayUs(0, 1000000);
+
+    // A store just short of the bound, so that every round drops the oldest.
+    std::vector<int64_t> parked;  // every reported park, in order
+    {
+        Prefs::Open(file);
+        std::vector<std::shared_ptr<APIRequest>> stored;
+        for (int64_t n = 0; n + 10 < static_cast<int64_t>(RequestsPool::MaxRequests); ++n) {
+            stored.push_back(Numbered(n));
+            parked.push_back(n);
+        }
+        DataCache::CacheList<APIRequest>(RequestsPool::CACHE_KEY, stored, -1);
+        Prefs::Close();
+    }
+    for (int round = 0; round < 12; ++round) {
+        const auto delay = std::chrono::microseconds(delayUs(random));
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay.count()) +
+                     " us");
+        const int64_t first = int64_t{round + 1} * 1000000;
+        const auto reported = RunKilledChild(host, file, "http://127.0.0.1:9", first, delay, true);
+        parked.insert(parked.end(), reported.begin(), reported.end());
+        const int64_t underWay = reported.empty() ? first : reported.back() + 1;
+
+        LogCapture log;
+        Prefs::Open(file);
+        DataCache::ResetForTests();
+        std::vector<int64_t> pooled;
+        {
+            RequestsPool reopened;
+            for (const auto& request : reopened.PooledRequests()) {
+                const int64_t n = JSONNode::ToLong(request->Parameters()["n"]);
+                ASSERT_EQ(JSONNode::ToText(request->Parameters()["pad"]).size(),
+                          static_cast<size_t>(50 + n % 200))
+                    << "torn parameters of " << n;
+                pooled.push_back(n);
+            }
+        }
+        for (const auto& [message, type] : log.Take()) ADD_FAILURE() << "logged: " << message;
+        Prefs::Close();
+
+        std::vector<int64_t> expected = parked;
+        if (!pooled.empty() && pooled.back() == underWay) expected.push_back(underWay);
+        if (expected.size() > RequestsPool::MaxRequests)
+            expected.erase(expected.begin(),
+                           expected.end() - static_cast<std::ptrdiff_t>(RequestsPool::MaxRequests));
+        ASSERT_EQ(pooled.size(), expected.size());
+        EXPECT_TRUE(pooled == expected)
+            << "the pool is not the newest parks in order; first " << (pooled.empty() ? -1 : pooled.front())
+            << ", expected " << (expected.empty() ? -1 : expected.front());
+        if (!pooled.empty() && pooled.back() == underWay) parked.push_back(underWay);
+    }
+    EXPECT_GT(parked.size(), RequestsPool::MaxRequests + 100) << "the children parked next to nothing";
+    std::cout << parked.size() - (RequestsPool::MaxRequests - 10) << " requests parked\n";
     Engine::LogCallbacks::SetConsoleOutput(true);
 }

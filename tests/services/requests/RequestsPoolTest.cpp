@@ -2,10 +2,15 @@
 // a restart, one flush at a time, and what the stored text may hold.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "backend/cloud/SDK.h"
 #include "engine/prefs/Prefs.h"
 #include "services/cache/DataCache.h"
 #include "services/requests/RequestsPool.h"
+#include "tests/foundation/logging/LogCapture.h"
 #include "tests/services/requests/BackendFixture.h"
 
 using namespace Pelnor::Services::DevTools::Request;
@@ -25,11 +30,41 @@ std::vector<std::string> Routes(const RequestsPool& pool) {
     return routes;
 }
 
+// What the next start would load: the stored record with the journal of the changes since.
 std::vector<std::string> Stored() {
+    RequestsPool reopened;
+    return Routes(reopened);
+}
+
+// The record alone, as the data cache holds it.
+std::optional<std::vector<std::string>> RecordRoutes() {
+    auto list = DataCache::GetList<APIRequest>(RequestsPool::CACHE_KEY);
+    if (!list) return std::nullopt;
     std::vector<std::string> routes;
-    if (auto list = DataCache::GetList<APIRequest>(RequestsPool::CACHE_KEY))
-        for (const auto& r : *list) routes.push_back(r->Route());
+    for (const auto& r : *list) routes.push_back(r->Route());
     return routes;
+}
+
+// The journal beside the open store (empty when there is none), and its text.
+std::filesystem::path JournalFile() {
+    for (const auto& entry : std::filesystem::directory_iterator(Engine::Prefs::path().parent_path()))
+        if (entry.path().extension() == ".journal") return entry.path();
+    return {};
+}
+
+std::string JournalText() {
+    std::ifstream in(JournalFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::shared_ptr<APIRequest> Numbered(int64_t n) {
+    JSONObjectPtr params(std::make_shared<JSONObject>());
+    params->Add("n", JSONNodePtr(n));
+    return std::make_shared<APIRequest>("/public/n", params);
+}
+
+int64_t NumberOf(const std::shared_ptr<APIRequest>& request) {
+    return JSONNode::ToLong(request->Parameters()["n"]);
 }
 
 bool ResultOf(const Platform::Promise<bool>& p) {
@@ -59,6 +94,7 @@ TEST(RequestsPool, ADoneCodeOrAnyBackendErrorEmptiesThePoolAndTheNextRequestStil
     EXPECT_TRUE(ResultOf(flush));
     EXPECT_TRUE(pool.PooledRequests().empty());
     EXPECT_TRUE(Stored().empty()) << "stored empty";
+    EXPECT_EQ(RecordRoutes(), Routes_{}) << "the emptied pool's record says so itself";
     EXPECT_EQ(f.backend.Requests().size(), 3u);
     EXPECT_EQ(f.backend.Requests("/admin/grant").at(0).Field("token"), "tok-1");
 }
@@ -138,6 +174,14 @@ TEST(RequestsPool, TheStoredPoolNeverHoldsTheMembersTokenOrTheAddedFields) {
     EXPECT_NE(stored.find(R"({"route":"/admin/x","parameters":{"a":1},"useAppSlug":true})"),
               std::string::npos)
         << stored;
+    // Later changes go to the journal, from the same objects.
+    EXPECT_EQ(pool.PooledRequests()[0]->Parameters()->ToString(), R"({"a":1})");
+    pool.AddRequest(Request("/admin/y", R"({"b":2})"));
+    const std::string journal = JournalText();
+    EXPECT_EQ(journal.find("secret-token"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(R"({"route":"/admin/y","parameters":{"b":2},"useAppSlug":true})"),
+              std::string::npos)
+        << journal;
 }
 
 TEST(RequestsPool, AnAdminRequestWaitsInThePoolUntilAMemberIsLoggedIn) {
@@ -172,4 +216,131 @@ TEST(RequestsPool, TheSDKLoginReplaysParkedUserRequestsWithoutWaitingForItself) 
     ASSERT_TRUE(login.IsResolved()) << MessageOf(RejectionOf(login));
     EXPECT_EQ(f.backend.Requests("/custom_user_data/send").size(), 1u);
     EXPECT_TRUE(RequestsPool::Shared().PooledRequests().empty());
+}
+
+TEST(RequestsPool, PastItsBoundTheOldestGoWithOneWarningPerBurst) {
+    BackendFixture f;
+    // A pool stored by a build without the bound may hold more.
+    std::vector<std::shared_ptr<APIRequest>> stored;
+    const auto max = static_cast<int64_t>(RequestsPool::MaxRequests);
+    for (int64_t n = 0; n < max + 50; ++n) stored.push_back(Numbered(n));
+    DataCache::CacheList<APIRequest>(RequestsPool::CACHE_KEY, stored, -1);
+    LogCapture log;
+    auto warnings = [&] {
+        std::vector<std::string> found;
+        for (const auto& [message, type] : log.Take())
+            if (message.find("parked requests were dropped") != std::string::npos) found.push_back(message);
+        return found;
+    };
+    RequestsPool pool;
+    ASSERT_EQ(pool.PooledRequests().size(), RequestsPool::MaxRequests);
+    EXPECT_EQ(NumberOf(pool.PooledRequests().front()), 50);
+    f.host.RunFrames(1);
+    ASSERT_EQ(warnings().size(), 1u);
+
+    struct Burst {
+        int parks;
+        const char* warning;
+    };
+    int64_t next = max + 50;
+    for (const Burst& burst : {Burst{25, "25 parked requests were dropped"}, Burst{3, "3 parked requests"}}) {
+        SCOPED_TRACE(burst.parks);
+        for (int i = 0; i < burst.parks; ++i) pool.AddRequest(Numbered(next++));
+        EXPECT_EQ(pool.PooledRequests().size(), RequestsPool::MaxRequests);
+        EXPECT_EQ(NumberOf(pool.PooledRequests().front()), next - max);
+        EXPECT_EQ(NumberOf(pool.PooledRequests().back()), next - 1);
+        f.host.RunFrames(2);
+        auto found = warnings();
+        ASSERT_EQ(found.size(), 1u) << "one warning per burst";
+        EXPECT_NE(found[0].find(burst.warning), std::string::npos) << found[0];
+    }
+    RequestsPool reopened;
+    ASSERT_EQ(reopened.PooledRequests().size(), RequestsPool::MaxRequests);
+    EXPECT_EQ(NumberOf(reopened.PooledRequests().front()), next - max);
+    EXPECT_EQ(NumberOf(reopened.PooledRequests().back()), next - 1);
+}
+
+TEST(RequestsPool, APoolStoredAsItsRecordAloneLoadsAndKeepsItsForm) {
+    BackendFixture f;
+    Engine::Prefs::SetString(
+        RequestsPool::CACHE_KEY,
+        R"({"data":[{"route":"/public/a","parameters":{"x":"1"},"useAppSlug":true},)"
+        R"({"route":"/admin/b","parameters":{},"useAppSlug":false}],"lifetime":-1,"date":1700000000000})");
+    ASSERT_TRUE(Engine::Prefs::Save());
+    RequestsPool pool;
+    ASSERT_EQ(Routes(pool), (Routes_{"/public/a", "/admin/b"}));
+    EXPECT_FALSE(pool.PooledRequests()[1]->UseAppSlug());
+    pool.AddRequest(Request("/public/c"));
+    EXPECT_EQ(Stored(), (Routes_{"/public/a", "/admin/b", "/public/c"}));
+    EXPECT_EQ(RecordRoutes(), (Routes_{"/public/a", "/admin/b"})) << "a park does not rewrite the record";
+
+    // When the record is written again, it keeps the form it was read in.
+    f.backend.Answer("/public/a", BackendAnswer::Success());
+    f.backend.Answer("/public/c", BackendAnswer::Success());
+    auto flush = pool.Flush();
+    ASSERT_TRUE(f.Settle(flush));
+    RequestsPool other;  // a second pool writes the whole list
+    other.AddRequest(Request("/public/d"));
+    const std::string record = Engine::Prefs::GetString(RequestsPool::CACHE_KEY);
+    auto parsed = JSONNode::Parse(record);
+    ASSERT_TRUE(parsed && parsed->IsObject()) << record;
+    EXPECT_EQ(JSONNode::ToLong(parsed["lifetime"]), -1);
+    EXPECT_EQ(parsed["data"].ToString(), R"([{"route":"/admin/b","parameters":{},"useAppSlug":false},)"
+                                         R"({"route":"/public/d","parameters":{},"useAppSlug":true}])")
+        << record;
+}
+
+TEST(RequestsPool, ATornLastLineIsDroppedAndTheNextParkStartsALineOfItsOwn) {
+    BackendFixture f;
+    {
+        RequestsPool pool;
+        for (const char* route : {"/public/a", "/public/b", "/public/c"}) pool.AddRequest(Request(route));
+    }
+    // What a kill in the middle of a write leaves.
+    std::ofstream(JournalFile(), std::ios::binary | std::ios::app) << R"(+{"route":"/public/torn","param)";
+    {
+        RequestsPool reopened;
+        EXPECT_EQ(Routes(reopened), (Routes_{"/public/a", "/public/b", "/public/c"}));
+        reopened.AddRequest(Request("/public/d"));
+    }
+    EXPECT_EQ(Stored(), (Routes_{"/public/a", "/public/b", "/public/c", "/public/d"}));
+}
+
+TEST(RequestsPool, AJournalLeftOverAnOlderRecordIsIgnored) {
+    BackendFixture f;
+    {
+        RequestsPool pool;
+        pool.AddRequest(Request("/public/a"));
+        pool.AddRequest(Request("/public/b"));
+        // Where a kill after the record was written whole but before its journal was begun anew
+        // leaves the store.
+        DataCache::CacheList<APIRequest>(RequestsPool::CACHE_KEY, pool.PooledRequests(), -1);
+    }
+    EXPECT_EQ(Stored(), (Routes_{"/public/a", "/public/b"}));
+}
+
+TEST(RequestsPool, AParkAfterALogoutStoresTheWholePoolAgain) {
+    BackendFixture f;
+    RequestsPool pool;
+    pool.AddRequest(Request("/public/a"));
+    pool.AddRequest(Request("/public/b"));
+    DataCache::RemoveAll();  // the pool's record goes at a logout
+    EXPECT_EQ(Stored(), Routes_{});
+    pool.AddRequest(Request("/public/c"));
+    EXPECT_EQ(Stored(), (Routes_{"/public/a", "/public/b", "/public/c"}));
+    EXPECT_EQ(RecordRoutes(), (Routes_{"/public/a", "/public/b", "/public/c"}));
+}
+
+TEST(RequestsPool, TwoPoolsOnOneStoreLeaveTheLastWritersList) {
+    BackendFixture f;
+    RequestsPool first;
+    first.AddRequest(Request("/public/a"));
+    first.AddRequest(Request("/public/b"));
+    RequestsPool second;
+    second.AddRequest(Request("/public/c"));
+    EXPECT_EQ(Stored(), (Routes_{"/public/a", "/public/b", "/public/c"}));
+    first.AddRequest(Request("/public/d"));
+    EXPECT_EQ(Stored(), (Routes_{"/public/a", "/public/b", "/public/d"}));
+    second.AddRequest(Request("/public/e"));
+    EXPECT_EQ(Stored(), (Routes_{"/public/a", "/public/b", "/public/c", "/public/e"}));
 }
