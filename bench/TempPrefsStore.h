@@ -37,6 +37,8 @@ private:
 
 inline std::vector<std::string> Keys(const std::string& prefix, int count) {
     std::vector<std::string> keys;
+    keys.reserve(count);
+
     for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(i));
     return keys;
 }

@@ -87,7 +87,7 @@ struct HubSetUp {
 };
 
 void BaselineEvent(CountingProvider& provider) {
-    AnalyticsParameters callers = Prototype();
+    const AnalyticsParameters& callers = Prototype();
     AnalyticsParameters copy = callers;
     provider.SendEvent("start game", 1, copy);
 }

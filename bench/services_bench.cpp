@@ -35,7 +35,7 @@ void BM_StartUpOf100SynchronousServices(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         // One class under a hundred keys: every entry is made, registered and started.
         settings->registeredServices.push_back("ServicesBench.SyncService" + std::to_string(i));
-        settings->servicesAssemblyNames.push_back("ServicesBench.SyncService, Duel");
+        settings->servicesAssemblyNames.emplace_back("ServicesBench.SyncService, Duel");
     }
     for (auto _ : state) {
         ServicesManager& manager = ServicesManager::CreateInStage(settings);

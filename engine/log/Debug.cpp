@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -115,7 +116,7 @@ void LogException(const std::exception& error) {
     Write(EngineLogType::Exception, Platform::DescribeException(error));
 }
 void LogException(std::exception_ptr error) {
-    Write(EngineLogType::Exception, Platform::DescribeException(error));
+    Write(EngineLogType::Exception, Platform::DescribeException(std::move(error)));
 }
 
 }  // namespace Debug

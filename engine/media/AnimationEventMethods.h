@@ -26,7 +26,7 @@ public:
     static void Register(std::string functionName, Invoker invoker);
 
     template <class T, class R, class... A>
-    static bool Add(std::string functionName, R (T::*method)(A...)) {
+    static bool Add(const std::string& functionName, R (T::*method)(A...)) {
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(sizeof...(A) <= 1, "an animation event method takes at most one parameter");
         Register(std::move(functionName), [method](Component& c, const AnimationEvent& e) {

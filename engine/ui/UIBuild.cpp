@@ -63,7 +63,7 @@ SceneObject* Label(std::string name, SceneObject* parent, const std::string& val
 }
 
 Button& TextButton(std::string name, SceneObject* parent, const std::string& caption, Vector2 offset,
-                   Vector2 size, Color color, Platform::Delegate<void()> onClick, int32_t captionSize,
+                   Vector2 size, Color color, const Platform::Delegate<void()>& onClick, int32_t captionSize,
                    Color captionColor) {
     SceneObject* o = Box(std::move(name), parent, offset, size);
     auto& image = AddImage(o, color, {}, true);

@@ -38,7 +38,7 @@ SceneObject* Label(std::string name, SceneObject* parent, const std::string& val
                    Vector2 offset, Vector2 box);
 // A plain-coloured button with a centred caption of `captionColor`; `onClick` may be empty.
 Button& TextButton(std::string name, SceneObject* parent, const std::string& caption, Vector2 offset,
-                   Vector2 size, Color color, Platform::Delegate<void()> onClick, int32_t captionSize,
+                   Vector2 size, Color color, const Platform::Delegate<void()>& onClick, int32_t captionSize,
                    Color captionColor);
 
 }  // namespace Engine::UI::Build

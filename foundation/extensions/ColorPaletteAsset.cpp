@@ -28,7 +28,7 @@ Platform::Value MaterialFromText(std::string_view text) {
     }
     auto material = std::make_shared<Engine::Material>(std::make_shared<Engine::Shader>(shader));
     if (const std::string name = node["name"].Value(); !name.empty()) material->SetName(name);
-    return Platform::Value::From(std::move(material));
+    return Platform::Value::From(material);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "foundation/extensions/TasksExtensions.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/log/Debug.h"
 #include "platform/core/Exceptions.h"
@@ -68,12 +69,12 @@ Task<RESPONSE_TYPE> WaitFor(std::function<bool()> condition, bool until, int32_t
 
 Task<RESPONSE_TYPE> WaitUntil(std::function<bool()> condition, int32_t frequency, int32_t timeout,
                               std::string timeoutMessage, CancellationToken ct) {
-    return WaitFor(std::move(condition), true, frequency, timeout, std::move(timeoutMessage), ct);
+    return WaitFor(std::move(condition), true, frequency, timeout, std::move(timeoutMessage), std::move(ct));
 }
 
 Task<RESPONSE_TYPE> WaitWhile(std::function<bool()> condition, int32_t frequency, int32_t timeout,
                               std::string timeoutMessage, CancellationToken ct) {
-    return WaitFor(std::move(condition), false, frequency, timeout, std::move(timeoutMessage), ct);
+    return WaitFor(std::move(condition), false, frequency, timeout, std::move(timeoutMessage), std::move(ct));
 }
 
 Task<RESPONSE_TYPE> TimeoutCheck(Task<RESPONSE_TYPE> runningTask, int32_t timeout,

@@ -52,7 +52,7 @@ void IncrementTo(float start, float target, float duration, std::function<void(f
 }
 
 void IncrementTo(Platform::Vector2 start, Platform::Vector2 target, float duration,
-                 std::function<void(Platform::Vector2)> step, std::function<void()> finish,
+                 const std::function<void(Platform::Vector2)>& step, std::function<void()> finish,
                  EasingFunctions easing) {
     Start(
         0, 1, duration, false, [=](float v) { step(v == 1.0f ? target : start + (target - start) * v); },
@@ -60,7 +60,7 @@ void IncrementTo(Platform::Vector2 start, Platform::Vector2 target, float durati
 }
 
 void IncrementTo(Platform::Vector3 start, Platform::Vector3 target, float duration,
-                 std::function<void(Platform::Vector3)> step, std::function<void()> finish,
+                 const std::function<void(Platform::Vector3)>& step, std::function<void()> finish,
                  EasingFunctions easing) {
     Start(
         0, 1, duration, false, [=](float v) { step(v == 1.0f ? target : start + (target - start) * v); },

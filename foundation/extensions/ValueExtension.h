@@ -29,10 +29,10 @@ void IncrementTo(int32_t start, int32_t target, float duration, std::function<vo
 void IncrementTo(float start, float target, float duration, std::function<void(float)> step,
                  std::function<void()> finish = {}, EasingFunctions easing = EasingFunctions::Linear);
 void IncrementTo(Platform::Vector2 start, Platform::Vector2 target, float duration,
-                 std::function<void(Platform::Vector2)> step, std::function<void()> finish = {},
+                 const std::function<void(Platform::Vector2)>& step, std::function<void()> finish = {},
                  EasingFunctions easing = EasingFunctions::Linear);
 void IncrementTo(Platform::Vector3 start, Platform::Vector3 target, float duration,
-                 std::function<void(Platform::Vector3)> step, std::function<void()> finish = {},
+                 const std::function<void(Platform::Vector3)>& step, std::function<void()> finish = {},
                  EasingFunctions easing = EasingFunctions::Linear);
 
 Platform::Vector2 DegreeToVector2(float degree);

@@ -109,7 +109,9 @@ private:
             uintptr_t at = Align(reinterpret_cast<uintptr_t>(next), align);
             uintptr_t pageEnd = (at | (kPage - 1)) + 1;
             if ((at & (kPage - 1)) == 0 || at + bytes > pageEnd)
-                at = Align(((at - 1) | (kPage - 1)) + 1 + sizeof(Chunk*), align);  // on into the next page
+                // On into the next page, past its pointer to this block.
+                at = Align(((at - 1) | (kPage - 1)) + 1 + sizeof(Chunk*),
+                           align);  // NOLINT(bugprone-sizeof-expression)
             return at + bytes <= reinterpret_cast<uintptr_t>(limit) ? reinterpret_cast<char*>(at) : nullptr;
         }
         void* Take(size_t bytes, size_t align) {
@@ -117,7 +119,8 @@ private:
             if (p == nullptr) std::abort();  // Make reserved less than the node takes
             auto page = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kPage - 1};
             if (page != reinterpret_cast<uintptr_t>(this) && page >= reinterpret_cast<uintptr_t>(next)) {
-                DUEL_JSON_UNPOISON(reinterpret_cast<void*>(page), sizeof(Chunk*));
+                DUEL_JSON_UNPOISON(reinterpret_cast<void*>(page),
+                                   sizeof(Chunk*));  // NOLINT(bugprone-sizeof-expression)
                 *reinterpret_cast<Chunk**>(page) = this;
             }
             DUEL_JSON_UNPOISON(p, bytes);

@@ -9,6 +9,7 @@
 //   for (auto [key, value] : *o) { ... }          // (key, node) pairs in order
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/json/JSONNode.h"
@@ -118,7 +119,7 @@ public:
 
     private:
         friend class KeyRange;
-        explicit iterator(JSONObject::iterator inner) : inner(inner) {}
+        explicit iterator(JSONObject::iterator inner) : inner(std::move(inner)) {}
         JSONObject::iterator inner;
     };
     explicit KeyRange(const JSONObject* object) : object(object) {}

@@ -79,12 +79,12 @@ private:
         block->size = text.size();
         std::memcpy(block->Data(), text.data(), text.size());
         std::memset(bytes, 0, N);
-        std::memcpy(bytes, &block, sizeof(block));
+        std::memcpy(bytes, &block, sizeof(block));  // NOLINT(bugprone-sizeof-expression): the pointer itself
         info = kHeap;
     }
     Block* HeapBlock() const noexcept {
         Block* block;
-        std::memcpy(&block, bytes, sizeof(block));
+        std::memcpy(&block, bytes, sizeof(block));  // NOLINT(bugprone-sizeof-expression): the pointer itself
         return block;
     }
     void Release() noexcept {

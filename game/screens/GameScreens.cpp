@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -45,7 +46,8 @@ float LineBox(int32_t size) {
 Engine::UI::Button& MakeButton(const std::string& name, SceneObject* parent, const std::string& caption,
                                Vector2 offset, Vector2 size, Color color,
                                Platform::Delegate<void()> onClick) {
-    return TextButton(name, parent, caption, offset, size, color, onClick, size.y > 80 ? 44 : 30, kWhite);
+    return TextButton(name, parent, caption, offset, size, color, std::move(onClick), size.y > 80 ? 44 : 30,
+                      kWhite);
 }
 
 SceneObject* TitleScreen(const std::string& name, SceneObject* canvas, GameAssets& assets) {

@@ -31,7 +31,7 @@ void SetUnhandledRejectionHook(std::function<void(std::exception_ptr)> hook) {
     Hook() = std::move(hook);
 }
 
-void ReportUnhandledRejection(std::exception_ptr error) {
+void ReportUnhandledRejection(const std::exception_ptr& error) {
     std::function<void(std::exception_ptr)> hook;
     {
         std::lock_guard l(hookLock);

@@ -42,7 +42,7 @@ namespace Promises {
 // Receives rejections that reached Done() unhandled. The default writes them to stderr; the
 // engine or the application replaces it with its log. Callable from any thread.
 void SetUnhandledRejectionHook(std::function<void(std::exception_ptr)> hook);
-void ReportUnhandledRejection(std::exception_ptr error);
+void ReportUnhandledRejection(const std::exception_ptr& error);
 }  // namespace Promises
 
 namespace detail {
@@ -192,7 +192,7 @@ public:
     bool TryResolve() const requires std::is_void_v<T> {
         return core->Settle(PromiseState::Resolved, [](Core&) {});
     }
-    bool TryReject(std::exception_ptr error) const {
+    bool TryReject(const std::exception_ptr& error) const {
         if (!error) throw ArgumentNullException("error");
         return core->Settle(PromiseState::Rejected, [&](Core& c) { c.error = std::move(error); });
     }

@@ -9,7 +9,7 @@ ResumeOn CurrentContext() {
     return MainThread::IsMain() ? ResumeOn::MainThread : ResumeOn::Worker;
 }
 
-void ResumeIn(ResumeOn where, std::shared_ptr<SuspendedCoroutine> coroutine) {
+void ResumeIn(ResumeOn where, const std::shared_ptr<SuspendedCoroutine>& coroutine) {
     switch (where) {
         case ResumeOn::MainThread:
             MainThread::Post([coroutine] { coroutine->Resume(); });

@@ -36,7 +36,7 @@ private:
     std::coroutine_handle<> handle;
 };
 
-void ResumeIn(ResumeOn where, std::shared_ptr<SuspendedCoroutine> coroutine);
+void ResumeIn(ResumeOn where, const std::shared_ptr<SuspendedCoroutine>& coroutine);
 
 // Hands `h` to a continuation list through `add(continuation)`, which answers false when the
 // awaited thing completed meanwhile; the coroutine then goes on at once (returns false).

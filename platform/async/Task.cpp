@@ -154,7 +154,7 @@ Timers& TimerQueue() {
 }  // namespace
 }  // namespace detail
 
-Task<void> TaskFactory::Delay(int64_t milliseconds, CancellationToken cancellationToken) {
+Task<void> TaskFactory::Delay(int64_t milliseconds, const CancellationToken& cancellationToken) {
     if (milliseconds < -1)
         throw ArgumentOutOfRangeException(
             "millisecondsDelay",
@@ -205,7 +205,7 @@ Task<void> TaskFactory::Delay(int64_t milliseconds, CancellationToken cancellati
     return task;
 }
 
-Task<Task<void>> TaskFactory::WhenAny(std::vector<Task<void>> tasks) {
+Task<Task<void>> TaskFactory::WhenAny(const std::vector<Task<void>>& tasks) {
     if (tasks.empty()) throw ArgumentException("The tasks argument contains no tasks.", "tasks");
     for (auto& t : tasks) {
         if (!t) throw ArgumentException("The tasks argument included a null value.", "tasks");

@@ -99,7 +99,7 @@ struct TaskCore {
         continuations.push_back(std::move(c));
         return true;
     }
-    void OnCompleted(std::function<void()> c) {
+    void OnCompleted(const std::function<void()>& c) {
         if (!AddContinuation(c)) c();
     }
 
@@ -239,11 +239,11 @@ struct TaskFactory {
 
     // Completes after `milliseconds` (-1: never, unless cancelled); cancelled when the token is.
     // Continuations of a finished delay run on a worker. Below -1: ArgumentOutOfRangeException.
-    static Task<void> Delay(int64_t milliseconds, CancellationToken cancellationToken = {});
+    static Task<void> Delay(int64_t milliseconds, const CancellationToken& cancellationToken = {});
 
     // Completes with the first of the tasks to complete (already completed ones count first,
     // in list order). An empty list is an ArgumentException.
-    static Task<Task<void>> WhenAny(std::vector<Task<void>> tasks);
+    static Task<Task<void>> WhenAny(const std::vector<Task<void>>& tasks);
     template <class A, class B, class... More>
     static Task<Task<void>> WhenAny(const Task<A>& a, const Task<B>& b, const Task<More>&... more);
 

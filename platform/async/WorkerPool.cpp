@@ -79,7 +79,7 @@ private:
         }
     }
 
-    void Report(std::exception_ptr e) {
+    void Report(const std::exception_ptr& e) {
         std::function<void(std::exception_ptr)> h;
         {
             std::lock_guard l(lock);

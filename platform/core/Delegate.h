@@ -165,14 +165,14 @@ private:
     template <class F>
     void BindCallable(F&& callable) {
         detail::CallableBlock* block = new detail::CallableOf<std::decay_t<F>>(std::forward<F>(callable));
-        std::memcpy(bits, &block, sizeof(block));
+        std::memcpy(bits, &block, sizeof(block));  // NOLINT(bugprone-sizeof-expression): the pointer itself
     }
 
     // The shared lambda of a unique or keyed delegate, else null.
     detail::CallableBlock* Block() const {
         if (!ops || (ops->kind != Kind::Unique && ops->kind != Kind::Keyed)) return nullptr;
         detail::CallableBlock* block;
-        std::memcpy(&block, bits, sizeof(block));
+        std::memcpy(&block, bits, sizeof(block));  // NOLINT(bugprone-sizeof-expression): the pointer itself
         return block;
     }
 

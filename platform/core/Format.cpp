@@ -214,7 +214,9 @@ struct Digits15 {
     int k = biased - 1075;
     // floor(log10(2^b)) by a fixed-point multiply, then one comparison to land on the exponent.
     int e = ((biased - 1023) * 78913) >> 18;
-    if (e >= -30 && e < 40) e += magnitude >= kNear10[static_cast<size_t>(e + 31)];  // branch-free
+    // Branch-free; e + 31 is in range here.
+    if (e >= -30 && e < 40)
+        e += magnitude >= kNear10[static_cast<size_t>(e + 31)];  // NOLINT(bugprone-misplaced-widening-cast)
     int shift = 14 - e;
     int right = -(k + shift);
     // Every value from about 1e-11 to 1e15: m * 5^shift, whose low `right` bits (fewer than 64)

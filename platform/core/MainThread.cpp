@@ -17,7 +17,7 @@ std::atomic<bool> pending{false};
 std::mutex hookLock;
 std::function<void(std::exception_ptr)> errorHook;
 
-void Report(std::exception_ptr e) {
+void Report(const std::exception_ptr& e) {
     std::function<void(std::exception_ptr)> hook;
     {
         std::lock_guard l(hookLock);

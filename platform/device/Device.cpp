@@ -108,7 +108,7 @@ std::string GetText() {
 }
 void SetText(const std::string& text) {
     std::lock_guard l(lock);
-    record.push_back("Clipboard set");
+    record.emplace_back("Clipboard set");
     if (clipSet) clipSet(text);
     clipText = text;
 }
@@ -125,7 +125,7 @@ bool HasUserAuthorizedPermission(const std::string& permission) {
     auto it = permissionAnswers.find(permission);
     return it == permissionAnswers.end() ? true : it->second;
 }
-void RequestUserPermission(const std::string& permission, std::function<void(bool)> done) {
+void RequestUserPermission(const std::string& permission, const std::function<void(bool)>& done) {
     Note("RequestPermission " + permission);
     bool granted = HasUserAuthorizedPermission(permission);
     if (done) done(granted);
@@ -162,7 +162,7 @@ bool RequestAdvertisingIdentifierAsync(AdvertisingCallback callback) {
     {
         std::lock_guard l(lock);
         answer = adAnswer;
-        record.push_back("RequestAdvertisingIdentifier");
+        record.emplace_back("RequestAdvertisingIdentifier");
         if (adSilent) {
             if (callback) adHeld.push_back(std::move(callback));
             return true;
@@ -230,7 +230,7 @@ void OpenURL(const std::string& url) {
 namespace InstalledApps {
 bool CanOpenURL(const std::string& url) {
     std::lock_guard l(lock);
-    record.push_back("CanOpenURL");
+    record.emplace_back("CanOpenURL");
     for (const auto& [prefix, answer] : canOpen)
         if (url.rfind(prefix, 0) == 0) return answer;
     return false;
@@ -241,7 +241,7 @@ void SetCanOpen(const std::string& urlPrefix, bool answer) {
 }
 std::string GetPackageVersion(const std::string& packageName) {
     std::lock_guard l(lock);
-    record.push_back("GetPackageVersion");
+    record.emplace_back("GetPackageVersion");
     auto it = packageVersions.find(packageName);
     return it == packageVersions.end() ? std::string() : it->second;
 }

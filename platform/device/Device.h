@@ -45,7 +45,7 @@ void SetBackend(std::function<std::string()> get, std::function<void(const std::
 namespace Permissions {
 bool HasUserAuthorizedPermission(const std::string& permission);
 // Asks; the answer arrives through `done` (granted on a desktop unless a test said otherwise).
-void RequestUserPermission(const std::string& permission, std::function<void(bool granted)> done);
+void RequestUserPermission(const std::string& permission, const std::function<void(bool granted)>& done);
 void SetAnswer(const std::string& permission, bool granted);  // tests
 }  // namespace Permissions
 

@@ -130,7 +130,7 @@ std::shared_ptr<HttpClientManager::QueueModel> HttpClientManager::TakeNext() {
     return next;
 }
 
-void HttpClientManager::Send(std::shared_ptr<QueueModel> entry) {
+void HttpClientManager::Send(const std::shared_ptr<QueueModel>& entry) {
     Platform::Task<Response> send;
     try {
         // An entry that expired on its way out of the queue is cancelled before it leaves.

@@ -78,7 +78,7 @@ private:
     // Starts a drain unless one is running; the running drain takes every later entry.
     void FlushRequestsQueue();
     // Sends one entry; once it is answered (or fails), the next entry goes.
-    void Send(std::shared_ptr<QueueModel> entry);
+    void Send(const std::shared_ptr<QueueModel>& entry);
     // The next entry, or none (and the drain ends).
     std::shared_ptr<QueueModel> TakeNext();
     // The entry's own time-out passed: out of the queue, or its send aborted.

@@ -64,8 +64,8 @@ void AddFormFields(Platform::WebForm& form, const JSONObjectPtr& parameters) {
     for (auto [key, value] : *parameters) form.AddField(key, value.Stringified());
 }
 
-Platform::Promise<JSONNodePtr> PostRequest(const std::string& url, JSONObjectPtr parameters,
-                                           int32_t requestTimeout, std::shared_ptr<FormFile> file) {
+Platform::Promise<JSONNodePtr> PostRequest(const std::string& url, const JSONObjectPtr& parameters,
+                                           int32_t requestTimeout, const std::shared_ptr<FormFile>& file) {
     Platform::Promise<JSONNodePtr> promise;
     Platform::WebForm form;
     if (file) {

@@ -29,7 +29,8 @@ template <class T>
 class RequestSettler {
 public:
     explicit RequestSettler(Platform::Promise<T> promise) : promise(std::move(promise)), held(true) {}
-    RequestSettler(RequestSettler&& o) noexcept : promise(o.promise), held(std::exchange(o.held, false)) {}
+    RequestSettler(RequestSettler&& o) noexcept
+        : promise(std::move(o.promise)), held(std::exchange(o.held, false)) {}
     RequestSettler& operator=(RequestSettler&&) = delete;
     ~RequestSettler() {
         if (held && promise.IsPending())
@@ -58,9 +59,9 @@ inline constexpr int32_t DefaultRequestTimeout = 5000;  // seconds
 // followed: it rejects with "... the backend answered with a redirect (302 to <Location>).", so
 // nothing counts as delivered; a 307 or 308 is followed only on the same server. An empty or absent
 // `parameters` sends the one field "Fill"="Empty" (an empty object passed in gets that member).
-Platform::Promise<JSONNodePtr> PostRequest(const std::string& url, JSONObjectPtr parameters = nullptr,
+Platform::Promise<JSONNodePtr> PostRequest(const std::string& url, const JSONObjectPtr& parameters = nullptr,
                                            int32_t requestTimeout = DefaultRequestTimeout,
-                                           std::shared_ptr<FormFile> file = nullptr);
+                                           const std::shared_ptr<FormFile>& file = nullptr);
 // The body parsed as JSON, whatever the HTTP status; rejects (and logs the error text) on a
 // network error only.
 Platform::Promise<JSONNodePtr> GetRequest(const std::string& url);

@@ -96,34 +96,35 @@ Platform::Task<ZorWebRequests::ZorJSONResponse> ZorWebRequests::GenericZorJSON(
     co_return ZorJSONResponse(JSONResponse(TakeResponse(request)));
 }
 
-Platform::Task<ZorWebRequests::Response> ZorWebRequests::Get(std::string url,
+Platform::Task<ZorWebRequests::Response> ZorWebRequests::Get(const std::string& url,
                                                              std::optional<Headers> headers) {
     return Generic(Platform::WebRequest::Get(url), std::move(headers));
 }
 
-Platform::Task<ZorWebRequests::Response> ZorWebRequests::Post(std::string url, JSONObjectPtr parameters,
+Platform::Task<ZorWebRequests::Response> ZorWebRequests::Post(const std::string& url,
+                                                              const JSONObjectPtr& parameters,
                                                               std::optional<Headers> headers) {
     return Generic(Platform::WebRequest::Post(url, GetForm(parameters)), std::move(headers));
 }
 
-Platform::Task<ZorWebRequests::JSONResponse> ZorWebRequests::GetJSON(std::string url,
+Platform::Task<ZorWebRequests::JSONResponse> ZorWebRequests::GetJSON(const std::string& url,
                                                                      std::optional<Headers> headers) {
     return GenericJSON(Platform::WebRequest::Get(url), std::move(headers));
 }
 
-Platform::Task<ZorWebRequests::JSONResponse> ZorWebRequests::PostJSON(std::string url,
-                                                                      JSONObjectPtr parameters,
+Platform::Task<ZorWebRequests::JSONResponse> ZorWebRequests::PostJSON(const std::string& url,
+                                                                      const JSONObjectPtr& parameters,
                                                                       std::optional<Headers> headers) {
     return GenericJSON(Platform::WebRequest::Post(url, GetForm(parameters)), std::move(headers));
 }
 
-Platform::Task<ZorWebRequests::ZorJSONResponse> ZorWebRequests::GetZorJSON(std::string url,
+Platform::Task<ZorWebRequests::ZorJSONResponse> ZorWebRequests::GetZorJSON(const std::string& url,
                                                                            std::optional<Headers> headers) {
     return GenericZorJSON(Platform::WebRequest::Get(url), std::move(headers));
 }
 
-Platform::Task<ZorWebRequests::ZorJSONResponse> ZorWebRequests::PostZorJSON(std::string url,
-                                                                            JSONObjectPtr parameters,
+Platform::Task<ZorWebRequests::ZorJSONResponse> ZorWebRequests::PostZorJSON(const std::string& url,
+                                                                            const JSONObjectPtr& parameters,
                                                                             std::optional<Headers> headers) {
     return GenericZorJSON(Platform::WebRequest::Post(url, GetForm(parameters)), std::move(headers));
 }

@@ -68,16 +68,19 @@ public:
         void ReadEnvelope(bool requestSucceeded, int64_t requestCode);
     };
 
-    static Platform::Task<Response> Get(std::string url, std::optional<Headers> headers = std::nullopt);
-    static Platform::Task<Response> Post(std::string url, Libs::JSON::JSONObjectPtr parameters,
+    static Platform::Task<Response> Get(const std::string& url,
+                                        std::optional<Headers> headers = std::nullopt);
+    static Platform::Task<Response> Post(const std::string& url, const Libs::JSON::JSONObjectPtr& parameters,
                                          std::optional<Headers> headers = std::nullopt);
-    static Platform::Task<JSONResponse> GetJSON(std::string url,
+    static Platform::Task<JSONResponse> GetJSON(const std::string& url,
                                                 std::optional<Headers> headers = std::nullopt);
-    static Platform::Task<JSONResponse> PostJSON(std::string url, Libs::JSON::JSONObjectPtr parameters,
+    static Platform::Task<JSONResponse> PostJSON(const std::string& url,
+                                                 const Libs::JSON::JSONObjectPtr& parameters,
                                                  std::optional<Headers> headers = std::nullopt);
-    static Platform::Task<ZorJSONResponse> GetZorJSON(std::string url,
+    static Platform::Task<ZorJSONResponse> GetZorJSON(const std::string& url,
                                                       std::optional<Headers> headers = std::nullopt);
-    static Platform::Task<ZorJSONResponse> PostZorJSON(std::string url, Libs::JSON::JSONObjectPtr parameters,
+    static Platform::Task<ZorJSONResponse> PostZorJSON(const std::string& url,
+                                                       const Libs::JSON::JSONObjectPtr& parameters,
                                                        std::optional<Headers> headers = std::nullopt);
 
     static constexpr int64_t PollIntervalMs = 100;

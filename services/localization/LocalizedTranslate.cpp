@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/HostLocal.h"
@@ -29,7 +30,7 @@ namespace {
 
 void LogFailure(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         KernixLog::LogError(e);
     }

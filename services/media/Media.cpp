@@ -163,7 +163,7 @@ Media::SpritePtr Media::CacheImage(const std::string& url, const SpritePtr& spri
 Platform::Promise<Media::SpritePtr> Media::DownloadInPool(const std::string& url, const std::string& etag) {
     Platform::Promise<SpritePtr> promise;
     auto& pool = Statics().DOWNLOAD_POOL;
-    pool.push_back([url, etag, promise] {
+    pool.emplace_back([url, etag, promise] {
         MainThreadExecutor::ExecuteRoutine(
             DownloadSpriteRoutine(url, RequestSettler<SpritePtr>(promise), etag));
         return promise;
@@ -181,7 +181,7 @@ void Media::ContinuePool(const std::function<Platform::Promise<SpritePtr>()>& do
             state->DOWNLOAD_POOL.pop_front();
             if (!state->DOWNLOAD_POOL.empty()) ContinuePool(state->DOWNLOAD_POOL.front());
         })
-        .Catch([](std::exception_ptr) {});  // the caller holds the download's own promise
+        .Catch([](const std::exception_ptr&) {});  // the caller holds the download's own promise
 }
 
 Engine::Routine Media::DownloadSpriteRoutine(std::string url, RequestSettler<SpritePtr> promise,

@@ -178,7 +178,7 @@ TEST(DownloadCache, OpensOnAWorkerAndSweepsWhatAnInterruptedWriteLeft) {
     fs::create_directories(root / "flags");
     std::ofstream(root / "flags" / "00000003.bundle", std::ios::binary) << Bundle("gold");
     std::ofstream(root / "flags" / "00000004.bundle.4242-0.part", std::ios::binary) << "half";
-    std::ofstream(root / "%2Eleft" / "x.part");
+    std::ofstream(root / "%2Eleft" / "x.part").close();
     DownloadCache::SetPath(root);
 
     EXPECT_FALSE(DownloadCache::ready()) << "the first call starts the opening";

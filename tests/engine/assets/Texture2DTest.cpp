@@ -57,6 +57,8 @@ TEST(Texture2D, PixelsAreAddressedFromTheLowerLeftByBlock) {
     EXPECT_EQ(Color32::From(texture->GetPixel(99, -5)), (Color32{4, 0, 7, 255})) << "coordinates clamp";
     auto block = texture->GetPixels(1, 1, 2, 2);
     std::vector<Color32> got;
+    got.reserve(block.size());
+
     for (auto c : block) got.push_back(Color32::From(c));
     EXPECT_EQ(got, (std::vector<Color32>{{1, 1, 7, 255}, {2, 1, 7, 255}, {1, 2, 7, 255}, {2, 2, 7, 255}}));
 

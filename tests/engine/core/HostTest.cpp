@@ -38,8 +38,8 @@ TEST(Host, QuitTellsBehavioursThenQuitHandlersThenTheStoresOnce) {
     TestHost host;
     std::vector<std::string> lines;
     host.Spawn("note").AddComponent<QuitNote>().lines = &lines;
-    host.savingAtQuit.Subscribe([&] { lines.push_back("saving"); });
-    host.quittingEvent.Subscribe([&] { lines.push_back("quitting"); });
+    host.savingAtQuit.Subscribe([&] { lines.emplace_back("saving"); });
+    host.quittingEvent.Subscribe([&] { lines.emplace_back("quitting"); });
     host.Quit();
     host.Quit();
     EXPECT_EQ(lines, (std::vector<std::string>{"behaviour", "quitting", "saving"}));

@@ -124,9 +124,9 @@ public:
     std::vector<std::string> played;
     void Update() override {
         if (Input::GetKeyDown(KeyCode::A))
-            played.push_back("menu");
+            played.emplace_back("menu");
         else if (Input::GetKeyDown(KeyCode::S))
-            played.push_back("selection");
+            played.emplace_back("selection");
     }
 };
 

@@ -55,6 +55,8 @@ TEST(EngineLog, ManyThreadsLogSafely) {
     Engine::LogCallbacks::AddThreadedListener(Engine::LogCallbacks::Listener(
         [&](const std::string& m, const std::string&, Engine::EngineLogType t) { threaded.Add(m, t); }));
     std::vector<std::thread> workers;
+    workers.reserve(8);
+
     for (int i = 0; i < 8; ++i)
         workers.emplace_back([] {
             for (int n = 0; n < 200; ++n) Engine::Debug::Log("line");

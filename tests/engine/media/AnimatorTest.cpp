@@ -24,11 +24,11 @@ public:
     Animator* playOnHit = nullptr;  // when set, a hit switches the animator to "Idle"
 
     void HitEffect() {
-        calls.push_back("HitEffect");
+        calls.emplace_back("HitEffect");
         times.push_back(Engine::Time::time());
         if (playOnHit) playOnHit->Play("Idle", 0, 0);
     }
-    void HideTime() { calls.push_back("HideTime"); }
+    void HideTime() { calls.emplace_back("HideTime"); }
     void Shout(const std::string& text) { calls.push_back("Shout:" + text); }
     void Weigh(float value) { calls.push_back("Weigh:" + std::to_string(static_cast<int>(value))); }
 };

@@ -25,11 +25,11 @@ public:
         lines.push_back("start " + clip.name() + (loop ? " loop " : " ") +
                         std::to_string(static_cast<int>(volume * 100)));
     }
-    void StopVoice(uint64_t) override { lines.push_back("stop"); }
+    void StopVoice(uint64_t) override { lines.emplace_back("stop"); }
     void SetVoiceVolume(uint64_t, float volume) override {
         lines.push_back("volume " + std::to_string(static_cast<int>(volume * 100)));
     }
-    void PauseVoice(uint64_t, bool paused) override { lines.push_back(paused ? "pause" : "resume"); }
+    void PauseVoice(uint64_t, bool paused) override { lines.emplace_back(paused ? "pause" : "resume"); }
 };
 
 struct ScopedOutput {

@@ -158,7 +158,7 @@ void WriteNew() {
 // Empty when the open store holds exactly the old (or new) state; else the first difference.
 std::string DifferenceFrom(bool newState) {
     for (int i = 0; i < kKeys; ++i) {
-        const std::string k = Key(i);
+        std::string k = Key(i);
         bool ok;
         if (!newState) {
             ok = i % 3 == 0   ? Prefs::GetInt(k, -999999) == i

@@ -344,6 +344,8 @@ TEST(Prefs, ManyThreadsUseTheStoreSafely) {
     TestHost host;
     constexpr int kThreads = 6, kKeys = 500;
     std::vector<std::thread> workers;
+    workers.reserve(kThreads);
+
     for (int t = 0; t < kThreads; ++t)
         workers.emplace_back([t] {
             for (int i = 0; i < kKeys; ++i) {

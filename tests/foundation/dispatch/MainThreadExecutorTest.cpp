@@ -85,10 +85,10 @@ TEST(MainThreadExecutor, EachPassKindRunsInQueueOrderAndDefersWorkQueuedDuringIt
         TestHost host;
         std::vector<std::string> log;
         kind.queue([&] {
-            log.push_back("first");
-            kind.queue([&] { log.push_back("nested"); });
+            log.emplace_back("first");
+            kind.queue([&] { log.emplace_back("nested"); });
         });
-        kind.queue([&] { log.push_back("second"); });
+        kind.queue([&] { log.emplace_back("second"); });
 
         host.RunFrames(1);  // the dispatcher was made by the first call; it starts this frame
         host.RunFrames(1);
@@ -146,7 +146,7 @@ TEST(MainThreadExecutor, OneShotFocusCallbacksRunAtTheNextChangeOnlyAndBeforePer
         [&](bool f) { log.push_back(std::string("each:") + (f ? "in" : "out")); });
     MainThreadExecutor::ExecuteOnFocusChange(
         [&](bool f) { log.push_back(std::string("once:") + (f ? "in" : "out")); });
-    MainThreadExecutor::ExecuteOnFocusChange([&](bool) { log.push_back("once2"); });
+    MainThreadExecutor::ExecuteOnFocusChange([&](bool) { log.emplace_back("once2"); });
     host.RunFrames(1);
 
     host.SetFocus(false);
@@ -289,6 +289,8 @@ TEST(MainThreadExecutor, ManyProducersLoseNothingAndKeepEachProducersOrder) {
     std::vector<std::vector<int>> seen(producers);
     std::atomic<int> finished{0};
     std::vector<std::thread> threads;
+    threads.reserve(producers);
+
     for (int p = 0; p < producers; ++p)
         threads.emplace_back([&, p] {
             for (int i = 0; i < perProducer; ++i)

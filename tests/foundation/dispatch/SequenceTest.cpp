@@ -104,12 +104,12 @@ TEST(Sequence, StopLetsThePassFinishWhileStopNowSkipsTheRest) {
         SequenceHost h;
         std::vector<std::string> log;
         auto seq = Sequence::Create();
-        seq->AddAction([&] { log.push_back("a"); })
+        seq->AddAction([&] { log.emplace_back("a"); })
             .AddAction([&] {
-                log.push_back("b");
+                log.emplace_back("b");
                 now ? seq->StopNow() : seq->Stop();
             })
-            .AddAction([&] { log.push_back("c"); });
+            .AddAction([&] { log.emplace_back("c"); });
         seq->RunRepeat(3, 0, 0);
         h.host.RunFrames(10);
         EXPECT_EQ(log,
@@ -147,10 +147,10 @@ TEST(Sequence, AddSequenceCopiesTheStepsAsTheyAreThen) {
     SequenceHost h;
     std::vector<std::string> log;
     auto other = Sequence::Create();
-    other->AddAction([&] { log.push_back("x"); });
+    other->AddAction([&] { log.emplace_back("x"); });
     auto seq = Sequence::Create();
-    seq->AddSequence(*other).AddAction([&] { log.push_back("y"); });
-    other->AddAction([&] { log.push_back("late"); });
+    seq->AddSequence(*other).AddAction([&] { log.emplace_back("y"); });
+    other->AddAction([&] { log.emplace_back("late"); });
     other->Clear();
     seq->Run(0);
     h.host.RunFrames(5);
@@ -189,11 +189,11 @@ TEST(Sequence, DelaysWaitScaledOrRealTimeAndConditions) {
     bool ready = false;
     auto seq = Sequence::Create();
     seq->AddRealTimeDelay(1.0f)
-        .AddAction([&] { log.push_back("real"); })
+        .AddAction([&] { log.emplace_back("real"); })
         .AddDelay(1.0f)
-        .AddAction([&] { log.push_back("scaled"); })
+        .AddAction([&] { log.emplace_back("scaled"); })
         .WaitUntil([&] { return ready; })
-        .AddAction([&] { log.push_back("ready"); });
+        .AddAction([&] { log.emplace_back("ready"); });
     seq->Run(0);
     h.host.Advance(1.1);
     EXPECT_EQ(log, (std::vector<std::string>{"real"}));

@@ -67,6 +67,8 @@ constexpr BindingFlags AllInstance = BindingFlags::Instance | BindingFlags::Publ
 
 std::vector<std::string> Described(const std::vector<ClassFieldsData>& cells) {
     std::vector<std::string> out;
+    out.reserve(cells.size());
+
     for (const auto& c : cells) out.push_back(c.ToString());
     return out;
 }

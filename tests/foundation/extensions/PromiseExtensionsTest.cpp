@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -37,7 +38,7 @@ struct Fixture {
 
 std::string Message(std::exception_ptr e) {
     try {
-        std::rethrow_exception(e);
+        std::rethrow_exception(std::move(e));
     } catch (const std::exception& x) {
         return x.what();
     }
@@ -66,7 +67,7 @@ TEST(PromiseExtensions, ThenWithAPromiseSettlesAsThatPromise) {
     Promise<int> source;
     Promise<std::string> inner;
     auto next = PX::ThenInMainThread(source, [&](const int& v) {
-        f.trace.push_back("then");
+        f.trace.emplace_back("then");
         return v > 0 ? inner : Promise<std::string>::Rejected(Platform::InvalidOperationException("no"));
     });
     source.Resolve(1);
@@ -116,8 +117,8 @@ TEST(PromiseExtensions, CatchRunsOnTheLateFramePassThenRejects) {
     Promise<int> source;
     std::string seen;
     auto caught = PX::CatchInMainThread(source, [&](std::exception_ptr e) {
-        seen = Message(e);
-        f.trace.push_back("catch");
+        seen = Message(std::move(e));
+        f.trace.emplace_back("catch");
     });
     std::thread([source] { source.Reject(Platform::InvalidOperationException("from a worker")); }).join();
     EXPECT_TRUE(caught.IsPending());
@@ -128,7 +129,7 @@ TEST(PromiseExtensions, CatchRunsOnTheLateFramePassThenRejects) {
 
     Promise<int> fine;
     bool called = false;
-    auto passed = PX::CatchInMainThread(fine, [&](std::exception_ptr) { called = true; });
+    auto passed = PX::CatchInMainThread(fine, [&](const std::exception_ptr&) { called = true; });
     fine.Resolve(5);
     EXPECT_TRUE(passed.IsResolved()) << "a resolution passes at once";
     f.host.RunFrames(1);
@@ -148,7 +149,7 @@ TEST(PromiseExtensions, FinallyRunsOnTheMainThreadAfterEitherOutcome) {
     EXPECT_EQ(runs, 0);
     f.host.RunFrames(1);
     EXPECT_EQ(runs, 2);
-    b.Catch([](std::exception_ptr) {});
+    b.Catch([](const std::exception_ptr&) {});
 }
 
 }  // namespace

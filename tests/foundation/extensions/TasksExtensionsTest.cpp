@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "foundation/extensions/TasksExtensions.h"
 #include "platform/async/WorkerPool.h"
@@ -129,7 +130,7 @@ TEST(TasksExtensions, BackgroundFailuresReachTheHandlerOrTheLog) {
     LogCapture log;
     std::exception_ptr seen;
     Platform::TaskCompletionSource<int> handled;
-    TX::HandleBackgroundException(handled.GetTask(), [&](std::exception_ptr e) { seen = e; });
+    TX::HandleBackgroundException(handled.GetTask(), [&](std::exception_ptr e) { seen = std::move(e); });
     handled.SetException(std::make_exception_ptr(std::runtime_error("first")));
     ASSERT_TRUE(seen);
     EXPECT_THROW(std::rethrow_exception(seen), std::runtime_error);
@@ -141,8 +142,8 @@ TEST(TasksExtensions, BackgroundFailuresReachTheHandlerOrTheLog) {
 
     int calls = 0;
     Platform::TaskCompletionSource<> fine, cancelled;
-    TX::HandleBackgroundException(fine.GetTask(), [&](std::exception_ptr) { ++calls; });
-    TX::HandleBackgroundException(cancelled.GetTask(), [&](std::exception_ptr) { ++calls; });
+    TX::HandleBackgroundException(fine.GetTask(), [&](const std::exception_ptr&) { ++calls; });
+    TX::HandleBackgroundException(cancelled.GetTask(), [&](const std::exception_ptr&) { ++calls; });
     fine.SetResult();
     cancelled.SetCanceled();
     EXPECT_EQ(calls, 0);

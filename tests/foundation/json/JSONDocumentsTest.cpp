@@ -23,7 +23,7 @@ std::string Load(const std::string& name) {
 
 // Compares a tree with what the independent parser read, under this model's rules: nulls and
 // (in objects) empty texts are dropped, numbers agree to the 15 digits they are written with.
-void ExpectSame(JSONNodePtr ours, const nlohmann::json& theirs, const std::string& path) {
+void ExpectSame(const JSONNodePtr& ours, const nlohmann::json& theirs, const std::string& path) {
     switch (theirs.type()) {
         case nlohmann::json::value_t::object: {
             ASSERT_TRUE(ours->IsObject()) << path;

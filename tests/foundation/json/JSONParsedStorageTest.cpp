@@ -109,7 +109,7 @@ TEST(JSONParsedStorage, NodesOfOneDocumentMayBeReleasedOnSeveralThreads) {
     for (int round = 0; round < 20; ++round) {
         JSONNodePtr root = JSON::Parse(text);
         std::vector<JSONNodePtr> halves[2];
-        for (int i = 0; i < 2000; ++i) halves[i % 2].push_back(root[i]);
+        for (int i = 0; i < 2000; ++i) halves[i % 2].emplace_back(root[i]);
         root = nullptr;
         std::thread a([&] { halves[0].clear(); });
         std::thread b([&] { halves[1].clear(); });

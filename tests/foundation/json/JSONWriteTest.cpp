@@ -186,6 +186,8 @@ TEST(JSONNode, TreesWrittenOnSeveralThreadsKeepTheirOwnText) {
         texts.push_back(text + "}");
     }
     std::vector<std::thread> threads;
+    threads.reserve(4);
+
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             JSONNodePtr root = JSON::Parse(texts[t]);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "platform/async/Promise.h"
 #include "platform/async/Task.h"
@@ -23,7 +24,7 @@ template <class T>
 Outcome<T> Observe(const Promise<T>& p) {
     Outcome<T> out;
     p.Then([&](const T& v) { out.value = v; }).Catch([&](std::exception_ptr e) {
-        out.error = Platform::DescribeException(e);
+        out.error = Platform::DescribeException(std::move(e));
     });
     return out;
 }
@@ -130,7 +131,7 @@ TEST(Promise, TypedCatchTakesOnlyItsOwnTypeAndBases) {
     std::string described;
     Promise<void>::Rejected(Platform::FormatException("bad digits")).Catch([&](std::exception_ptr e) {
         try {
-            std::rethrow_exception(e);
+            std::rethrow_exception(std::move(e));
         } catch (const Platform::FormatException& f) {
             described = f.what();
         }
@@ -141,7 +142,7 @@ TEST(Promise, TypedCatchTakesOnlyItsOwnTypeAndBases) {
 TEST(Promise, ThrowingHandlerRejectsTheReturnedPromise) {
     auto thenThrows = Promise<int>::Resolved(1).Then([](int) -> int { throw Platform::OverflowException(); });
     auto catchThrows =
-        Promise<int>::Rejected(Platform::TimeoutException()).Catch([](std::exception_ptr) -> int {
+        Promise<int>::Rejected(Platform::TimeoutException()).Catch([](const std::exception_ptr&) -> int {
             throw Platform::InvalidCastException("in catch");
         });
     auto finallyThrows = Promise<int>::Resolved(1).Finally([] { throw Platform::IOException("in finally"); });
@@ -166,10 +167,12 @@ TEST(Promise, FinallyRunsEitherWayAndPassesTheOutcomeOn) {
 TEST(Promise, DoneSendsOnlyUnhandledRejectionsToTheHook) {
     std::vector<std::string> reported;
     Platform::Promises::SetUnhandledRejectionHook(
-        [&](std::exception_ptr e) { reported.push_back(Platform::DescribeException(e)); });
+        [&](std::exception_ptr e) { reported.push_back(Platform::DescribeException(std::move(e))); });
 
     Promise<int>::Rejected(Platform::TimeoutException("slow")).Done();
-    Promise<int>::Rejected(Platform::TimeoutException("handled")).Catch([](std::exception_ptr) {}).Done();
+    Promise<int>::Rejected(Platform::TimeoutException("handled"))
+        .Catch([](const std::exception_ptr&) {})
+        .Done();
     Promise<int>::Resolved(1).Done([](int) { throw Platform::FormatException("from handler"); });
     Promise<int> later;
     later.Then([](int v) { return v + 1; }).Done();

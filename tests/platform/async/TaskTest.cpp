@@ -204,9 +204,9 @@ TEST(CancellationToken, CallbacksRunOnceAndDisposeUnregisters) {
     EXPECT_TRUE(token.CanBeCanceled());
     EXPECT_FALSE(Platform::CancellationToken::None().CanBeCanceled());
     std::vector<std::string> calls;
-    token.Register([&] { calls.push_back("first"); });
-    auto removed = token.Register([&] { calls.push_back("removed"); });
-    token.Register([&] { calls.push_back("second"); });
+    token.Register([&] { calls.emplace_back("first"); });
+    auto removed = token.Register([&] { calls.emplace_back("removed"); });
+    token.Register([&] { calls.emplace_back("second"); });
     removed.Dispose();
     EXPECT_NO_THROW(token.ThrowIfCancellationRequested());
 

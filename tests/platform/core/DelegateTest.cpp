@@ -107,7 +107,7 @@ TEST(Delegate, CopiesShareALambdaAndEmptyThrows) {
         ++calls;
         return n += v;
     });
-    auto copy = counted;
+    const auto& copy = counted;
     EXPECT_TRUE(copy == counted);
     EXPECT_EQ(counted(2), 2);
     EXPECT_EQ(copy(3), 5);  // one lambda, one state

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/device/Device.h"
 
 namespace D = Platform::Device;
@@ -43,7 +45,7 @@ TEST(Device, DesktopAnswersAndTestOverrides) {
         });
     EXPECT_TRUE(answered);
     std::string got;
-    D::DeepLinks::Activated().Subscribe([&](std::string url) { got = url; });
+    D::DeepLinks::Activated().Subscribe([&](std::string url) { got = std::move(url); });
     D::DeepLinks::Deliver("duel://open?x=1");
     EXPECT_EQ(got, "duel://open?x=1");
 }

@@ -75,7 +75,7 @@ std::string Where(int port) {
 const std::string kRequestError = "System.Net.Http.HttpRequestException: ";
 
 // Reads the request, sends `bytes` and closes.
-std::function<void(RawServer::Peer&)> Answers(std::string bytes) {
+std::function<void(RawServer::Peer&)> Answers(const std::string& bytes) {
     return [bytes](RawServer::Peer& peer) {
         peer.ReadRequest();
         peer.Send(bytes);

@@ -130,6 +130,8 @@ using ReflectTest::Derived;
 template <class Info>
 std::vector<std::string> Names(const std::vector<const Info*>& members) {
     std::vector<std::string> out;
+    out.reserve(members.size());
+
     for (const Info* m : members) out.push_back(m->Name());
     return out;
 }

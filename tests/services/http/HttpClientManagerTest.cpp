@@ -59,7 +59,7 @@ TEST(HttpClientManager, SendsBackToBackPostsOneAtATimeInOrder) {
     for (auto* t : {&a, &b})
         t->OnCompleted([&, t] {
             std::lock_guard l(lock);
-            completed.push_back(t == &a ? "a" : "b");
+            completed.emplace_back(t == &a ? "a" : "b");
         });
     ASSERT_TRUE(Complete(host, a));
     auto c = client.PostAsync(server.Url("/c"), Platform::StringContent("3"));  // queued during the drain
@@ -70,6 +70,8 @@ TEST(HttpClientManager, SendsBackToBackPostsOneAtATimeInOrder) {
     EXPECT_EQ(b.Result().Content().ReadAsString(), "/b");
     EXPECT_EQ(c.Result().Content().ReadAsString(), "/c");
     std::vector<std::string> order;
+    order.reserve(events.size());
+
     for (auto& e : events) order.push_back(e.first);
     EXPECT_EQ(order, (std::vector<std::string>{"/a in", "/a out", "/b in", "/b out", "/c in", "/c out"}))
         << "no request leaves before the one ahead of it was answered";

@@ -45,7 +45,7 @@ struct HttpsServer::Impl {
     httplib::Headers lastHeaders;
 };
 
-HttpsServer::HttpsServer(const TestCertificate& certificate, std::string body, TlsVersions versions)
+HttpsServer::HttpsServer(const TestCertificate& certificate, const std::string& body, TlsVersions versions)
     : impl(std::make_unique<Impl>()) {
     auto* i = impl.get();
     i->cert = certificate.certFile.string();

@@ -33,7 +33,7 @@ struct TlsVersions {
 
 class HttpsServer {
 public:
-    HttpsServer(const TestCertificate& certificate, std::string body, TlsVersions versions = {});
+    HttpsServer(const TestCertificate& certificate, const std::string& body, TlsVersions versions = {});
     ~HttpsServer();
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "platform/core/MainThread.h"
 #include "platform/core/Secrets.h"
@@ -12,7 +13,7 @@ PlatformTestHost::PlatformTestHost() {
     Platform::MainThread::Clear();
     Platform::MainThread::SetErrorHook([](std::exception_ptr error) {
         try {
-            std::rethrow_exception(error);
+            std::rethrow_exception(std::move(error));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "main-thread work failed: %s\n", e.what());
         } catch (...) {

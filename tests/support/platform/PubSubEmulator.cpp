@@ -130,7 +130,7 @@ void PubSubEmulator::CreateTopic(const std::string& topic) {
 }
 
 std::string PubSubEmulator::CreateSubscription(const std::string& topic) {
-    const std::string name = topic + "-sub-" + std::to_string(++subscriptions);
+    std::string name = topic + "-sub-" + std::to_string(++subscriptions);
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(5, 0);
     client.set_read_timeout(20, 0);
