@@ -1,17 +1,15 @@
 #include "analytics/pubsub/PubSubWrapper.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_set>
 
+#include "analytics/pubsub/PubSubWrapperState.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
@@ -20,8 +18,6 @@
 #include "platform/core/Culture.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "platform/crypto/Base64.h"
-#include "platform/crypto/Pkcs12Key.h"
 #include "services/http/HttpClientManager.h"
 
 namespace Pelnor::Cloud::Sdk::Google {
@@ -30,87 +26,37 @@ using Pelnor::HTTPClient::Manager::HttpClientManager;
 using Response = HttpClientManager::Response;
 using namespace Libs::JSON;
 
-struct PubSubWrapper::State {
-    PubSubSettings* settingsAsset = nullptr;  // engine-owned, lives as long as the host
-    PubSubSettings& settings() { return *settingsAsset; }
-    bool made = false;  // Init has run
-    std::string _unaccessiblePrivateKeyError;
-    std::string _accessToken;
-    int64_t _tokenExpiracy = 0;
-    std::shared_ptr<Platform::Pkcs12Key> certificate;
-    bool _isReady = false;
-    bool _isInitializing = false;
-    std::optional<Platform::Task<bool>> exchange;  // the running token exchange, shared by callers
-    int32_t failures = 0;                          // token exchanges failed in a row
-    int64_t nextAttemptMs = 0;                     // no new exchange from IsReady before this
-    bool warnedOff = false;
-    // Ids of the events acknowledged lately, oldest first: a batch sent again after a partial
-    // failure skips them.
-    std::unordered_set<std::string> acknowledged;
-    std::deque<std::string> acknowledgedOrder;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    ~State() { *alive = false; }
-
-    static constexpr size_t RememberedIds = 20000;
-    void Remember(const std::string& id) {
-        if (id.empty() || !acknowledged.insert(id).second) return;
-        acknowledgedOrder.push_back(id);
-        if (acknowledgedOrder.size() <= RememberedIds) return;
-        acknowledged.erase(acknowledgedOrder.front());
-        acknowledgedOrder.pop_front();
-    }
-};
-
-namespace {
+namespace detail {
 
 int64_t NowSeconds() {
     return Platform::Clock::UtcNowMs() / 1000;
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    size_t plain = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.data() + plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-        }
-    }
-    out.append(text.data() + plain, text.size() - plain);
-}
-
 void AppendString(std::string& out, std::string_view text) {
     out += '"';
-    AppendEscaped(out, text);
+    JSONNode::AppendEscaped(out, text);
     out += '"';
 }
+
+std::string ErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Platform::Exception& e) {
+        return std::string(e.TypeName()) + ": " + e.what();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace detail
+
+using detail::AppendString;
+using detail::ErrorText;
+using detail::NowSeconds;
+
+namespace {
 
 // Sent texts are invariant: a comma culture would hand the pipeline "0,5".
 void AppendValueText(std::string& out, const Platform::Value& value) {
@@ -190,36 +136,6 @@ bool Acknowledged(const Response& response, size_t messages) {
         return false;
     }
 }
-
-std::string ErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Platform::Exception& e) {
-        return std::string(e.TypeName()) + ": " + e.what();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-// Reads and opens the key file on a worker. A named type rather than a lambda made inside the
-// coroutine: the compiler mishandles such captures.
-struct KeyRead {
-    std::shared_ptr<Platform::Pkcs12Key> key;
-    std::string unreadable;  // why the file could not be read; empty when it was
-};
-struct KeyReader {
-    std::string file;
-    std::string password;
-    KeyRead operator()() const {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return {nullptr, std::strerror(errno)};
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return {nullptr, "the read failed"};
-        return {std::make_shared<Platform::Pkcs12Key>(Platform::Pkcs12Key::Load(bytes, password)), {}};
-    }
-};
 
 // Statuses by which the service says the request itself is wrong: sent again as it stands, it
 // would be refused again.
@@ -317,120 +233,6 @@ const std::string& PubSubWrapper::UtcDateText(int64_t seconds) {
         text = buffer;
     }
     return text;
-}
-
-std::string PubSubWrapper::Base64Url(std::string_view bytes) {
-    std::string text = Platform::Base64::Encode(bytes);
-    while (!text.empty() && text.back() == '=') text.pop_back();
-    std::replace(text.begin(), text.end(), '+', '-');
-    std::replace(text.begin(), text.end(), '/', '_');
-    return text;
-}
-
-std::string PubSubWrapper::MakeJwt(const Platform::Pkcs12Key& key, const PubSubSettings& settings,
-                                   int64_t iat) {
-    std::string claims = "{\"iss\":";
-    AppendString(claims, settings.serviceAccountEmail);
-    claims += ",\"scope\":";
-    AppendString(claims, settings.tokenScope);
-    claims += ",\"aud\":";
-    AppendString(claims, settings.tokenEndpoint);
-    claims +=
-        ",\"iat\":" + std::to_string(iat) + ",\"exp\":" + std::to_string(iat + TokenLifetimeSeconds) + "}";
-    std::string token = Base64Url(R"({"typ":"JWT","alg":"RS256"})") + "." + Base64Url(claims);
-    std::vector<uint8_t> signature = key.SignSha256(std::string_view(token));
-    return token + "." +
-           Base64Url(std::string_view(reinterpret_cast<const char*>(signature.data()), signature.size()));
-}
-
-Platform::Task<std::string> PubSubWrapper::GetJwt(std::shared_ptr<bool> alive) {
-    State* s = Live();
-    if (!s) co_return std::string();
-    if (!s->certificate) {
-        // A relative path is taken from the working folder, as on the command line.
-        const std::string file = PubSubSettings::KeyFilePath(s->settings().KeyFile());
-        std::string password = s->settings().KeyFilePassword();
-        // Only a missing or unreadable file counts as "no key"; a wrong password fails the
-        // exchange with the key's own error.
-        // Temporaries stay out of the co_await expressions: the compiler destroys them twice.
-        auto reading = Platform::Task<>::Run(KeyReader{file, std::move(password)});
-        KeyRead loaded = co_await reading;
-        if (!*alive || !(s = Live())) co_return std::string();
-        if (!loaded.key) {
-            Engine::Debug::LogError("PubSubWrapper: the key file " + file +
-                                    " cannot be read: " + loaded.unreadable);
-            s->_unaccessiblePrivateKeyError =
-                "Couldn't find the private key for the Telvantix PubSubWrapper, events won't be sent.";
-            Engine::Debug::LogError(s->_unaccessiblePrivateKeyError);
-            s->_tokenExpiracy = 0;
-            co_return std::string();
-        }
-        s->certificate = std::move(loaded.key);
-    }
-    const int64_t iat = NowSeconds();
-    s->_tokenExpiracy = iat + TokenLifetimeSeconds;
-    co_return MakeJwt(*s->certificate, s->settings(), iat);
-}
-
-Platform::Task<bool> PubSubWrapper::GetAccessToken() {
-    State* s = Live();
-    if (!s) co_return false;
-    auto alive = s->alive;
-    if (!s->exchange || s->exchange->IsCompleted()) {
-        s->_isInitializing = true;
-        s->exchange = Exchange(alive);
-    }
-    auto running = *s->exchange;
-    co_return co_await running;
-}
-
-Platform::Task<bool> PubSubWrapper::Exchange(std::shared_ptr<bool> alive) {
-    bool ok = false;
-    std::string failure;
-    try {
-        std::string jwt = co_await GetJwt(alive);
-        if (!*alive) co_return false;
-        if (!jwt.empty()) {
-            State* s = Live();
-            Platform::FormUrlEncodedContent form(
-                {{"grant_type", "urn:ietf:params:oauth:grant-type:jwt-bearer"}, {"assertion", jwt}});
-            auto request = HttpClientManager::Instance().PostAsync(s->settings().tokenEndpoint, form, nullptr,
-                                                                   s->settings().requestTimeoutMs);
-            Response response = co_await request;
-            if (!*alive || !(s = Live())) co_return false;
-            std::string token;
-            if (response.IsSuccessStatusCode())
-                if (auto answer = AccessTokenResponse::FromJSON(response.Content().ReadAsString()))
-                    token = std::move(answer->access_token);
-            if (token.empty())
-                failure = "the token endpoint answered " + std::to_string(response.StatusCode()) +
-                          " without an access token";
-            else {
-                s->_accessToken = std::move(token);
-                ok = true;
-            }
-        }
-    } catch (...) {
-        failure = ErrorText(std::current_exception());
-    }
-    if (!*alive) co_return false;
-    State* s = Live();
-    if (!s) co_return false;
-    if (!failure.empty()) Engine::Debug::LogError("GetAccessToken failed : " + failure);
-    s->_isReady = ok;
-    s->_isInitializing = false;
-    if (ok) {
-        s->failures = 0;
-        s->nextAttemptMs = 0;
-    } else {
-        s->_accessToken.clear();
-        const int shift = std::min(s->failures, 16);
-        ++s->failures;
-        const int64_t wait =
-            std::min<int64_t>(int64_t{s->settings().retryDelayMs} << shift, s->settings().maxRetryDelayMs);
-        s->nextAttemptMs = Platform::Clock::UtcNowMs() + wait;
-    }
-    co_return ok;
 }
 
 namespace {
@@ -665,10 +467,3 @@ Platform::Task<PubSubWrapper::Pushed> PubSubWrapper::PushMessage(std::string bod
 }
 
 }  // namespace Pelnor::Cloud::Sdk::Google
-
-std::optional<AccessTokenResponse> AccessTokenResponse::FromJSON(std::string_view text) {
-    using namespace Pelnor::Libs::JSON;
-    JSONNodePtr root = JSONNode::Parse(text);
-    if (!root || !root->IsObject()) return std::nullopt;
-    return AccessTokenResponse{JSONNode::ToText(root["access_token"].Resolve())};
-}

@@ -378,6 +378,10 @@ bool JSONNode::IsNullLike(const JSONNode* node) {
     return node == nullptr || node->kind == detail::Kind::Null || node->kind == detail::Kind::Lazy;
 }
 
+void JSONNode::AppendEscaped(std::string& out, std::string_view aText) {
+    detail::AppendEscaped(out, aText);
+}
+
 std::string JSONNode::Escape(std::string_view aText) {
     // One buffer per thread: escaping allocates once per thread, not once per text.
     thread_local std::string buffer;

@@ -260,6 +260,8 @@ public:
     static void ParseElement(JSONNode& ctx, const std::string& token, const std::string& tokenName,
                              bool quoted);
     static std::string Escape(std::string_view aText);
+    // Appends the text escaped as the writer escapes it (without quotes), straight into `out`.
+    static void AppendEscaped(std::string& out, std::string_view aText);
 
     // Conversions out of a node (null-safe, never insert).
     static std::string ToText(const JSONNodePtr& node);
