@@ -310,8 +310,7 @@ public:
 
     void PrintRatios() const {
         std::printf(
-            "\nJSONNode speed relative to each peer (same run, best repetition), and tree heap / input "
-            "size:\n");
+            "\nJSONNode speed relative to each peer (same run, best repetition), and tree heap / input size:\n");
         for (const char* op : {"parse", "write"}) {
             for (const std::string& file : Documents()) {
                 std::string ours = std::string(op) + "/JSONNode/" + file;

@@ -37,9 +37,7 @@ public:
             if (found.size() > 1) {
                 _instance = found.front();
                 Engine::Debug::LogError(
-                    "[SceneSingleton] Something went really wrong  - there should never be more than 1 "
-                    "singleton! "
-                    "Reopenning the scene might fix it.");
+                    "[SceneSingleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the scene might fix it.");
                 return _instance.get();
             }
             if (found.empty()) {

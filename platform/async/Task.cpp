@@ -158,8 +158,7 @@ Task<void> TaskFactory::Delay(int64_t milliseconds, const CancellationToken& can
     if (milliseconds < -1)
         throw ArgumentOutOfRangeException(
             "millisecondsDelay",
-            "The value needs to be either -1 (signifying an infinite timeout), 0 "
-            "or a positive integer.");
+            "The value needs to be either -1 (signifying an infinite timeout), 0 or a positive integer.");
     if (cancellationToken.IsCancellationRequested()) return FromCanceled<void>();
     if (milliseconds == 0) return CompletedTask();
 

@@ -82,10 +82,10 @@ void ReadFileLocked() {
         }
     }
     if (skipped)
-        std::fprintf(stderr,
-                     "Warning: the secrets file '%s' has entries that are not text in an asset's object; "
-                     "they are not used.\n",
-                     file.c_str());
+        std::fprintf(
+            stderr,
+            "Warning: the secrets file '%s' has entries that are not text in an asset's object; they are not used.\n",
+            file.c_str());
 }
 }  // namespace
 

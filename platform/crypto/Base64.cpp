@@ -10,8 +10,7 @@ namespace Platform::Base64 {
 
 namespace {
 constexpr const char* InvalidText =
-    "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two padding "
-    "characters, or an illegal character among the padding characters.";
+    "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two padding characters, or an illegal character among the padding characters.";
 
 constexpr std::array<int8_t, 256> DecodeTable() {
     std::array<int8_t, 256> table{};

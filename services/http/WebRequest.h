@@ -34,9 +34,8 @@ public:
     RequestSettler& operator=(RequestSettler&&) = delete;
     ~RequestSettler() {
         if (held && promise.IsPending())
-            promise.TryReject(std::make_exception_ptr(
-                Platform::OperationCanceledException("The web request ended before an answer arrived: its "
-                                                     "routine was stopped or could not start.")));
+            promise.TryReject(std::make_exception_ptr(Platform::OperationCanceledException(
+                "The web request ended before an answer arrived: its routine was stopped or could not start.")));
     }
 
     const Platform::Promise<T>& Promise() const { return promise; }

@@ -48,9 +48,7 @@ std::string FormatWithValue(const std::string& format, const std::string& value)
         if (index.empty() || index.find_first_not_of("0123456789 ") != std::string::npos) throw badFormat;
         if (index.find_first_not_of("0 ") != std::string::npos)
             throw Platform::FormatException(
-                "Index (zero based) must be greater than or equal to zero and less than the size of the "
-                "argument "
-                "list.");
+                "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
         std::string shown = value;
         if (end != std::string::npos && item[end] == ',') {
             const std::string width = item.substr(end + 1, item.find(':', end) - end - 1);

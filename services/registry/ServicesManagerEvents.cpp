@@ -42,16 +42,12 @@ ServicesManagerEvents::StartupEvent& ServicesManagerEvents::StartupEvent::operat
     if (const auto* manager = ServicesManager::Instance()) {
         if (stage == Stage::Instantiated && manager->IsInstantiated()) {
             Engine::Debug::LogError(
-                "[ServicesManager] Services were already instantiated. You should subscribe to "
-                "OnServicesInstantiated "
-                "event on creation.");
+                "[ServicesManager] Services were already instantiated. You should subscribe to OnServicesInstantiated event on creation.");
             return *this;
         }
         if (stage == Stage::Initialized && manager->IsInitialized()) {
             Engine::Debug::LogError(
-                "[ServicesManager] Services were already initialized. You should subscribe to "
-                "OnServicesInitialized "
-                "event on creation.");
+                "[ServicesManager] Services were already initialized. You should subscribe to OnServicesInitialized event on creation.");
             return *this;
         }
     }

@@ -177,17 +177,15 @@ TEST_F(Location, HttpErrorsLogTheFailureLineAndKeepTheFlag) {
     echo = ScriptedAnswer::Status(503, "busy");
     InitAndWait();
     EXPECT_EQ(raised, std::vector<ServiceStatus>{ServiceStatus::FAILURE});
-    EXPECT_TRUE(
-        Logged("LocationManager - Failed to fetch device public ip : System.Net.Http.HttpRequestException: "
-               "Response status code does not indicate success: 503"));
+    EXPECT_TRUE(Logged(
+        "LocationManager - Failed to fetch device public ip : System.Net.Http.HttpRequestException: Response status code does not indicate success: 503"));
 
     geo = ScriptedAnswer::Ok(kExample);
     EXPECT_TRUE(Await(location.FetchLocationDataWithPublicIp("203.0.113.7")));
     geo = ScriptedAnswer::Status(500, "geoplugin_city:Paris");
     EXPECT_FALSE(Await(location.FetchLocationDataWithPublicIp("203.0.113.7")));
-    EXPECT_TRUE(
-        Logged("LocationManager - Failed to fetch location data : System.Net.Http.HttpRequestException: "
-               "Response status code does not indicate success: 500"));
+    EXPECT_TRUE(Logged(
+        "LocationManager - Failed to fetch location data : System.Net.Http.HttpRequestException: Response status code does not indicate success: 500"));
     EXPECT_TRUE(location.IsDataAlreadyAvailable());
     EXPECT_EQ(location.ApproxCity(), "Lyon");
 }

@@ -42,9 +42,9 @@ TEST(ClassFieldsData, IntCellReadsBackAndAnUnrelatedTypeLogsAndGivesTheDefault) 
     EXPECT_EQ(cell.GetValue<std::string>(), "");
     auto lines = log.Take();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].first,
-              "[shop]: Data is of type \"System.Int32\" and the requested type is \"System.String\"... "
-              "returning default(System.Int32)");
+    EXPECT_EQ(
+        lines[0].first,
+        "[shop]: Data is of type \"System.Int32\" and the requested type is \"System.String\"... returning default(System.Int32)");
     EXPECT_EQ(lines[0].second, Engine::EngineLogType::Error);
 
     EXPECT_THROW(cell.SetValue(std::string("five")), Platform::InvalidCastException);

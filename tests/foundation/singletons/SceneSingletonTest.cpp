@@ -28,11 +28,11 @@ TEST(SceneSingleton, MakesAKeptInstanceOnceWhenNoneExists) {
     EXPECT_EQ(page->sceneObject()->stage(), Engine::Stages::KeptStage());
     EXPECT_EQ(StorePage::Instance(), page);
     EXPECT_EQ(Engine::FindObjectsOfType<StorePage>().size(), 1u);
-    EXPECT_EQ(log.Take(),
-              (std::vector<LogCapture::Line>{
-                  {"[SceneSingleton] An instance of Pelnor.Test.StorePage is needed in the scene, so "
-                   "'~Pelnor.Test.StorePage (Engine.SceneObject)' was created with KeepAcrossStages.",
-                   EngineLogType::Log}}));
+    EXPECT_EQ(
+        log.Take(),
+        (std::vector<LogCapture::Line>{
+            {"[SceneSingleton] An instance of Pelnor.Test.StorePage is needed in the scene, so '~Pelnor.Test.StorePage (Engine.SceneObject)' was created with KeepAcrossStages.",
+             EngineLogType::Log}}));
 }
 
 TEST(SceneSingleton, UsesTheOneInTheStageAndKeepsIt) {
@@ -50,10 +50,9 @@ TEST(SceneSingleton, TwoInstancesLogTheErrorAndTheFirstIsUsed) {
     auto& first = host.Spawn("first").AddComponent<StorePage>();
     host.Spawn("second").AddComponent<StorePage>();
     EXPECT_EQ(StorePage::Instance(), &first);
-    EXPECT_TRUE(
-        log.Contains("[SceneSingleton] Something went really wrong  - there should never be more than 1 "
-                     "singleton! Reopenning the scene might fix it.",
-                     EngineLogType::Error));
+    EXPECT_TRUE(log.Contains(
+        "[SceneSingleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the scene might fix it.",
+        EngineLogType::Error));
 }
 
 TEST(SceneSingleton, DestroyingADuplicateKeepsTheInstance) {
@@ -74,11 +73,11 @@ TEST(SceneSingleton, AfterTheKeptInstanceIsDestroyedItAnswersNullAndMakesNoOther
     LogCapture log;
     EXPECT_EQ(StorePage::Instance(), nullptr);
     EXPECT_TRUE(Engine::FindObjectsOfType<StorePage>().empty());
-    EXPECT_EQ(log.Take(),
-              (std::vector<LogCapture::Line>{
-                  {"[SceneSingleton] Instance 'Pelnor.Test.StorePage' already destroyed on application "
-                   "quit. Won't create again - returning null.",
-                   EngineLogType::Warning}}));
+    EXPECT_EQ(
+        log.Take(),
+        (std::vector<LogCapture::Line>{
+            {"[SceneSingleton] Instance 'Pelnor.Test.StorePage' already destroyed on application quit. Won't create again - returning null.",
+             EngineLogType::Warning}}));
 }
 
 TEST(SceneSingleton, AfterQuitBeganItAnswersNull) {

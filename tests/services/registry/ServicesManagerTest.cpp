@@ -241,9 +241,10 @@ TEST(ServicesManager, SynchronousFailuresAndWrongAnswersAreLoggedAndTheChainGoes
     auto lines = f.ManagerLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3], Error("Service error: Failed to Init service of type SvcTest.SyncFail."));
-    EXPECT_EQ(lines[4],
-              Error("Service error: Service of type SvcTest.SyncNotStarted is synchronous, it should not "
-                    "return IN_PROGRESS."));
+    EXPECT_EQ(
+        lines[4],
+        Error(
+            "Service error: Service of type SvcTest.SyncNotStarted is synchronous, it should not return IN_PROGRESS."));
     EXPECT_NE(manager.GetService<SvcTest::SyncFail>(), nullptr) << "a failed service stays registered";
 }
 
@@ -347,10 +348,9 @@ TEST(ServicesManager, LateSubscriptionsAreRefusedAndDoubleOnesRunOnce) {
         f.ManagerLines(),
         (std::vector<LogCapture::Line>{
             Error(
-                "Services were already instantiated. You should subscribe to OnServicesInstantiated event on "
-                "creation."),
-            Error("Services were already initialized. You should subscribe to OnServicesInitialized event on "
-                  "creation."),
+                "Services were already instantiated. You should subscribe to OnServicesInstantiated event on creation."),
+            Error(
+                "Services were already initialized. You should subscribe to OnServicesInitialized event on creation."),
         }));
     ServicesManagerEvents::InvokeOnServicesInstantiated();
     ServicesManagerEvents::InvokeOnServicesInitialized();
@@ -366,10 +366,11 @@ TEST(ServicesManager, SceneComponentsAreFoundOrCreatedUnderTheRegistry) {
     EXPECT_EQ(manager.GetService<SvcTest::ComponentService>(), &first);
     auto lines = f.ManagerLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0],
-              (LogCapture::Line{"[ServicesManager] More than one Component of type SvcTest.ComponentService "
-                                "found. Please ensure that only one is present.",
-                                EngineLogType::Warning}));
+    EXPECT_EQ(
+        lines[0],
+        (LogCapture::Line{
+            "[ServicesManager] More than one Component of type SvcTest.ComponentService found. Please ensure that only one is present.",
+            EngineLogType::Warning}));
     EXPECT_EQ(lines[1], Info("Found component of type SvcTest.ComponentService."));
     EXPECT_EQ(SvcTest::Journal().front(), "init ComponentService on First @0");
 }
@@ -381,9 +382,10 @@ TEST(ServicesManager, AMissingComponentIsMadeOnAChildNamedAfterItsType) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->sceneObject()->name(), "ComponentService");
     EXPECT_EQ(made->transform()->parent(), manager.transform());
-    EXPECT_EQ(f.ManagerLines().front(),
-              Info("Created component of type SvcTest.ComponentService. Please add this "
-                   "component to the scene if it needs configuration."));
+    EXPECT_EQ(
+        f.ManagerLines().front(),
+        Info(
+            "Created component of type SvcTest.ComponentService. Please add this component to the scene if it needs configuration."));
 }
 
 TEST(ServicesManager, UnknownNamesAreSkippedAndObjectsThatAreNoServiceAreNotRegistered) {

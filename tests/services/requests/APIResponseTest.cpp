@@ -60,8 +60,7 @@ TEST(APIResponse, ToStringGivesTheStatusDataAndErrorLines) {
     EXPECT_EQ(
         APIResponse(Object(R"({"status":0,"data":null,"errors":[{"code":601,"message":"x"},{"code":712}]})"))
             .ToString(),
-        "Status : ERROR\nData : {}\nErrors : [\tCode : WRONG_TOKEN\n\tMessage : x\n\tCode : 712\n\tMessage : "
-        "\n]");
+        "Status : ERROR\nData : {}\nErrors : [\tCode : WRONG_TOKEN\n\tMessage : x\n\tCode : 712\n\tMessage : \n]");
 }
 
 TEST(APIResponse, MalformedDataOrErrorsAreAFormatErrorNotACrash) {
