@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Fails when an include reaches up a layer, or SDL is used outside the desktop layer.
 
-Layers, lowest first: platform, engine, foundation, the SDK (services, backend, analytics,
-devtools), game, app. A file may include its own layer and those below. The desktop layer
+Layers, lowest first: platform, engine, foundation, the SDK, game, app. A file may include its own
+layer and those below. The SDK's folders are ordered too, lowest first: services, backend,
+analytics, devtools; a folder reaches a higher one only through a links seam that the higher one
+installs, so its includes name only its own folder and those below. The desktop layer
 (engine/desktop) sits on the engine and is known only to the app and its tests. Tests and their
-support files sit at the layer of the folder they are in.
+support files sit at the layer of the folder they are in; the SDK's tests run the SDK whole (one
+test program, every folder's links installed), so they may include any SDK folder.
 
 Usage: check-layers.py [ROOT]    (exit 1 and one line per offending include)
 """
@@ -12,16 +15,14 @@ import pathlib
 import re
 import sys
 
+SDK = ("services", "backend", "analytics", "devtools")  # lowest first
 RANK = {
     "platform": 0,
     "engine": 1,
     "foundation": 2,
-    "services": 3,
-    "backend": 3,
-    "analytics": 3,
-    "devtools": 3,
-    "game": 4,
-    "app": 5,
+    **{folder: 3 + index for index, folder in enumerate(SDK)},
+    "game": 3 + len(SDK),
+    "app": 4 + len(SDK),
 }
 DESKTOP = "engine/desktop/"
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
@@ -39,6 +40,8 @@ def layer_of(rel):
             name = parts[2] if len(parts) > 3 else "game"
         else:
             name = parts[1]
+        if name in SDK:
+            return RANK[SDK[-1]], False
         rank = RANK.get(name, RANK["app"])
         return rank, name == "app"
     if rel.startswith(DESKTOP):
@@ -91,7 +94,12 @@ def check(root):
             if is_desktop and not (in_desktop or desktop_ok):
                 problems.append(f"{where}  (only the app knows the desktop layer)")
             elif target_rank > rank:
-                problems.append(f"{where}  (includes a layer above its own)")
+                folder = path.split("/")[0]
+                if folder in SDK and rel.split("/")[0] in SDK:
+                    problems.append(f"{where}  (includes an SDK folder above its own: order {' < '.join(SDK)}; "
+                                    "reach it through a links seam it installs)")
+                else:
+                    problems.append(f"{where}  (includes a layer above its own)")
     return problems
 
 

@@ -7,12 +7,9 @@
 #include <ctime>
 #include <numeric>
 
+#include "analytics/hub/AnalyticsLinks.h"
 #include "analytics/hub/EventParametersKeys.h"
 #include "analytics/hub/ProvidersNaming.h"
-#include "backend/cloud/ApplicationController.h"
-#include "backend/device/DeviceIdentifierManager.h"
-#include "backend/device/DeviceLocationManager.h"
-#include "backend/device/IdfaManager.h"
 #include "engine/core/Host.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Time.h"
@@ -35,6 +32,7 @@ namespace Pelnor::Services::Analytics {
 using Cache = DevTools::Cache::DataCache;
 using DevTools::Cache::TIME_UNIT;
 using ExternalServices::Analytics::AnalyticsCenter;
+using ExternalServices::Analytics::AnalyticsLinks;
 using ExternalServices::Analytics::EventParametersKeys;
 using Pelnor::ServicesManager::ServicesManagerEvents;
 using Platform::Value;
@@ -87,8 +85,7 @@ std::string DeviceModel() {
 
 std::string SelectedSlug() {
     try {
-        auto application = Cirrane::ApplicationController::GetSelectedApplication();
-        return application ? application->Slug : std::string();
+        return AnalyticsLinks::Current().ApplicationSlug();
     } catch (const std::exception&) {
         return {};
     }
@@ -103,29 +100,20 @@ T* Service() {
 Platform::Task<> GetLocationData(std::shared_ptr<bool> alive) {
     auto* shared = Engine::HostLocal<Shared>::Find();
     if (!shared || !shared->_commonDataStore) co_return;
-    auto* location = Service<ExternalServices::Location::DeviceLocationManager>();
-    if (!location) co_return;
-    if (!location->IsDataAlreadyAvailable()) {
-        bool found = false;
-        try {
-            found = co_await location->FetchLocationDataForCurrentDevice();
-        } catch (const std::exception&) {
-            found = false;
-        }
-        if (!*alive || !found) co_return;
-        location = Service<ExternalServices::Location::DeviceLocationManager>();
-        shared = Engine::HostLocal<Shared>::Find();
-        if (!location || !shared || !shared->_commonDataStore) co_return;
-    }
+    const std::optional<AnalyticsLinks::LocationData> location =
+        co_await AnalyticsLinks::Current().FetchLocationData();
+    if (!*alive || !location) co_return;
+    shared = Engine::HostLocal<Shared>::Find();
+    if (!shared || !shared->_commonDataStore) co_return;
     auto& common = *shared->_commonDataStore;
     auto copy = [](std::string& field, const std::string& value) {
         if (!value.empty()) field = value;
     };
-    copy(common.country, location->CountryName());
-    copy(common.countryCode, location->CountryCode());
-    copy(common.continent, location->ContinentName());
-    copy(common.region, location->Region());
-    copy(common.city, location->ApproxCity());
+    copy(common.country, location->Country);
+    copy(common.countryCode, location->CountryCode);
+    copy(common.continent, location->Continent);
+    copy(common.region, location->Region);
+    copy(common.city, location->City);
     Cache::CacheOne(TelvantixClient::COMMON_DATASTORE, shared->_commonDataStore, -1, TIME_UNIT::Milliseconds,
                     false);
     if (auto* hub = Service<AnalyticsCenter>())
@@ -136,7 +124,7 @@ Platform::Task<> GetLocationData(std::shared_ptr<bool> alive) {
 void OnServicesInit() {
     auto* shared = Engine::HostLocal<Shared>::Find();
     if (!shared || !shared->_commonDataStore) return;
-    if (auto* idfa = Service<IDFA::IdfaManager>()) shared->_commonDataStore->idfa = idfa->GetIdfa();
+    if (auto idfa = AnalyticsLinks::Current().AdvertisingId()) shared->_commonDataStore->idfa = *idfa;
     GetLocationData(shared->alive);
 }
 
@@ -160,7 +148,7 @@ Shared& EnsureShared() {
     s._commonDataStore = record;
     auto* manager = Pelnor::ServicesManager::ServicesManager::Instance();
     if (manager && manager->IsInitialized()) {
-        if (auto* idfa = Service<IDFA::IdfaManager>()) record->idfa = idfa->GetIdfa();
+        if (auto idfa = AnalyticsLinks::Current().AdvertisingId()) record->idfa = *idfa;
         GetLocationData(s.alive);
     } else {
         ServicesManagerEvents::OnServicesInitialized += Platform::Delegate<void()>(&OnServicesInit);
@@ -305,7 +293,7 @@ void TelvantixClient::SendEvent(const std::string& eventKey, float value, Analyt
 
 const std::shared_ptr<const Cloud::Sdk::Google::PubSubEventContext>& TelvantixClient::EventContext(
     const CommonTelvantixDataStore& common, const std::string& sessionId) {
-    const std::string deviceId = ExternalServices::DeviceIdentifierManager::GetDeviceIdentifier();
+    const std::string deviceId = AnalyticsLinks::Current().GetDeviceIdentifier();
     const std::string version = AppVersion();
     ContextInputs& in = contextInputs;
     if (eventContext && in.abTestName == common.abTestName && in.abGroupName == common.abGroupName &&

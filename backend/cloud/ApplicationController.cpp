@@ -1,11 +1,11 @@
 #include "backend/cloud/ApplicationController.h"
 
 #include "backend/cloud/ApplicationSettings.h"
-#include "backend/cloud/BackendService.h"
 #include "backend/cloud/WorkspaceSettings.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
 #include "platform/core/Exceptions.h"
+#include "services/requests/BackendService.h"
 #include "services/requests/RequestHandler.h"
 
 namespace Pelnor::Services::Cirrane {

@@ -2,9 +2,9 @@
 
 #include "backend/cloud/ApplicationController.h"
 #include "backend/cloud/ApplicationSettings.h"
-#include "backend/cloud/BackendService.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
+#include "services/requests/BackendService.h"
 #include "services/requests/DataLoader.h"
 #include "services/requests/RequestHandler.h"
 

@@ -9,16 +9,6 @@ namespace Pelnor::Services::Cirrane {
 using namespace Libs::JSON;
 using DevTools::SymbolsManager;
 
-std::string ToString(WorkspaceSettings::ENVIRONMENT environment) {
-    switch (environment) {
-        case WorkspaceSettings::ENVIRONMENT::PRODUCTION:
-            return "PRODUCTION";
-        case WorkspaceSettings::ENVIRONMENT::LOCAL:
-            return "LOCAL";
-    }
-    return std::to_string(static_cast<int32_t>(environment));
-}
-
 WorkspaceSettings::WorkspaceSettings(const JSONObjectPtr& json) {
     Init(json);
 }

@@ -14,12 +14,13 @@
 
 #include "foundation/json/JSON.h"
 #include "foundation/singletons/AssetSingleton.h"
+#include "services/cache/Environment.h"
 
 namespace Pelnor::Services::Cirrane {
 
 class WorkspaceSettings : public Tools::KernixData::AssetSingleton<WorkspaceSettings> {
 public:
-    enum class ENVIRONMENT : int32_t { PRODUCTION = 0, LOCAL = 1 };
+    using ENVIRONMENT = Cirrane::ENVIRONMENT;
 
     static inline const std::string CACHE_KEY = "WORKSPACE_SETTINGS";  // never environment-prefixed
 
@@ -43,7 +44,7 @@ public:
     Libs::JSON::JSONObjectPtr ToJSON() const;
 
     // The current environment of the data cache and the member login: always production.
-    static ENVIRONMENT GetEnvironment() { return ENVIRONMENT::PRODUCTION; }
+    static ENVIRONMENT GetEnvironment() { return CurrentEnvironment(); }
     // "http://" + LocalIP + ":3000" for LOCAL, "https://" + AdminApiHost for PRODUCTION; another
     // value throws InvalidOperationException. No environment: the asset's own.
     std::string GetUrl(std::optional<ENVIRONMENT> environment = std::nullopt) const;
@@ -53,7 +54,5 @@ public:
 private:
     std::string GetEnvironmentSymbol() const;
 };
-
-std::string ToString(WorkspaceSettings::ENVIRONMENT environment);
 
 }  // namespace Pelnor::Services::Cirrane

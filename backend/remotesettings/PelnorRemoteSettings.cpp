@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "analytics/hub/AnalyticsCenter.h"
 #include "backend/cloud/ApplicationController.h"
+#include "backend/device/HubLinks.h"
 #include "backend/device/PelnorerChecker.h"
 #include "engine/core/HostLocal.h"
 #include "engine/log/Debug.h"
@@ -18,8 +18,7 @@ namespace Pelnor::RemoteSettings {
 using Libs::JSON::JSONNode;
 using Libs::JSON::JSONObject;
 using Pelnor::Services::DevTools::Cache::DataCache;
-using Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter;
-using Pelnor::Services::ExternalServices::Analytics::AnalyticsParameters;
+using Pelnor::Services::ExternalServices::HubLinks;
 using JSONNodePtr = Libs::JSON::JSONNodePtr;
 using JSONObjectPtr = Libs::JSON::JSONObjectPtr;
 
@@ -555,20 +554,20 @@ void PelnorRemoteSettings::SendAnalyticsCenterEvent(bool loadDataCache, bool loa
         if (s._jsonDl->Has("v")) v = JSONNode::ToText(s._jsonDl["v"]);
         if (s._jsonDl->Has("rev")) rev = JSONNode::ToText(s._jsonDl["rev"]);
     }
-    AnalyticsCenter* hub = nullptr;
+    HubLinks& hub = HubLinks::Current();
+    bool hasHub = false;
     try {
-        auto* manager = Pelnor::ServicesManager::ServicesManager::Instance();
-        hub = manager ? manager->GetService<AnalyticsCenter>() : nullptr;
+        hasHub = hub.HasHub();
     } catch (const std::exception& e) {
         LogWarning("Remote Settings: failed to init analytics center. " + Platform::DescribeException(e));
         return;
     }
-    if (!hub) {
+    if (!hasHub) {
         LogWarning("Remote Settings: failed to init analytics center");
         return;
     }
     using Platform::Value;
-    AnalyticsParameters parameters;
+    HubLinks::Parameters parameters;
     parameters["remote_time"] = Value::From(s._remoteTime);
     parameters["remote_same_file_to_dl"] = Value::From(s._sameETag);
     parameters["remote_load_data_cache"] = Value::From(loadDataCache);
@@ -580,8 +579,7 @@ void PelnorRemoteSettings::SendAnalyticsCenterEvent(bool loadDataCache, bool loa
     parameters["remote_json_v"] = Value::From(v);
     parameters["remote_json_rev"] = Value::From(rev);
     try {
-        hub->SendEvent(std::string(REMOTE_SETTINGS_KEY), AnalyticsCenter::GetGamePlayProviders(), 1.0f,
-                       parameters);
+        hub.SendGamePlayEvent(std::string(REMOTE_SETTINGS_KEY), 1.0f, parameters);
     } catch (const std::exception& e) {
         LogWarning("Remote Settings: failed to send the analytics event. " + Platform::DescribeException(e));
     }

@@ -1,8 +1,8 @@
 #include "backend/remotesettings/TestRemoteSettings.h"
 
 #include "backend/remotesettings/PelnorRemoteSettings.h"
-#include "devtools/editor/ExposeAttributes.h"
 #include "engine/log/Debug.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "platform/reflection/Reflect.h"
 #include "services/registry/ServicesManager.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "devtools/editor/ExposeAttributes.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "platform/reflection/Member.h"
 #include "platform/reflection/Type.h"
 

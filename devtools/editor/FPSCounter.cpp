@@ -2,17 +2,15 @@
 
 #include <cmath>
 
-#include "backend/device/PelnorerChecker.h"
+#include "devtools/console/ConsoleLinks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "foundation/extensions/DeviceIdentifier.h"
 
-using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
-
 namespace Pelnor::InGame::Editor::Utility {
 
 void FPSCounter::OnEnable() {
-    if (!PelnorerChecker::IsPelnorer("")) {
+    if (!ConsoleLinks::IsStaff()) {
         sceneObject()->SetActive(false);
         return;
     }

@@ -1,6 +1,6 @@
 #include "devtools/editor/InGameEditor.h"
 
-#include "backend/device/PelnorerChecker.h"
+#include "devtools/console/ConsoleLinks.h"
 #include "devtools/console/LogSystem.h"
 #include "devtools/editor/InGameEditorTemplates.h"
 #include "devtools/editor/InGameEditorUI.h"
@@ -15,8 +15,6 @@
 #include "foundation/extensions/TypesGetter.h"
 #include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"
-
-using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 namespace Pelnor::InGame::Editor {
 
@@ -87,7 +85,7 @@ InGameEditorUI* InGameEditor::EditorUITemplate() {
 }
 
 InGameEditorUI* InGameEditor::EditorCanvas() {
-    if (_editorCanvas || !PelnorerChecker::IsPelnorer("")) return _editorCanvas.get();
+    if (_editorCanvas || !ConsoleLinks::IsStaff()) return _editorCanvas.get();
     for (InGameEditorUI* panel : Engine::FindObjectsOfType<InGameEditorUI>(false))
         if (!panel->sceneObject()->isPrefab() && panel->IsDestroyRequested() == false) {
             _editorCanvas = panel;
@@ -112,12 +110,12 @@ InGameEditorUI* InGameEditor::EditorCanvas() {
 
 void InGameEditor::OnGameStartStatic() {
     // Asked first, so that nothing of the editor (not even its templates) exists for other users.
-    if (!PelnorerChecker::IsPelnorer("")) return;
+    if (!ConsoleLinks::IsStaff()) return;
     if (InGameEditor* settings = Instance()) settings->OnGameStart();
 }
 
 void InGameEditor::OnGameStart() {
-    if (!PelnorerChecker::IsPelnorer("")) return;
+    if (!ConsoleLinks::IsStaff()) return;
     Engine::Ref<InGameEditor> self(this);
     auto sequence = Services::DevTools::Sequence::Create();
     sequence->AddFrameDelay(1)

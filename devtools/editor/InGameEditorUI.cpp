@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "backend/device/PelnorerChecker.h"
+#include "devtools/console/ConsoleLinks.h"
 #include "devtools/console/LogConsoleBuilder.h"
 #include "devtools/console/LogSystem.h"
 #include "devtools/editor/InGameEditorCell.h"
@@ -13,8 +13,6 @@
 #include "engine/ui/LayoutUtility.h"
 #include "foundation/extensions/SceneHelpers.h"
 #include "foundation/extensions/TypesGetter.h"
-
-using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 namespace Pelnor::InGame::Editor {
 
@@ -103,7 +101,7 @@ void InGameEditorUI::Awake() {
 }
 
 void InGameEditorUI::OnEnable() {
-    if (PelnorerChecker::IsPelnorer("")) {
+    if (ConsoleLinks::IsStaff()) {
         InGameEditor* settings = InGameEditor::Instance();
         if (InGameEditorUI* panel = settings->EditorCanvas()) {
             panel->SetupButton(settings->openEditorButtonVariables);

@@ -1,10 +1,10 @@
 #include "devtools/editor/UtilityFunctions.h"
 
-#include "devtools/editor/ExposeAttributes.h"
 #include "devtools/editor/InGameEditor.h"
 #include "devtools/editor/InGameEditorUI.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "platform/reflection/Reflect.h"
 
 namespace Pelnor::InGame::Editor::Utility {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "devtools/editor/ExposeAttributes.h"
 #include "engine/log/Debug.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "game/duel/GameState.h"
 #include "game/duel/GameTimeSettings.h"
 #include "game/duel/RoundsSettings.h"

@@ -5,7 +5,6 @@
 namespace Pelnor::Services::DevTools::Cache {
 
 using namespace Libs::JSON;
-using Cirrane::WorkspaceSettings;
 using Pelnor::Services::UI::ZenthicConsole::KernixLog;
 
 void DataCache::DeleteDataCache() {
@@ -23,7 +22,7 @@ namespace {
 
 // The record's "value", or none (logged) when the key holds no record with one.
 std::optional<JSONNodePtr> RecordValue(std::string_view key) {
-    JSONNodePtr value = DataCache::GetValue(key, nullptr, false, WorkspaceSettings::GetEnvironment());
+    JSONNodePtr value = DataCache::GetValue(key, nullptr, false, Cirrane::CurrentEnvironment());
     if (JSONNode::IsNullLike(value.get())) {
         KernixLog::LogWarning(KernixLog::LogSource::Kernix,
                               "DataCache: no record value to convert under \"" + std::string(key) + "\".");
@@ -72,7 +71,7 @@ void DataCache::ConvertSerializableTypeKey(std::string_view key) {
 }
 
 void DataCache::ConvertDictionaryKey(std::string_view key) {
-    JSONObjectPtr object = GetJSONObject(key, false, WorkspaceSettings::GetEnvironment());
+    JSONObjectPtr object = GetJSONObject(key, false, Cirrane::CurrentEnvironment());
     if (object == nullptr) {
         KernixLog::LogWarning(KernixLog::LogSource::Kernix,
                               "DataCache: no record object to convert under \"" + std::string(key) + "\".");

@@ -16,7 +16,6 @@
 namespace Pelnor::Services::DevTools::Cache {
 
 using namespace Libs::JSON;
-using Cirrane::WorkspaceSettings;
 using Engine::Prefs;
 using Pelnor::Services::UI::ZenthicConsole::KernixLog;
 
@@ -45,10 +44,10 @@ struct DataCacheRecords::RecordState {
 
 namespace {
 
-using ENVIRONMENT = WorkspaceSettings::ENVIRONMENT;
+using ENVIRONMENT = Cirrane::ENVIRONMENT;
 
 ENVIRONMENT Resolve(std::optional<ENVIRONMENT> environment) {
-    return environment ? *environment : WorkspaceSettings::GetEnvironment();
+    return environment ? *environment : Cirrane::CurrentEnvironment();
 }
 
 void LogRecordError(const std::string& line) {
@@ -115,8 +114,7 @@ const bool DataCacheRecords::freshRecordsPerHost = [] {
 // ---- Keys and raw storage --------------------------------------------------------------------
 
 bool DataCacheRecords::NeedProdKey(std::string_view key, Environment environment) {
-    return Resolve(environment) == ENVIRONMENT::PRODUCTION || key == WorkspaceSettings::CACHE_KEY ||
-           key == "SYMBOLS";
+    return Resolve(environment) == ENVIRONMENT::PRODUCTION || key == "WORKSPACE_SETTINGS" || key == "SYMBOLS";
 }
 
 std::string DataCacheRecords::GetCacheKey(std::string_view key, Environment environment) {
@@ -197,7 +195,7 @@ void DataCacheRecords::Initialize() {
     const auto records = Records();
     auto& state = *records;
     Session session(state.lock);
-    RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
+    RemovalListOf(state, Cirrane::CurrentEnvironment(), session.Errors());
 }
 
 void DataCacheRecords::CheckIfInitialized() {
@@ -225,7 +223,7 @@ void DataCacheRecords::CacheJSONArray(std::string_view key, const JSONArrayPtr& 
     uint64_t generation;
     {
         Session session(state.lock);
-        RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
+        RemovalListOf(state, Cirrane::CurrentEnvironment(), session.Errors());
         state.records[storeKey] = record;
         if (!keepOnLogout) {
             auto& list = RemovalListOf(state, env, session.Errors());
@@ -291,7 +289,7 @@ JSONArrayPtr DataCacheRecords::GetJSONArray(std::string_view key, std::shared_pt
     std::string failure;
     {
         Session session(state.lock);
-        RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
+        RemovalListOf(state, Cirrane::CurrentEnvironment(), session.Errors());
         if (auto it = state.records.find(storeKey); it != state.records.end()) {
             cachedData = it->second;
             if (!cachedData->IsValid()) return nullptr;
@@ -360,7 +358,7 @@ void DataCacheRecords::RemoveOne(std::string_view key, Environment environment) 
     uint64_t generation;
     {
         Session session(state.lock);
-        RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
+        RemovalListOf(state, Cirrane::CurrentEnvironment(), session.Errors());
         auto pending = state.pending.find(storeKey);
         const bool writeQueued = pending != state.pending.end() && !pending->second.removal;
         // A record only in memory stays; one whose write is still queued goes with its write.
@@ -415,7 +413,7 @@ void DataCacheRecords::ClearLists() {
     const auto records = Records();
     auto& state = *records;
     Session session(state.lock);
-    RemovalListOf(state, WorkspaceSettings::GetEnvironment(), session.Errors());
+    RemovalListOf(state, Cirrane::CurrentEnvironment(), session.Errors());
     state.records.clear();
 }
 

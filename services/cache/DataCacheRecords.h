@@ -24,20 +24,20 @@
 #include <utility>
 #include <vector>
 
-#include "backend/cloud/WorkspaceSettings.h"
 #include "foundation/json/DictionnaryExtensions.h"
 #include "foundation/json/JSON.h"
 #include "foundation/json/JSONExtensions.h"
 #include "platform/core/Dictionary.h"
 #include "services/cache/CachedData.h"
 #include "services/cache/DataCacheTime.h"
+#include "services/cache/Environment.h"
 
 namespace Pelnor::Services::DevTools::Cache {
 
 class DataCacheRecords {
 public:
-    using ENVIRONMENT = Cirrane::WorkspaceSettings::ENVIRONMENT;
-    using Environment = std::optional<ENVIRONMENT>;  // none: WorkspaceSettings::GetEnvironment()
+    using ENVIRONMENT = Cirrane::ENVIRONMENT;
+    using Environment = std::optional<ENVIRONMENT>;  // none: CurrentEnvironment()
     using JSONNodePtr = Libs::JSON::JSONNodePtr;
     using JSONObjectPtr = Libs::JSON::JSONObjectPtr;
     using JSONArrayPtr = Libs::JSON::JSONArrayPtr;

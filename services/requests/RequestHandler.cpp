@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "backend/cloud/ApplicationController.h"
-#include "backend/cloud/BackendService.h"
-#include "backend/cloud/MemberController.h"
-#include "backend/cloud/SDK.h"
-#include "backend/cloud/SmurfSettings.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
@@ -17,13 +12,12 @@
 #include "services/cache/DataCache.h"
 #include "services/http/WebRequest.h"
 #include "services/localization/LanguageConverter.h"
+#include "services/requests/BackendService.h"
+#include "services/requests/RequestLinks.h"
 
 namespace Pelnor::Services::DevTools::Request {
 
 using namespace Libs::JSON;
-using Cirrane::ApplicationController;
-using Cirrane::MemberController;
-using Cirrane::WorkspaceSettings;
 using UI::ZenthicConsole::KernixLog;
 using LogSource = KernixLog::LogSource;
 namespace Backend = Cirrane::BackendService;
@@ -67,7 +61,7 @@ std::string Origin(const std::string& url) {
 
 // The publisher-identity API's origin, or none while its address is not set.
 std::string IdentityOrigin() {
-    const std::string& base = Cirrane::Smurf::SmurfSettings::Instance()->BaseUrl;
+    const std::string base = RequestLinks::Current().IdentityBaseUrl();
     return base.empty() ? std::string() : Origin(base);
 }
 
@@ -152,15 +146,7 @@ void RequestHandler::SetServerURLForTests(std::optional<std::string> url) {
 
 std::string RequestHandler::GetServerURL(Environment environment) {
     if (auto* state = Engine::HostLocal<State>::Find(); state && state->serverUrl) return *state->serverUrl;
-    WorkspaceSettings& workspace = WorkspaceSettings::Get();
-    const ENVIRONMENT env = environment.value_or(workspace.Environment);
-    if (env == ENVIRONMENT::LOCAL && workspace.LocalIP.empty())
-        throw Platform::InvalidOperationException(
-            "The local server's address (LocalIP) is not set in the workspace settings.");
-    if (env == ENVIRONMENT::PRODUCTION && workspace.AdminApiHost.empty())
-        throw Platform::InvalidOperationException(
-            "The production backend's host (AdminApiHost) is not set in the workspace settings.");
-    return workspace.GetUrl(env);
+    return RequestLinks::Current().ServerUrl(environment);
 }
 
 Platform::Promise<RequestHandler::Settings> RequestHandler::Init(bool autoCreateAccount,
@@ -170,13 +156,14 @@ Platform::Promise<RequestHandler::Settings> RequestHandler::Init(bool autoCreate
     if (!Platform::MainThread::IsMain())
         return OnMainThread<Settings>(
             [=] { return Init(autoCreateAccount, serverUrl, isAdmin, useOrgSlug, useAppSlug, environment); });
-    return SDK::Init(autoCreateAccount, isAdmin, false).Then([=](const std::shared_ptr<LoginResponse>&) {
+    auto login = RequestLinks::Current().Login(autoCreateAccount, isAdmin);
+    return login.Then([=](const std::shared_ptr<LoginResponse>&) {
         Settings settings;
-        WorkspaceSettings& workspace = WorkspaceSettings::Get();
+        RequestLinks& links = RequestLinks::Current();
         settings["ProdServerURL"] = serverUrl ? *serverUrl : GetServerURL(environment);
-        settings["RequestTimeout"] = std::to_string(workspace.RequestTimeout);
-        std::shared_ptr<Cirrane::Application> app =
-            useAppSlug || useOrgSlug ? ApplicationController::GetSelectedApplication() : nullptr;
+        settings["RequestTimeout"] = std::to_string(links.RequestTimeout());
+        std::optional<RequestLinks::Application> app =
+            useAppSlug || useOrgSlug ? links.SelectedApplication() : std::nullopt;
         if (app) {
             if (useAppSlug) {
                 settings["AppSlug"] = app->Slug;
@@ -211,10 +198,10 @@ JSONObjectPtr RequestHandler::AddParameters(const JSONObjectPtr& parameters,
 }
 
 JSONObjectPtr RequestHandler::AddAdminParameters(const JSONObjectPtr& parameters, Environment environment) {
-    const auto& session = MemberController::Session(environment.value_or(ENVIRONMENT::PRODUCTION));
+    const auto session = RequestLinks::Current().MemberSession(environment.value_or(ENVIRONMENT::PRODUCTION));
     Set(parameters, Backend::FIELD_DEVICE, JSONNodePtr(std::string(Backend::DEVICE_ADMIN)));
-    Set(parameters, Backend::FIELD_DEVICE_ID, JSONNodePtr(session.DeviceId()));
-    if (session.IsOpen()) Set(parameters, Backend::FIELD_TOKEN, JSONNodePtr(*session.Token()));
+    Set(parameters, Backend::FIELD_DEVICE_ID, JSONNodePtr(session.DeviceId));
+    if (session.Token) Set(parameters, Backend::FIELD_TOKEN, JSONNodePtr(*session.Token));
     return parameters;
 }
 
@@ -256,8 +243,8 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
             return PostAsAdmin(route, serverUrl, copy, useOrgSlug, useAppSlug, noCredentials, file,
                                environment);
         });
-    if (!noCredentials && !MemberController::IsSessionOpen(environment)) {
-        MemberController::LogOut();
+    if (!noCredentials && !RequestLinks::Current().IsSessionOpen(environment)) {
+        RequestLinks::Current().LogOut();
         KernixLog::Log(LogSource::Web, "You are not logged in.");
         return ResponsePromise::Rejected(PelnorError(ERROR_STATUS::NOT_LOGGED_IN, "You are not logged in."));
     }
@@ -319,7 +306,7 @@ void RequestHandler::Settle(const std::string& url, const JSONNodePtr& obj, cons
         return;
     }
     const PelnorError& error = response->Errors().front();
-    if (logOutOnWrongToken && error.Code() == ERROR_STATUS::WRONG_TOKEN) MemberController::LogOut();
+    if (logOutOnWrongToken && error.Code() == ERROR_STATUS::WRONG_TOKEN) RequestLinks::Current().LogOut();
     promise.TryReject(std::make_exception_ptr(error));
 }
 

@@ -20,10 +20,10 @@
 #include <optional>
 #include <string>
 
-#include "backend/cloud/WorkspaceSettings.h"
 #include "foundation/json/JSON.h"
 #include "platform/async/Promise.h"
 #include "platform/core/Dictionary.h"
+#include "services/cache/Environment.h"
 #include "services/http/FormFile.h"
 #include "services/requests/APIResponse.h"
 
@@ -31,7 +31,7 @@ namespace Pelnor::Services::DevTools::Request {
 
 class RequestHandler {
 public:
-    using ENVIRONMENT = Cirrane::WorkspaceSettings::ENVIRONMENT;
+    using ENVIRONMENT = Cirrane::ENVIRONMENT;
     using Environment = std::optional<ENVIRONMENT>;
     using Settings = Platform::Dictionary<std::string, std::string>;
     using JSONObjectPtr = Libs::JSON::JSONObjectPtr;

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "backend/cloud/MemberController.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
 #include "foundation/dispatch/MainThreadExecutor.h"
 #include "foundation/logging/KernixLog.h"
 #include "services/requests/PelnorError.h"
 #include "services/requests/RequestHandler.h"
+#include "services/requests/RequestLinks.h"
 #include "services/requests/RequestsPoolStore.h"
 
 namespace Pelnor::Services::DevTools::Request {
 
-using Cirrane::MemberController;
 using Tools::Runtime::MainThreadExecutor;
 using UI::ZenthicConsole::KernixLog;
 using LogSource = KernixLog::LogSource;
@@ -58,7 +57,7 @@ struct RequestsPool::State : std::enable_shared_from_this<State> {
     static void Next(const std::shared_ptr<State>& self, bool isSDKInit, Platform::Promise<bool> flush,
                      size_t index) {
         while (index < self->requests.size() && self->requests[index]->UseAdmin() &&
-               !MemberController::IsSessionOpen())
+               !RequestLinks::Current().IsSessionOpen(std::nullopt))
             ++index;  // sent as a member once one logs in; the request itself was never sent
         if (index >= self->requests.size()) {
             self->inFlight.reset();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "devtools/editor/ExposeAttributes.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "game/duel/GameTimeSettings.h"
 #include "game/duel/RoundsSettings.h"
 #include "platform/reflection/Reflect.h"

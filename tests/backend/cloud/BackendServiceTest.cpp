@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "backend/cloud/BackendService.h"
 #include "services/http/WebRequest.h"
 #include "services/requests/APIResponse.h"
+#include "services/requests/BackendService.h"
 #include "tests/support/backend/FakeBackend.h"
 #include "tests/support/engine/TestHost.h"
 

@@ -4,6 +4,7 @@
 
 #include "backend/cloud/SymbolsManager.h"
 #include "backend/cloud/WorkspaceSettings.h"
+#include "services/cache/DataCacheRecords.h"
 #include "tests/support/engine/TestHost.h"
 
 using namespace Pelnor::Libs::JSON;
@@ -26,6 +27,13 @@ TEST(WorkspaceSettings, FreshSettingsAreProduction) {
     settings.AdminApiHost = "admin.test";
     EXPECT_EQ(settings.GetUrl(), "https://admin.test");
     EXPECT_EQ(WorkspaceSettings::GetEnvironment(), ENV::PRODUCTION);
+}
+
+TEST(WorkspaceSettings, TheDataCacheKeepsBothAssetsKeysUnprefixedInEveryEnvironment) {
+    using Pelnor::Services::DevTools::Cache::DataCacheRecords;
+    for (const std::string& key : {WorkspaceSettings::CACHE_KEY, SymbolsManager::CACHE_KEY})
+        EXPECT_EQ(DataCacheRecords::GetCacheKey(key, ENV::LOCAL), key);
+    EXPECT_EQ(DataCacheRecords::GetCacheKey("other", ENV::LOCAL), "LOCAL_other");
 }
 
 TEST(WorkspaceSettings, UrlFollowsTheGivenEnvironment) {

@@ -1,6 +1,7 @@
 // The advertising-identifier service reporting to the registry's analytics hub.
 #include <gtest/gtest.h>
 
+#include "backend/device/HubLinks.h"
 #include "backend/device/IdfaAnalyticsHub.h"
 #include "backend/device/IdfaManager.h"
 #include "tests/analytics/AnalyticsFixture.h"
@@ -9,6 +10,7 @@
 using namespace AnalyticsTest;
 using Pelnor::IDFA::IdfaAnalytics;
 using Pelnor::IDFA::IdfaManager;
+using Pelnor::Services::ExternalServices::HubLinks;
 using Pelnor::ServicesManager::IServiceAsync;
 using Pelnor::ServicesManager::ServiceStatus;
 
@@ -32,4 +34,36 @@ TEST(IdfaAnalyticsHub, TheConsentAnswerReachesTheProvidersOfTheRegisteredHub) {
 
     IdfaAnalytics::SetFinder({});
     EXPECT_EQ(IdfaAnalytics::Find(), nullptr) << "an empty finder gives none";
+}
+
+TEST(IdfaAnalyticsHub, TheReportsGoThroughTheHubLinks) {
+    RegisteredHub f;
+    struct Recording : HubLinks {
+        std::vector<std::string> seen;
+        bool HasHub() override { return true; }
+        void SendGamePlayEvent(const std::string& key, float value, Parameters& parameters) override {
+            const auto* a = parameters.Find("a");
+            seen.push_back(key + "=" + std::to_string(static_cast<int>(value)) +
+                           " a=" + (a ? ParameterText(*a) : "none"));
+        }
+        void SetUserProperty(const std::string& key, const std::string& value) override {
+            seen.push_back(key + ":" + value);
+        }
+    };
+    struct Reset {
+        ~Reset() { HubLinks::Set(nullptr); }
+    } reset;
+    auto links = std::make_shared<Recording>();
+    HubLinks::Set(links);
+    IdfaAnalytics* found = IdfaAnalytics::Find();
+    ASSERT_NE(found, nullptr);
+    found->SendGamePlayEvent("idfa x", 2, {{"a", "b"}});
+    found->SetUserProperty("idfa p", "v");
+    EXPECT_EQ(links->seen, (std::vector<std::string>{"idfa x=2 a=b", "idfa p:v"}));
+    EXPECT_THROW(f.Last("idfa x"), std::runtime_error) << "the links, not the hub directly";
+
+    HubLinks::Set(std::make_shared<HubLinks>());
+    EXPECT_EQ(IdfaAnalytics::Find(), nullptr) << "without analytics' links there is no hub";
+    HubLinks::Set(nullptr);
+    EXPECT_NE(IdfaAnalytics::Find(), nullptr) << "analytics' links again";
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/remotesettings/TestRemoteSettings.h"
-#include "devtools/editor/ExposeAttributes.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "platform/reflection/Reflect.h"
 #include "services/registry/ServicesManagerEvents.h"
 #include "tests/backend/remotesettings/RemoteSettingsFixture.h"

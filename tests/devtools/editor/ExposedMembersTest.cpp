@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "devtools/editor/ExposeAttributes.h"
 #include "devtools/editor/InGameEditor.h"
 #include "engine/log/Debug.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "platform/reflection/Reflect.h"
 #include "tests/devtools/editor/EditorFixture.h"
 

@@ -1,6 +1,7 @@
 // The in-game editor's exposure markers: a class marker, and member markers with display options,
 // declared where the class or member is registered. They carry options and no behaviour; every
-// marker is inherited by subclasses and overriding members.
+// marker is inherited by subclasses and overriding members. They sit in the toolkit, beside the
+// reflection attributes they are, so that any folder marks its members without knowing the editor.
 //
 //   REFLECT_TYPE(GameTimeSettings, "GameTimeSettings", Engine::Asset) {
 //       attribute(Pelnor::InGame::Editor::ExposeClassAttribute{});

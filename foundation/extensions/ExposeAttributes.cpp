@@ -1,4 +1,4 @@
-#include "devtools/editor/ExposeAttributes.h"
+#include "foundation/extensions/ExposeAttributes.h"
 
 #include "platform/reflection/Reflect.h"
 
