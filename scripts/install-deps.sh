@@ -13,6 +13,8 @@ packages=(
   nlohmann-json3-dev
   libcpp-httplib-dev libmcrypt-dev
   xvfb xauth
+  # The desktop window watches its X11 window; the tests take a window away with xdotool.
+  libx11-dev xdotool
   # CI checks that the sources keep the repository's format.
   clang-format python3
   # The JSON benchmark compares against this parser.
