@@ -13,6 +13,12 @@ namespace Pelnor::Services::ExternalServices::PelnorerChecker {
 
 namespace {
 
+#ifdef DUEL_STAFF_BUILD
+constexpr bool kStaffBuild = true;
+#else
+constexpr bool kStaffBuild = false;
+#endif
+
 struct CheckerState : Engine::Object {
     Engine::Ref<IsPelnorerAsset> settings;
     std::optional<bool> testAnswer;
@@ -38,11 +44,11 @@ std::string ToString(PelnorerChecker::InstallSource source) {
 }
 
 bool PelnorerChecker::IsPelnorer(const std::string& /*GameAccountId*/) {
-    // Staff mode is a switch of the build, off here; only a test may answer otherwise.
+    // Staff mode is a switch of the build (DUEL_STAFF_BUILD); only a test may answer otherwise.
     if (Engine::Host::CurrentOrNull())
         if (auto* state = Engine::HostLocal<CheckerState>::Find(); state && state->testAnswer)
             return *state->testAnswer;
-    return false;
+    return kStaffBuild;
 }
 
 void PelnorerChecker::SetAnswerForTests(std::optional<bool> answer) {
