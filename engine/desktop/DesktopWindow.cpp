@@ -409,6 +409,11 @@ void DesktopWindow::Present() const {
     SDL_RenderCopyF(renderer, frame, nullptr, &dst);
 }
 
+const std::vector<DesktopRenderer::DrawnText>& DesktopWindow::drawnTexts() const {
+    static const std::vector<DesktopRenderer::DrawnText> none;
+    return painter ? painter->drawnTexts() : none;
+}
+
 bool DesktopWindow::SaveScreenshot(const std::filesystem::path& file) const {
     if (windowLost) {
         Debug::LogError("The window is gone: nothing to save as '" + file.string() + "'.");

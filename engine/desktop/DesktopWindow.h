@@ -27,6 +27,7 @@
 #include <string>
 
 #include "engine/core/Host.h"
+#include "engine/desktop/DesktopRenderer.h"
 #include "engine/desktop/X11WindowWatch.h"
 #include "engine/input/Input.h"
 
@@ -38,7 +39,6 @@ union SDL_Event;
 namespace Engine {
 
 class DesktopAudio;
-class DesktopRenderer;
 
 class DesktopWindow {
 public:
@@ -78,6 +78,8 @@ public:
     // Where the frame is shown, in the window's pixels from its top-left corner.
     Rect pictureRect() const;
     int32_t framesDrawn() const { return drawn; }
+    // The text lines of the last drawn frame, as the renderer drew them (empty before the first).
+    const std::vector<DesktopRenderer::DrawnText>& drawnTexts() const;
 
 private:
     void PumpEvents();
