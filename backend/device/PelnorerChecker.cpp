@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "generated/StaffBuild.h"
 #include "platform/device/Device.h"
 #include "platform/reflection/Reflect.h"
 
@@ -13,11 +14,7 @@ namespace Pelnor::Services::ExternalServices::PelnorerChecker {
 
 namespace {
 
-#ifdef DUEL_STAFF_BUILD
-constexpr bool kStaffBuild = true;
-#else
-constexpr bool kStaffBuild = false;
-#endif
+constexpr bool kStaffBuild = DUEL_STAFF_BUILD_ON == 1;
 
 struct CheckerState : Engine::Object {
     Engine::Ref<IsPelnorerAsset> settings;

@@ -1,9 +1,9 @@
 // The staff switch of the build: configured with -DDUEL_STAFF_BUILD=ON, the staff check answers
 // yes and every staff tool comes up in the game as it is; in a normal build none of them exists.
-// This file is compiled with the build's switch, so each build checks its own side (CI runs the
-// suite in both).
+// Each build checks its own side of the switch (CI runs the suite in both).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,16 +18,15 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/duel/GameStages.h"
+#include "generated/StaffBuild.h"
 #include "tests/app/ExecutableRun.h"
+#include "tests/app/GameInDisplay.h"
+#include "tests/app/VirtualDisplay.h"
 #include "tests/support/engine/TestHost.h"
 
 namespace {
 
-// Defined to 1 on this file by a staff build's configuration.
-#ifndef DUEL_STAFF_BUILD
-#define DUEL_STAFF_BUILD 0
-#endif
-constexpr bool kStaffBuild = DUEL_STAFF_BUILD == 1;
+constexpr bool kStaffBuild = DUEL_STAFF_BUILD_ON == 1;
 
 namespace fs = std::filesystem;
 namespace Ed = Pelnor::InGame::Editor;
@@ -99,6 +98,42 @@ TEST(StaffBuild, TheExecutableRunsTheStaffToolsOnlyInAStaffBuild) {
             loggerKeys = true;
     Engine::Prefs::Close();
     EXPECT_EQ(loggerKeys, kStaffBuild) << "the logger's session list in the store";
+}
+
+// The game as `make run` starts it, in a window: a click at the top centre, where the invisible
+// open button sits, shows the panel (on its console tab) beside the frame-rate counter, only in a
+// staff build; in a normal one the click is the game's.
+constexpr const char* kTapFolderVariable = "DUEL_STAFF_TAP_FOLDER";
+
+TEST(StaffBuild, ATapAtTheTopCentreOpensThePanelOnlyInAStaffBuild) {
+    if (const char* folder = std::getenv(kTapFolderVariable)) {
+        GameInDisplay game(folder, "--frames 240 --screenshot " + (fs::path(folder) / "shot.png").string());
+        const unsigned long window = game.WaitUntilRunning();
+        ASSERT_NE(window, 0u) << "the game did not come up\n" << game.Output();
+        const std::string click = "xdotool mousemove --window " + std::to_string(window) + " 270 40 click 1";
+        EXPECT_EQ(std::system(click.c_str()), 0);
+        EXPECT_EQ(game.Finish(), 0) << game.Output();
+        return;
+    }
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0)
+        << "xdotool is missing: bash scripts/install-deps.sh installs it";
+    TempDir dir;
+    const auto run = VirtualDisplay::RunTest("StaffBuild.ATapAtTheTopCentreOpensThePanelOnlyInAStaffBuild",
+                                             kTapFolderVariable, dir.path.string());
+    ASSERT_TRUE(run.ok) << run.output;
+    const auto shot = VirtualDisplay::ReadPng(dir.path / "shot.png");
+    ASSERT_EQ(shot.width, 540);
+    auto count = [&](int r, int g, int b, int yTop, int yBottom) {
+        int n = 0;
+        for (int y = yTop; y < yBottom; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                n += VirtualDisplay::Near(VirtualDisplay::PixelAt(shot, x, y), r, g, b);
+        return n;
+    };
+    // The panel's close button and the console's bar, and the counter's green digits above them.
+    EXPECT_EQ(count(153, 38, 38, 0, 200) > 1000, kStaffBuild);
+    EXPECT_EQ(count(28, 29, 32, 0, 300) > 1000, kStaffBuild);
+    EXPECT_EQ(count(0, 255, 0, 0, 55) > 50, kStaffBuild);
 }
 
 }  // namespace

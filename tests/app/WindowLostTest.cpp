@@ -3,19 +3,13 @@
 // game quits as on a close (status 0, the round's end event, the warning), and what the quit
 // stored reaches the next start. The test runs itself again inside the display for that part.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
 #include "tests/app/ExecutableRun.h"
+#include "tests/app/GameInDisplay.h"
 #include "tests/app/VirtualDisplay.h"
 // Last: its macros (None, Bool, Status) would clash with the names of the headers above.
 #include <X11/Xlib.h>
@@ -23,78 +17,31 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 constexpr const char* kFolderVariable = "DUEL_WINDOW_LOST_FOLDER";
-// The last service of the start-up chain has answered: the game runs its frames.
-const std::string kRunning = "[ServicesManager] Service Pelnor.IDFA.IdfaManager Init with success.";
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The top-level window named `title` on the display, 0 when there is none.
-Window FindWindow(Display* display, const char* title) {
-    Window root = 0, parent = 0, *children = nullptr, found = 0;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name && std::string(name) == title)
-            found = children[i];
-        if (name) XFree(name);
-    }
-    if (children) XFree(children);
-    return found;
-}
 
 enum class Loss { Destroyed, ConnectionKilled };
 
 // Inside the display: starts the game, waits until it runs, takes its window away, and checks how
 // it ended. `folder` holds its user folders and its output.
 void LoseTheWindow(const fs::path& folder, Loss loss) {
-    const fs::path output = folder / "output.txt";
-    const std::string command = "XDG_DATA_HOME=" + (folder / "data").string() +
-                                " XDG_CONFIG_HOME=" + (folder / "config").string() +
-                                " exec " DUEL_BINARY_DIR "/duel >" + output.string() + " 2>&1";
-    const pid_t game = ::fork();
-    ASSERT_GE(game, 0);
-    if (game == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    GameInDisplay game(folder);
+    const Window window = game.WaitUntilRunning();
+    ASSERT_NE(window, 0u) << "the game did not come up\n" << game.Output();
+    if (loss == Loss::Destroyed) {
+        // Another client destroys it.
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        XCloseDisplay(display);
+    } else {
+        const std::string kill = "xdotool windowkill " + std::to_string(window);
+        EXPECT_EQ(std::system(kill.c_str()), 0);
     }
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    Window window = 0;
-    for (auto until = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < until &&
-         (!window || ReadFile(output).find(kRunning) == std::string::npos);
-         std::this_thread::sleep_for(50ms))
-        window = FindWindow(display, "Duel");
-    const bool running = window && ReadFile(output).find(kRunning) != std::string::npos;
-    if (running) {
-        if (loss == Loss::Destroyed) {
-            XDestroyWindow(display, window);
-            XSync(display, False);
-        } else {
-            const std::string kill = "xdotool windowkill " + std::to_string(window);
-            EXPECT_EQ(std::system(kill.c_str()), 0);
-        }
-    }
-    XCloseDisplay(display);
-    int status = -1;
-    for (auto until = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(50ms))
-        if (::waitpid(game, &status, WNOHANG) == game) break;
-    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
-        ::kill(game, SIGKILL);
-        ::waitpid(game, &status, 0);
-    }
-    const std::string out = ReadFile(output);
-    ASSERT_TRUE(running) << "the game did not come up\n" << out;
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    const int status = game.Finish();
+    const std::string out = game.Output();
+    EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("The window was closed from outside: the game quits."), std::string::npos) << out;
     // The quit's own work: the round is reported as ended, and the store written.
     EXPECT_NE(out.find("Sending Event 'end game: 1"), std::string::npos) << out;
