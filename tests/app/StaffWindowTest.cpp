@@ -1,10 +1,11 @@
 // The staff tools read in a real window of a virtual X display, at each window size the game
 // supports: the open button shows the panel on its log console (with a long line, an accented
-// one and a two-line one logged before), then on its parameters tab with every group and
-// instance unfolded. In each drawn frame every text of the panel and the console is at least
-// 10 px high on the 540 x 960 design, stands out from what is drawn behind it by 3:1 or more, and
-// the panel's body hides the game: a bright backdrop put behind it changes none of its pixels.
-// Each test runs itself again in the display; the screenshots stay in the build folder.
+// one and a two-line one logged before), the detail of the long line and the console's two
+// confirmations, then the parameters tab with every group and instance unfolded. In each drawn frame every
+// text of the panel and the console is at least 10 px high on the 540 x 960 design, stands out from what is
+// drawn behind it by 3:1 or more, and the panel's body hides the game: a bright backdrop put behind it
+// changes none of its pixels. Each test runs itself again in the display; the screenshots stay in the build
+// folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "devtools/console/CellScript.h"
 #include "devtools/console/LogSystem.h"
 #include "devtools/console/RecyclableScroller.h"
 #include "devtools/console/RecyclingListView.h"
@@ -78,7 +80,7 @@ Frame Take(StaffGame& game, const fs::path& file) {
     return {VirtualDisplay::ReadPng(file), game.window->drawnTexts()};
 }
 
-// Checks every text line of the staff tools in the frame; returns how many were checked.
+// Checks every text line drawn in the frame by `tools` or below it; returns how many were checked.
 int CheckTexts(const Frame& frame, const Engine::Transform* tools, const std::string& where) {
     int checked = 0;
     for (const DrawnText& t : frame.texts) {
@@ -178,6 +180,31 @@ void ReadTheTools(int width, int height) {
     EXPECT_EQ(windowShot.width, width);
     EXPECT_EQ(windowShot.height, height);
     ExpectOpaque(game, logs, prefix.string() + "-logs-backdrop.png");
+
+    // The console's own views: the detail of the long line, and its two confirmations.
+    for (size_t i = 0; i < list.Cells().size(); ++i)
+        if (auto* cell = list.Cells()[i]->GetComponent<Ed::CellScript>();
+            cell && list.RowOf(i) >= 0 &&
+            cell->descriptionLabel->text().find("A long line") != std::string::npos)
+            game.ClickOn(cell->sceneObject());
+    ASSERT_TRUE(console->detailPanel->activeSelf());
+    // Over the list, which it hides: its own texts are the ones to read.
+    EXPECT_GE(CheckTexts(Take(game, prefix.string() + "-detail.png"), console->detailPanel->transform(),
+                         "detail at " + size),
+              3);
+    console->BackToConsole();
+    console->ClearLogsPopupRequest();
+    ASSERT_TRUE(console->templateRefs.clearLogsRequest->activeSelf());
+    EXPECT_GE(CheckTexts(Take(game, prefix.string() + "-clear.png"),
+                         console->templateRefs.clearLogsRequest->transform(), "clear at " + size),
+              3);
+    console->CancelClearLogs();
+    console->ShareLogsPopupRequest();
+    ASSERT_TRUE(console->templateRefs.validationPopupRequest->activeSelf());
+    EXPECT_GE(CheckTexts(Take(game, prefix.string() + "-share.png"),
+                         console->templateRefs.validationPopupRequest->transform(), "share at " + size),
+              4);
+    console->CancelShareLogs();
 
     // The parameters tab, every group and instance unfolded.
     game.ClickOn(panel->parametersButton->sceneObject());
