@@ -26,12 +26,14 @@ Watched& TheWatched() {
     return watched;
 }
 
-// A request on the destroyed window fails; once the window is lost, every later failure is one
-// of its consequences (the renderer's drawable, input selections on it). Other errors keep
-// their earlier handler.
+// A request on the destroyed window fails for want of the window; once it is lost, every later
+// failure is one of its consequences (the renderer's drawable, input selections on it). Other
+// errors keep their earlier handler.
 int OnError(Display* display, XErrorEvent* error) {
     Watched& w = TheWatched();
-    if (w.active && display == w.display && (w.lost || error->resourceid == w.window)) {
+    const bool gone =
+        (error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == w.window;
+    if (w.active && display == w.display && (w.lost || gone)) {
         w.lost = true;
         return 0;
     }
