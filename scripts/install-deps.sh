@@ -17,6 +17,8 @@ packages=(
   xvfb xauth
   # The executable's test that no program it starts inherits a secret traces what it starts.
   strace
+  # The desktop window watches its X11 window; the tests take a window away with xdotool.
+  libx11-dev xdotool
   # CI checks that the sources keep the repository's format.
   clang-format clang-tidy python3
   # The JSON benchmark compares against this parser.

@@ -6,12 +6,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "generated/StaffBuild.h"
 #include "platform/device/Device.h"
 #include "platform/reflection/Reflect.h"
 
 namespace Pelnor::Services::ExternalServices::PelnorerChecker {
 
 namespace {
+
+constexpr bool kStaffBuild = DUEL_STAFF_BUILD_ON == 1;
 
 struct CheckerState : Engine::Object {
     Engine::Ref<IsPelnorerAsset> settings;
@@ -38,11 +41,11 @@ std::string ToString(PelnorerChecker::InstallSource source) {
 }
 
 bool PelnorerChecker::IsPelnorer(const std::string& /*GameAccountId*/) {
-    // Staff mode is a switch of the build, off here; only a test may answer otherwise.
+    // Staff mode is a switch of the build (DUEL_STAFF_BUILD); only a test may answer otherwise.
     if (Engine::Host::CurrentOrNull())
         if (auto* state = Engine::HostLocal<CheckerState>::Find(); state && state->testAnswer)
             return *state->testAnswer;
-    return false;
+    return kStaffBuild;
 }
 
 void PelnorerChecker::SetAnswerForTests(std::optional<bool> answer) {

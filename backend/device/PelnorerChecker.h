@@ -1,8 +1,10 @@
 // The internal-user (staff) gate: every staff-only feature asks IsPelnorer before it shows or
-// starts anything. Staff mode is off in the shipped build, so the answer is no for every account;
-// tests turn it on with SetAnswerForTests, which lives only as long as the host (no setting, no
-// stored value can flip it). Also tells how the application was installed, and puts up a warning
-// object after the first stage when its settings asset enforces the check.
+// starts anything. Staff mode is a switch of the build: off in the shipped build, where the answer
+// is no for every account, and on in a staff build (configured with -DDUEL_STAFF_BUILD=ON), where
+// it is yes for every account. No setting, file, environment value or stored key changes it; tests
+// set the answer with SetAnswerForTests, which lives only as long as the host. Also tells how the application
+// was installed, and puts up a warning object after the first stage when its settings asset enforces the
+// check.
 //
 //   if (!PelnorerChecker::IsPelnorer("")) return;   // not staff: stay hidden
 //
@@ -49,7 +51,8 @@ public:
     static inline const std::string SettingsPath = "IsPelnorer/IsPelnorerSettings";
     static inline const std::string WarningTemplatePath = "IsPelnorer/IsPelnorerAndroidWarning";
 
-    // Whether the current user is staff. No in the shipped build, whatever the id.
+    // Whether the current user is staff: no in the shipped build, yes in a staff build, whatever
+    // the id.
     static bool IsPelnorer(const std::string& GameAccountId);
     // Tests: the answer IsPelnorer gives while the current host lives; none goes back to the build's.
     static void SetAnswerForTests(std::optional<bool> answer);

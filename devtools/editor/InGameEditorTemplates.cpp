@@ -59,12 +59,15 @@ using Engine::Vector2;
 using Engine::UI::TextAnchor;
 
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kPanel{0.10f, 0.10f, 0.12f, 0.92f};
+constexpr Color kPanel{0.10f, 0.10f, 0.12f, 1};  // opaque: the game must not show through the texts
 constexpr Color kBar{0.18f, 0.18f, 0.22f, 1};
 constexpr Color kField{0.85f, 0.85f, 0.88f, 1};
 constexpr Color kDark{0.12f, 0.12f, 0.14f, 1};
 constexpr Color kAccent{0.95f, 0.62f, 0.10f, 1};
 constexpr int32_t kFont = 44;
+// The smallest size a text may shrink to (a favourite's value fits itself in): 10 px on the
+// 540-wide screen the reference frame is scaled to.
+constexpr int32_t kMinFont = 20;
 
 // A child at a rectangle of its parent given by anchors (0..1) and pixel insets.
 SceneObject* Area(const std::string& name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax,
@@ -121,7 +124,9 @@ Engine::UI::InputField& AddInputField(SceneObject* o) {
     auto& field = o->AddComponent<Engine::UI::InputField>();
     field.SetTargetGraphic(&background);
     auto* label = Area("Text", o, {0, 0}, {1, 1}, {12, 0}, {-12, 0});
-    field.SetTextComponent(&AddText(label, "", kDark, TextAnchor::MiddleLeft));
+    auto& text = AddText(label, "", kDark, TextAnchor::MiddleLeft);
+    text.SetResizeTextMinSize(kMinFont);
+    field.SetTextComponent(&text);
     return field;
 }
 

@@ -117,7 +117,8 @@ void OnlineLogger::OnLogReceived(const std::string& logString, const std::string
     record["keepSession"] = keepLogsSession;
     record["sessionId"] = "";
     record["logs"] = JSONNodePtr(cachedLogs);
-    DataCache::CacheJSONObject(GetCurrentLogsKey(), record, -1, TIME_UNIT::Milliseconds, false);
+    // Rewritten at every line: the store takes the frame's last version once, after the frame.
+    DataCache::CacheJSONObjectAtFrameEnd(GetCurrentLogsKey(), record, -1, TIME_UNIT::Milliseconds, false);
 }
 
 void OnlineLogger::UploadSavedLogs() {

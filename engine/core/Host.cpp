@@ -117,6 +117,11 @@ void Host::RunPhase(FramePhase phase) {
 }
 
 void Host::Frame(double deltaSeconds) {
+    struct Framing {
+        bool& flag;
+        explicit Framing(bool& f) : flag(f) { flag = true; }
+        ~Framing() { flag = false; }
+    } framingNow(framing);
     double unscaled = std::clamp(deltaSeconds, 0.0, 1.0 / 3.0);
     timeState.frameCount++;
     timeState.unscaledDeltaTime = unscaled;
@@ -148,6 +153,7 @@ void Host::Frame(double deltaSeconds) {
     RunPhase(FramePhase::EndOfFrame);
     LogCallbacks::FlushToMainThread();
     objects.EndFrame();
+    RunPhase(FramePhase::AfterFrame);
 }
 
 void Host::RunFrames(int32_t count) {

@@ -24,7 +24,9 @@
 
 namespace Engine {
 
-enum class FramePhase { Input, PostUpdate, LateFrame, EndOfFrame };
+// AfterFrame comes last, once the frame's lines are delivered and its objects destroyed: stores
+// write there what the frame changed.
+enum class FramePhase { Input, PostUpdate, LateFrame, EndOfFrame, AfterFrame };
 
 class Host;
 // Called at the end of every host's construction, for engine services that attach to each host
@@ -63,6 +65,9 @@ public:
     double frameTime() const { return options.frameTime; }
     // Frames in real time at Application::targetFrameRate until Quit or `keepRunning` says no.
     void RunRealtime(const std::function<bool()>& keepRunning = {});
+
+    // Whether a frame is running (from its start to the end of its AfterFrame phase).
+    bool inFrame() const { return framing; }
 
     void SetFocus(bool hasFocus);
     bool hasFocus() const { return focused; }
@@ -124,6 +129,7 @@ private:
     int32_t nextHookId = 1;
     bool focused = true;
     bool quitting = false;
+    bool framing = false;
 };
 
 }  // namespace Engine

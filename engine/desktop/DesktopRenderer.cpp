@@ -117,6 +117,8 @@ SDL_Texture* DesktopRenderer::TextTexture(const std::string& text, int32_t size)
     CachedText cached{t, surface->w, surface->h, frameCounter};
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
+    // A narrowed line keeps every row of its glyphs.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (texts.size() >= kMaxCachedTexts) {
         auto oldest = std::min_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
             return a.second.lastUsed < b.second.lastUsed;
@@ -170,8 +172,51 @@ void DesktopRenderer::DrawRawImage(const UI::RawImage& raw, const UI::Graphic::D
          state.color);
 }
 
+float DesktopRenderer::TextWidth(const std::string& text, int32_t size) {
+    int w = 0, h = 0;
+    TTF_Font* font = Font(size);
+    if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+const DesktopRenderer::FittedLine& DesktopRenderer::Fit(const std::string& text, int32_t size, float width) {
+    const auto key = std::make_tuple(text, size, static_cast<int32_t>(std::floor(width)));
+    if (auto it = fitted.find(key); it != fitted.end()) return it->second;
+    if (fitted.size() >= kMaxCachedTexts) fitted.clear();
+    FittedLine& line = fitted[key];
+    line.text = text;
+    const float full = TextWidth(text, size);
+    if (full <= width || full <= 0) return line;
+    const float pixels = static_cast<float>(size);
+    const float smallest = std::max(pixels * kMinNarrowing, std::min(pixels, kMinTextPixels));
+    if (pixels * width / full >= smallest) {
+        line.scale = width / full;
+        return line;
+    }
+    // The longest start, cut between characters (never inside one), that fits with the ellipsis.
+    static const std::string kEllipsis = "\u2026";
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+    auto withEllipsis = [&](size_t n) {
+        std::string start = text.substr(0, n == 0 ? 0 : cuts[n - 1]);
+        while (!start.empty() && start.back() == ' ') start.pop_back();
+        return start + kEllipsis;
+    };
+    size_t low = 0, high = cuts.size();  // withEllipsis(low) fits (or nothing does)
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (TextWidth(withEllipsis(mid), size) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    line.text = TextWidth(withEllipsis(low), size) <= width ? withEllipsis(low) : std::string();
+    return line;
+}
+
 // Each line of the text's layout, in a real font: placed in the line's rectangle by the
-// alignment, and narrowed when the font runs wider than the graphic.
+// alignment, and fitted to the graphic's width (see the header).
 void DesktopRenderer::DrawText(const UI::Text& text, const UI::Graphic::DrawState& state) {
     const auto layout = text.ComputeLayout();
     const int32_t column = static_cast<int32_t>(text.alignment()) % 3;  // left, centre, right
@@ -180,21 +225,29 @@ void DesktopRenderer::DrawText(const UI::Text& text, const UI::Graphic::DrawStat
         const float scale = layout.lineHeight > 0 ? line.rect.height / layout.lineHeight : 1;
         const int32_t pixels =
             std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(layout.fontSize) * scale)));
-        SDL_Texture* t = TextTexture(line.text, pixels);
+        const FittedLine fit = Fit(line.text, pixels, state.rect.width);
+        SDL_Texture* t = TextTexture(fit.text, pixels);
         if (!t) continue;
-        const CachedText& cached = texts[{line.text, pixels}];
-        float w = static_cast<float>(cached.width), h = static_cast<float>(cached.height);
-        if (w > state.rect.width && w > 0) {
-            h *= state.rect.width / w;
-            w = state.rect.width;
-        }
+        const CachedText& cached = texts[{fit.text, pixels}];
+        const float w = static_cast<float>(cached.width) * fit.scale;
+        const float h = static_cast<float>(cached.height) * fit.scale;
         float x = line.rect.x;
         if (column == 1) x = line.rect.center().x - w / 2;
         if (column == 2) x = line.rect.xMax() - w;
         const float y = line.rect.center().y - h / 2;
         Tint(t, state.color);
-        const SDL_FRect dst = Flip(Rect{x, y, w, h});
+        const Rect at{x, y, w, h};
+        const SDL_FRect dst = Flip(at);
         SDL_RenderCopyF(renderer, t, nullptr, &dst);
+        Rect visible = at;
+        if (state.clipped) {
+            const float x0 = std::max(at.x, state.clip.x), y0 = std::max(at.y, state.clip.y);
+            visible = {x0, y0, std::min(at.xMax(), state.clip.xMax()) - x0,
+                       std::min(at.yMax(), state.clip.yMax()) - y0};
+        }
+        if (visible.width > 0 && visible.height > 0)
+            drawn.push_back(
+                {fit.text, static_cast<float>(pixels) * fit.scale, at, visible, state.color, &text});
     }
 }
 
@@ -245,6 +298,7 @@ void DesktopRenderer::DrawWorld(const Camera& camera) {
 void DesktopRenderer::Draw(int32_t w, int32_t h) {
     ++frameCounter;
     height = h;
+    drawn.clear();
     ForgetDeadTextures();
     SDL_RenderSetClipRect(renderer, nullptr);
     const Camera* camera = Camera::main();

@@ -5,12 +5,18 @@
 // rectangle (the y axis flipped, since the engine counts from the bottom), images from their
 // sprites' pixels or as plain colour, texts with the DejaVu font. Textures made from sprites
 // and texts are cached while their sources live. Main thread only.
+//
+// The font runs wider than the layout's text metrics, so a line may not fit its graphic: it is
+// narrowed to fit when that keeps it at 4/5 of its size or more (and at 10 px or more), and is
+// otherwise drawn at its size, cut at the last character that fits and ended with an ellipsis,
+// so that no text shrinks out of reading.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Types.h"
 #include "engine/ui/Graphic.h"
@@ -40,8 +46,24 @@ public:
     DesktopRenderer(const DesktopRenderer&) = delete;
     DesktopRenderer& operator=(const DesktopRenderer&) = delete;
 
+    // A text line of the last frame as drawn: its text (cut when it had to be), its size (the
+    // font's pixel size times the narrowing), where it went and where it shows (within its clip),
+    // in screen pixels from the bottom-left, its colour, and the graphic it came from (to tell
+    // which it was; it may be gone since).
+    struct DrawnText {
+        std::string text;
+        float size = 0;
+        Rect rect;
+        Rect visible;
+        Color color;
+        const UI::Text* source = nullptr;
+    };
+    static constexpr float kMinNarrowing = 0.8f;
+    static constexpr float kMinTextPixels = 10;
+
     // Whether the font could be opened (texts are skipped without it).
     bool hasFont() const { return fontReady; }
+    const std::vector<DrawnText>& drawnTexts() const { return drawn; }
     // Draws the frame onto the current render target of `width` x `height` pixels.
     void Draw(int32_t width, int32_t height);
 
@@ -63,6 +85,13 @@ private:
     TTF_Font* Font(int32_t size);
     SDL_Texture* TextureOf(const std::shared_ptr<Texture2D>& texture);
     SDL_Texture* TextTexture(const std::string& text, int32_t size);
+    // A line in `width` pixels: the text to draw and the scale of its texture.
+    struct FittedLine {
+        std::string text;
+        float scale = 1;
+    };
+    const FittedLine& Fit(const std::string& text, int32_t size, float width);
+    float TextWidth(const std::string& text, int32_t size);
     void ForgetDeadTextures();
 
     SDL_Renderer* renderer;
@@ -80,6 +109,8 @@ private:
         int32_t lastUsed = 0;
     };
     std::map<std::pair<std::string, int32_t>, CachedText> texts;
+    std::map<std::tuple<std::string, int32_t, int32_t>, FittedLine> fitted;  // by text, size, width
+    std::vector<DrawnText> drawn;
     int32_t frameCounter = 0;
 };
 

@@ -188,6 +188,8 @@ bool DesktopWindow::Open() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    windowLost = false;
+    watch.Start(window);
     SDL_StartTextInput();
     // Copy and paste reach the desktop's own clipboard while the window is open.
     Platform::Device::Clipboard::SetBackend(
@@ -229,11 +231,13 @@ void DesktopWindow::Close() {
     const bool wasOpen = window != nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    watch.Settle();
     if (wasOpen) {
         Platform::Device::Clipboard::SetBackend({}, {});
         if (TTF_WasInit()) TTF_Quit();
         SDL_Quit();
     }
+    watch.Stop();
 }
 
 // The game is laid out for its design size, not for the window.
@@ -281,12 +285,20 @@ void DesktopWindow::PumpEvents() {
     if (!window) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
+    if (watch.Lost() && !windowLost) {
+        windowLost = true;
+        Debug::LogWarning("The window was closed from outside: the game quits.");
+        host.Quit();
+    }
 }
 
 void DesktopWindow::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             host.Quit();
+            break;
+        case SDL_SYSWMEVENT:
+            watch.Handle(e);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -366,7 +378,7 @@ void DesktopWindow::Handle(const SDL_Event& e) {
 }
 
 void DesktopWindow::Draw() {
-    if (!renderer) return;
+    if (!renderer || windowLost) return;
     SyncScreenSize();
     const int32_t w = Screen::width(), h = Screen::height();
     if (!frame || frameWidth != w || frameHeight != h) {
@@ -397,7 +409,16 @@ void DesktopWindow::Present() const {
     SDL_RenderCopyF(renderer, frame, nullptr, &dst);
 }
 
+const std::vector<DesktopRenderer::DrawnText>& DesktopWindow::drawnTexts() const {
+    static const std::vector<DesktopRenderer::DrawnText> none;
+    return painter ? painter->drawnTexts() : none;
+}
+
 bool DesktopWindow::SaveScreenshot(const std::filesystem::path& file) const {
+    if (windowLost) {
+        Debug::LogError("The window is gone: nothing to save as '" + file.string() + "'.");
+        return false;
+    }
     if (!frame || drawn == 0) {
         Debug::LogError("No frame has been drawn to save as '" + file.string() + "'.");
         return false;
@@ -418,6 +439,10 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& file) const {
 }
 
 bool DesktopWindow::SaveWindowShot(const std::filesystem::path& file) const {
+    if (windowLost) {
+        Debug::LogError("The window is gone: nothing to save as '" + file.string() + "'.");
+        return false;
+    }
     if (!frame || drawn == 0) {
         Debug::LogError("No frame has been drawn to save as '" + file.string() + "'.");
         return false;

@@ -10,6 +10,9 @@
 //
 // Nothing of SDL is touched before Open, so a headless run never needs a display. Events are
 // read in the host's Input phase, drawing happens in its EndOfFrame phase, after layout.
+// A close request quits the host, and so does a window lost from outside (destroyed by another
+// client, or its X connection cut): the game ends as it does on a close, and nothing more is
+// drawn.
 //
 //   Engine::DesktopWindow window(host);
 //   if (!window.Open()) { /* run headless */ }
@@ -24,6 +27,8 @@
 #include <string>
 
 #include "engine/core/Host.h"
+#include "engine/desktop/DesktopRenderer.h"
+#include "engine/desktop/X11WindowWatch.h"
 #include "engine/input/Input.h"
 
 struct SDL_Window;
@@ -34,7 +39,6 @@ union SDL_Event;
 namespace Engine {
 
 class DesktopAudio;
-class DesktopRenderer;
 
 class DesktopWindow {
 public:
@@ -63,6 +67,8 @@ public:
     bool Open();
     void Close();
     bool isOpen() const { return window != nullptr; }
+    // The window went without a close request (see above); the host has been asked to quit.
+    bool lost() const { return windowLost; }
 
     // Writes the last drawn frame, at the design size, as a PNG; false (logged) when nothing was
     // drawn or writing fails.
@@ -72,6 +78,8 @@ public:
     // Where the frame is shown, in the window's pixels from its top-left corner.
     Rect pictureRect() const;
     int32_t framesDrawn() const { return drawn; }
+    // The text lines of the last drawn frame, as the renderer drew them (empty before the first).
+    const std::vector<DesktopRenderer::DrawnText>& drawnTexts() const;
 
 private:
     void PumpEvents();
@@ -95,6 +103,8 @@ private:
     int32_t inputHook = 0, drawHook = 0;
     int32_t drawn = 0;
     bool mouseDown = false;
+    X11WindowWatch watch;
+    bool windowLost = false;
 };
 
 }  // namespace Engine

@@ -1,12 +1,17 @@
 #include "engine/prefs/Prefs.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -41,6 +46,10 @@ const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
 struct Store {
+    // Held while the file is written (taken before `lock`, never after it): one write at a time,
+    // and the file is not closed under a write. Re-entrant: a line logged at the end of a write
+    // may reach a listener that saves.
+    std::recursive_mutex writing;
     std::mutex lock;
     ValueMap values;
     KeySet changed;  // keys set or deleted since the last save
@@ -262,27 +271,54 @@ void EnsureOpen(Session& session) {
     }
 }
 
-bool WriteChanges(Store& s, std::string& failure) {
-    if (!Exec(s.db, "BEGIN IMMEDIATE", failure)) return false;
-    auto fail = [&] {
-        failure = Describe(s.db);
-        std::string ignored;
-        Exec(s.db, "ROLLBACK", ignored);
-        return false;
-    };
-    if (sqlite3_exec(s.db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
-    if (s.cleared && sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail();
-    Statement upsert(s.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)");
-    Statement remove(s.db, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert || !remove) return fail();
+// The changes a save writes, taken out of the store: each changed key with its value (none for
+// a deleted one), and whether the table is emptied first.
+struct Changes {
+    bool cleared = false;
+    std::vector<std::pair<std::string, std::optional<Value>>> items;
+};
+
+Changes TakeChanges(Store& s) {
+    Changes changes;
+    changes.cleared = s.cleared;
+    changes.items.reserve(s.changed.size());
     for (const std::string& key : s.changed) {
         auto it = s.values.find(key);
-        Statement& stmt = it == s.values.end() ? remove : upsert;
+        changes.items.emplace_back(key,
+                                   it == s.values.end() ? std::nullopt : std::optional<Value>(it->second));
+    }
+    s.changed.clear();
+    s.cleared = false;
+    return changes;
+}
+
+// A write failed: its keys are pending again (their current values go at the next save).
+void PutBack(Store& s, const Changes& changes) {
+    if (changes.cleared) s.cleared = true;
+    for (const auto& item : changes.items)
+        if (!s.changed.contains(item.first)) s.changed.emplace(item.first);
+}
+
+bool WriteChanges(sqlite3* db, const Changes& changes, std::string& failure) {
+    if (!Exec(db, "BEGIN IMMEDIATE", failure)) return false;
+    auto fail = [&] {
+        failure = Describe(db);
+        std::string ignored;
+        Exec(db, "ROLLBACK", ignored);
+        return false;
+    };
+    if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (changes.cleared && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
+    Statement upsert(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)");
+    Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
+    if (!upsert || !remove) return fail();
+    for (const auto& [key, value] : changes.items) {
+        Statement& stmt = value ? upsert : remove;
         sqlite3_reset(stmt.get());
         stmt.BindText(1, key);
-        if (it != s.values.end()) {
-            const Value& v = it->second;
+        if (value) {
+            const Value& v = *value;
             if (const auto* i = std::get_if<int32_t>(&v)) {
                 sqlite3_bind_int(stmt.get(), 2, StoredInt);
                 sqlite3_bind_int64(stmt.get(), 3, *i);
@@ -296,28 +332,108 @@ bool WriteChanges(Store& s, std::string& failure) {
         }
         if (sqlite3_step(stmt.get()) != SQLITE_DONE) return fail();
     }
-    if (sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
     return true;
 }
 
-bool SaveLocked(Session& session) {
+// What a save finds before it writes: nothing to write, no file to write to (said), or changes.
+enum class Before { Nothing, NoFile, Changes };
+
+Before Prepare(Session& session) {
     EnsureOpen(session);
     Store& s = session.store;
-    if (!s.cleared && s.changed.empty()) return true;
-    if (!s.db) {
-        session.Error("Prefs: could not save: no usable file at " + s.openPath.string() +
-                      " (see the earlier error)");
-        return false;
+    if (!s.cleared && s.changed.empty()) return Before::Nothing;
+    if (s.db) return Before::Changes;
+    session.Error("Prefs: could not save: no usable file at " + s.openPath.string() +
+                  " (see the earlier error)");
+    return Before::NoFile;
+}
+
+// A write failed: the changes are pending again, and the store says so.
+void Restore(Session& session, const Changes& changes, const std::string& failure) {
+    PutBack(session.store, changes);
+    session.Error("Prefs: could not save to " + session.store.openPath.string() + " (" + failure +
+                  "); the changes are still pending");
+}
+
+// A save under the store's lock (closing, switching files).
+bool SaveLocked(Session& session) {
+    if (const Before before = Prepare(session); before != Before::Changes) return before == Before::Nothing;
+    const Changes changes = TakeChanges(session.store);
+    std::string failure;
+    if (WriteChanges(session.store.db, changes, failure)) return true;
+    Restore(session, changes, failure);
+    return false;
+}
+
+// A save that writes the file without the store's lock: other threads read and change the store
+// meanwhile, and what they change goes at the next save. A closed store is opened for it only when
+// `openIfClosed` (closing saved what it held).
+bool WriteOut(bool openIfClosed) {
+    std::lock_guard writingNow(TheStore().writing);
+    Changes changes;
+    sqlite3* db = nullptr;
+    {
+        Session session;
+        if (!openIfClosed && !session.store.opened) return true;
+        if (const Before before = Prepare(session); before != Before::Changes)
+            return before == Before::Nothing;
+        changes = TakeChanges(session.store);
+        db = session.store.db;
     }
     std::string failure;
-    if (!WriteChanges(s, failure)) {
-        session.Error("Prefs: could not save to " + s.openPath.string() + " (" + failure +
-                      "); the changes are still pending");
-        return false;
+    if (WriteChanges(db, changes, failure)) return true;
+    Session session;
+    Restore(session, changes, failure);
+    return false;
+}
+
+// The thread that writes for SaveInBackground, one request at a time.
+struct Writer {
+    std::mutex lock;
+    std::condition_variable wake;  // a request is made, or one is done
+    bool asked = false;
+    bool busy = false;
+    bool started = false;
+};
+
+Writer& TheWriter() {
+    static Writer* writer = new Writer;  // never destroyed: its thread lives until the process ends
+    return *writer;
+}
+
+// A fork waits for the write in progress; the child, which has no writer thread, starts its own
+// at its first background save.
+void BeforeFork() {
+    TheStore().writing.lock();
+    TheWriter().lock.lock();
+}
+void AfterForkInParent() {
+    TheWriter().lock.unlock();
+    TheStore().writing.unlock();
+}
+void AfterForkInChild() {
+    Writer& w = TheWriter();
+    w.asked = w.busy = w.started = false;
+    w.lock.unlock();
+    TheStore().writing.unlock();
+}
+
+void WriterLoop(Writer& w) {
+    for (;;) {
+        {
+            std::unique_lock wait(w.lock);
+            w.wake.wait(wait, [&w] { return w.asked; });
+            w.asked = false;
+            w.busy = true;
+        }
+        WriteOut(false);
+        {
+            std::lock_guard done(w.lock);
+            w.busy = false;
+        }
+        w.wake.notify_all();
     }
-    s.changed.clear();
-    s.cleared = false;
-    return true;
 }
 
 void CloseLocked(Session& session) {
@@ -420,13 +536,28 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
-    Session session;
-    return SaveLocked(session);
+    return WriteOut(true);
+}
+
+void Prefs::SaveInBackground() {
+    static const bool forkSafe = [] {
+        return pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild) == 0;
+    }();
+    (void)forkSafe;
+    Writer& w = TheWriter();
+    std::unique_lock guard(w.lock);
+    // The earlier write ends first: at most one save is ever on its way to the file.
+    w.wake.wait(guard, [&w] { return !w.asked && !w.busy; });
+    w.asked = true;
+    if (!w.started) {
+        w.started = true;
+        std::thread(&WriterLoop, std::ref(w)).detach();
+    }
+    w.wake.notify_all();
 }
 
 void Prefs::SaveAtQuit() {
-    Session session;
-    if (session.store.opened) SaveLocked(session);
+    WriteOut(false);
 }
 
 namespace {
@@ -437,6 +568,7 @@ const bool savesAtQuit = [] {
 }  // namespace
 
 void Prefs::Open(const std::filesystem::path& path) {
+    std::lock_guard writingNow(TheStore().writing);
     Session session;
     CloseLocked(session);
     session.store.configuredPath = path;
@@ -444,12 +576,14 @@ void Prefs::Open(const std::filesystem::path& path) {
 }
 
 void Prefs::SetPath(const std::filesystem::path& path) {
+    std::lock_guard writingNow(TheStore().writing);
     Session session;
     CloseLocked(session);
     session.store.configuredPath = path;
 }
 
 void Prefs::Close() {
+    std::lock_guard writingNow(TheStore().writing);
     Session session;
     CloseLocked(session);
 }

@@ -6,7 +6,8 @@
 // The file is persistentDataPath()/prefs.db unless SetPath or Open names another; it is opened on
 // first use. A file that cannot be read as a store is moved aside (never deleted), an error is
 // logged and the store starts empty.
-// One store per process; safe from any thread (one lock).
+// One store per process; safe from any thread: one lock guards the memory, and a save writes the
+// file without holding it, so other threads go on reading and changing meanwhile.
 //
 //   Engine::Prefs::SetInt("best", 12);
 //   int32_t best = Engine::Prefs::GetInt("best", 0);
@@ -39,6 +40,10 @@ public:
     // Writes every change since the last save in one transaction. On failure the error is logged,
     // the changes stay pending in memory and the file keeps its last saved state; returns false.
     static bool Save();
+    // Save on the store's own writer thread: returns once the write before it (if any) has ended,
+    // so at most one save is on its way to the file. A failure is logged and keeps the changes
+    // pending, as Save; Save, the quit and Close wait for a write in progress.
+    static void SaveInBackground();
     // Runs when the application quits (every host's savingAtQuit event): saves pending changes
     // of an open store.
     static void SaveAtQuit();

@@ -107,7 +107,11 @@ void DataCacheRecords::ResetRecordsForTests() {
 }
 
 const bool DataCacheRecords::freshRecordsPerHost = [] {
-    Engine::RegisterHostHook([](Engine::Host&) { StartFreshRecords(true); });
+    Engine::RegisterHostHook([](Engine::Host& host) {
+        StartFreshRecords(true);
+        host.AddPhaseHook(Engine::FramePhase::AfterFrame, &FlushStoreSteps);
+        host.savingAtQuit += &FlushStoreStepsAtQuit;
+    });
     return true;
 }();
 
@@ -124,7 +128,15 @@ std::string DataCacheRecords::GetCacheKey(std::string_view key, Environment envi
 }
 
 bool DataCacheRecords::HasDataKey(std::string_view key, Environment environment) {
-    return Prefs::HasKey(GetCacheKey(key, environment));
+    const std::string storeKey = GetCacheKey(key, environment);
+    // A write still waiting for the frame's end (or the dispatcher) counts as stored already.
+    const auto records = Records();
+    {
+        std::lock_guard guard(records->lock);
+        if (auto it = records->pending.find(storeKey); it != records->pending.end())
+            return !it->second.removal;
+    }
+    return Prefs::HasKey(storeKey);
 }
 
 std::optional<std::string> DataCacheRecords::GetData(std::string_view key, Environment environment) {
@@ -167,6 +179,50 @@ void DataCacheRecords::ExecuteOnMainThread(std::function<void()> action) {
         action();
     else
         Tools::Runtime::MainThreadExecutor::ExecuteInFrame(std::move(action));
+}
+
+namespace {
+// The store steps of the running frame, in order (main thread only).
+std::vector<std::function<void()>>& FrameSteps() {
+    static auto* steps = new std::vector<std::function<void()>>;  // steps may run late at exit
+    return *steps;
+}
+}  // namespace
+
+void DataCacheRecords::WriteToStore(std::function<void()> step, StoreWrite when) {
+    if (!Platform::MainThread::IsMain()) {
+        Tools::Runtime::MainThreadExecutor::ExecuteInFrame(
+            [step = std::move(step), when]() mutable { WriteToStore(std::move(step), when); });
+        return;
+    }
+    if (Engine::Host* host = Engine::Host::CurrentOrNull();
+        when == StoreWrite::AtFrameEnd && host && host->inFrame()) {
+        FrameSteps().push_back(std::move(step));
+        return;
+    }
+    step();
+    Prefs::Save();
+}
+
+bool DataCacheRecords::RunFrameSteps() {
+    bool ran = false;
+    // A step may log, and a listener cache again: those steps are taken in the same pass.
+    for (std::vector<std::function<void()>> steps; !FrameSteps().empty();) {
+        steps.swap(FrameSteps());
+        for (auto& step : steps) step();
+        steps.clear();
+        ran = true;
+    }
+    return ran;
+}
+
+void DataCacheRecords::FlushStoreSteps() {
+    // The frame goes on while the file is written.
+    if (RunFrameSteps()) Prefs::SaveInBackground();
+}
+
+void DataCacheRecords::FlushStoreStepsAtQuit() {
+    if (RunFrameSteps()) Prefs::Save();
 }
 
 // ---- Logout lists ----------------------------------------------------------------------------
@@ -213,6 +269,12 @@ std::vector<std::string> DataCacheRecords::GetKeysToRemove(Environment environme
 
 void DataCacheRecords::CacheJSONArray(std::string_view key, const JSONArrayPtr& array, int32_t time,
                                       TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
+    CacheRecord(key, array, time, timeUnit, keepOnLogout, environment, StoreWrite::Now);
+}
+
+void DataCacheRecords::CacheRecord(std::string_view key, const JSONArrayPtr& array, int32_t time,
+                                   TIME_UNIT timeUnit, bool keepOnLogout, Environment environment,
+                                   StoreWrite when) {
     const ENVIRONMENT env = Resolve(environment);
     const std::string storeKey = GetCacheKey(key, env);
     const int64_t lifetime = static_cast<int64_t>(timeUnit) * static_cast<int64_t>(time);
@@ -237,7 +299,7 @@ void DataCacheRecords::CacheJSONArray(std::string_view key, const JSONArrayPtr& 
         pending.removal = false;
         ++pending.queued;
     }
-    ExecuteOnMainThread([storeKey, env, record, generation] {
+    auto step = [storeKey, env, record, generation] {
         const auto records = Records();
         auto& state = *records;
         std::string text, listText;
@@ -256,18 +318,31 @@ void DataCacheRecords::CacheJSONArray(std::string_view key, const JSONArrayPtr& 
                 writeList = true;
             }
         }
-        // One flush for the record and its listing, so a crash never leaves one without the other.
+        // Saved together (by the caller of the step), so a crash never leaves one without the other.
         Prefs::SetString(storeKey, text);
         if (writeList) Prefs::SetString(GetCacheKey(KEY_FOR_KEYS, env), listText);
-        Prefs::Save();
-    });
+    };
+    WriteToStore(std::move(step), when);
 }
+
+namespace {
+// A record's array holding one object.
+JSONArrayPtr ArrayOf(const JSONObjectPtr& jsonObj) {
+    JSONArrayPtr array(std::make_shared<JSONArray>());
+    array->Add(JSONNodePtr(jsonObj));
+    return array;
+}
+}  // namespace
 
 void DataCacheRecords::CacheJSONObject(std::string_view key, const JSONObjectPtr& jsonObj, int32_t time,
                                        TIME_UNIT timeUnit, bool keepOnLogout, Environment environment) {
-    JSONArrayPtr array(std::make_shared<JSONArray>());
-    array->Add(JSONNodePtr(jsonObj));
-    CacheJSONArray(key, array, time, timeUnit, keepOnLogout, environment);
+    CacheJSONArray(key, ArrayOf(jsonObj), time, timeUnit, keepOnLogout, environment);
+}
+
+void DataCacheRecords::CacheJSONObjectAtFrameEnd(std::string_view key, const JSONObjectPtr& jsonObj,
+                                                 int32_t time, TIME_UNIT timeUnit, bool keepOnLogout,
+                                                 Environment environment) {
+    CacheRecord(key, ArrayOf(jsonObj), time, timeUnit, keepOnLogout, environment, StoreWrite::AtFrameEnd);
 }
 
 void DataCacheRecords::CacheValue(std::string_view key, const JSONNodePtr& value, int32_t time,
@@ -377,7 +452,7 @@ void DataCacheRecords::RemoveOne(std::string_view key, Environment environment) 
         entry.removal = true;
         ++entry.queued;
     }
-    ExecuteOnMainThread([storeKey, env, generation] {
+    auto step = [storeKey, env, generation] {
         const auto records = Records();
         auto& state = *records;
         std::string listText;
@@ -393,8 +468,8 @@ void DataCacheRecords::RemoveOne(std::string_view key, Environment environment) 
         }
         Prefs::DeleteKey(storeKey);
         Prefs::SetString(GetCacheKey(KEY_FOR_KEYS, env), listText);
-        Prefs::Save();
-    });
+    };
+    WriteToStore(std::move(step), StoreWrite::Now);
 }
 
 void DataCacheRecords::RemoveAll(Environment environment) {

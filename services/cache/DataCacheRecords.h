@@ -12,7 +12,10 @@
 //
 // Callable from any thread: the memory map changes at once under one lock; store writes run on
 // the main thread (at once there, else at the dispatcher's next frame pass), each record written
-// with its list in one flush.
+// with its list in one save. A record rewritten very often (the online logger's session, at every
+// line) is cached with CacheJSONObjectAtFrameEnd: inside a frame its store write waits for the
+// frame's end, where only the latest write of each such record is made and one save, on the
+// store's writer thread, covers them all; the quit writes what still waits.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -63,6 +66,12 @@ public:
     static void CacheJSONObject(std::string_view key, const JSONObjectPtr& jsonObj, int32_t time = -1,
                                 TIME_UNIT timeUnit = TIME_UNIT::Milliseconds, bool keepOnLogout = false,
                                 Environment environment = std::nullopt);
+    // CacheJSONObject for a record rewritten many times a frame: the memory at once, the store at
+    // the end of the running frame (see above), so a killed run loses at most that frame's
+    // rewrites. Outside a frame it is CacheJSONObject.
+    static void CacheJSONObjectAtFrameEnd(std::string_view key, const JSONObjectPtr& jsonObj,
+                                          int32_t time = -1, TIME_UNIT timeUnit = TIME_UNIT::Milliseconds,
+                                          bool keepOnLogout = false, Environment environment = std::nullopt);
     // The first item of a valid, non-empty record (the record's own node), or null.
     static JSONObjectPtr GetJSONObject(std::string_view key, std::shared_ptr<CachedData>& cachedData,
                                        bool forceReset = false, Environment environment = std::nullopt);
@@ -153,6 +162,14 @@ public:
     static void CheckIfInitialized();
     // At once on the main thread, else at the dispatcher's next frame pass.
     static void ExecuteOnMainThread(std::function<void()> action);
+    // When a store step is made: at once with its own save, or at the running frame's end.
+    enum class StoreWrite { Now, AtFrameEnd };
+    // Runs a store step as the header says; the step sets and deletes, the save is made for it.
+    static void WriteToStore(std::function<void()> step, StoreWrite when);
+    // The steps waiting for the frame's end, then one save: in the background at the frame's
+    // end, at once at quit.
+    static void FlushStoreSteps();
+    static void FlushStoreStepsAtQuit();
 
     // The keys of the environment's logout list, in order (a copy).
     static std::vector<std::string> GetKeysToRemove(Environment environment = std::nullopt);
@@ -166,6 +183,9 @@ protected:
     static void ResetRecordsForTests();
 
 private:
+    static bool RunFrameSteps();
+    static void CacheRecord(std::string_view key, const JSONArrayPtr& array, int32_t time, TIME_UNIT timeUnit,
+                            bool keepOnLogout, Environment environment, StoreWrite when);
     struct RecordState;
     struct CurrentRecords;
     // Drops what the record layer holds in memory; each host starts this way, and keeps what was

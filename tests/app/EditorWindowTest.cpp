@@ -11,12 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "backend/device/PelnorerChecker.h"
 #include "devtools/console/CellScript.h"
 #include "devtools/console/LogSystem.h"
 #include "devtools/console/RecyclableScroller.h"
@@ -28,11 +26,9 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Canvas.h"
-#include "game/duel/GameStages.h"
+#include "tests/app/StaffGame.h"
 #include "tests/app/VirtualDisplay.h"
 #include "tests/support/engine/TestHost.h"
-
-using Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker;
 
 namespace {
 
@@ -42,10 +38,6 @@ namespace Ed = Pelnor::InGame::Editor;
 constexpr const char* kShotVariable = "DUEL_EDITOR_WINDOW_SHOT";
 constexpr const char* kConsoleShotVariable = "DUEL_EDITOR_CONSOLE_WINDOW_SHOT";
 constexpr int kWidth = 540, kHeight = 960;
-
-void ClickOn(Engine::Host& host, const Engine::SceneObject* object) {
-    VirtualDisplay::ClickOn(host, object, kHeight);
-}
 
 struct Shot {
     Engine::Png::Image image;
@@ -79,27 +71,6 @@ struct Shot {
     }
 };
 
-// The game booted in a window of the display with the staff gate open, its editor panel started.
-struct StaffGame {
-    TestHost host;
-    std::optional<Engine::DesktopWindow> window;
-    Ed::InGameEditorUI* panel = nullptr;
-
-    ::testing::AssertionResult Start() {
-        Engine::Resources::SetRoot(DUEL_SOURCE_DIR "/resources");
-        PelnorerChecker::SetAnswerForTests(true);
-        GameStages::Register();
-        window.emplace(host, Engine::DesktopWindow::Options{
-                                 .width = kWidth, .height = kHeight, .title = "Duel", .audio = false});
-        if (!window->Open()) return ::testing::AssertionFailure() << "the window does not open";
-        host.Boot(0);
-        host.RunFrames(10);
-        panel = Ed::InGameEditor::Instance()->EditorCanvas();
-        if (!panel) return ::testing::AssertionFailure() << "no editor panel";
-        return ::testing::AssertionSuccess();
-    }
-};
-
 // The windowed part: runs only inside the virtual display.
 void OpenThePanel(const fs::path& file) {
     StaffGame game;
@@ -109,15 +80,15 @@ void OpenThePanel(const fs::path& file) {
     Ed::InGameEditorUI* panel = game.panel;
     ASSERT_FALSE(panel->mainView->activeSelf());
 
-    ClickOn(host, panel->openButtonRefs.openButtonRectTransform->sceneObject());
+    game.ClickOn(panel->openButtonRefs.openButtonRectTransform->sceneObject());
     ASSERT_TRUE(panel->mainView->activeSelf());
-    if (!panel->editor->activeSelf()) ClickOn(host, panel->parametersButton->sceneObject());
+    if (!panel->editor->activeSelf()) game.ClickOn(panel->parametersButton->sceneObject());
     ASSERT_TRUE(panel->editor->activeSelf());
     host.RunFrames(2);
     Ed::CellGroup& roundsGroup = *panel->tree.GetGroup("RoundsSettings");
-    ClickOn(host, roundsGroup.cell->refs.cellContent->sceneObject());
+    game.ClickOn(roundsGroup.cell->refs.cellContent->sceneObject());
     host.RunFrames(2);
-    ClickOn(host, roundsGroup.groupInstances.at(0).second->cell->refs.cellContent->sceneObject());
+    game.ClickOn(roundsGroup.groupInstances.at(0).second->cell->refs.cellContent->sceneObject());
     host.Advance(1.2);  // the counter shows its first rates
     ASSERT_TRUE(window.SaveScreenshot(file));
 
@@ -198,7 +169,7 @@ void OpenTheConsole(const fs::path& file) {
     Engine::Debug::Log("info two");
     host.Advance(1.1);
 
-    ClickOn(host, panel->openButtonRefs.openButtonRectTransform->sceneObject());
+    game.ClickOn(panel->openButtonRefs.openButtonRectTransform->sceneObject());
     ASSERT_TRUE(panel->mainView->activeSelf());
     ASSERT_TRUE(console->panel->activeInHierarchy());  // a first opening shows the console tab
     host.RunFrames(3);
