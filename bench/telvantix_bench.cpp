@@ -189,19 +189,21 @@ protected:
 
 // A record as an earlier run left it: `kept` events in batches of 10, each with the mandatory block.
 void StoreKeptRecord(const std::string& key, int kept) {
-    std::string text = R"({"total_play_time":12,"ltv_iap":0,"user_properties":{"tier":"gold"},"pending_events":[)";
+    std::string text =
+        R"({"total_play_time":12,"ltv_iap":0,"user_properties":{"tier":"gold"},"pending_events":[)";
     for (int b = 0; b < kept / 10; ++b) {
         if (b) text += ',';
         text += '[';
         for (int i = 0; i < 10; ++i) {
             if (i) text += ',';
-            text += R"({"name":"start game","value":1,"attributes":{"skin_name":"NONE","attempt":"3","retry":"1",)"
-                    R"("score":"12.5","win":"True","menu":"main","mode":"duel","level":"4","occurence":")" +
-                    std::to_string(b * 10 + i) +
-                    R"(","id":"1718000000_0123456789abcdef0123456789abcdef","date":"2024-06-01T09:30:00Z",)"
-                    R"("app_slug":"duel","platform":"android","user_id":"0123456789abcdef0123456789abcdef",)"
-                    R"("session_id":"fedcba9876543210fedcba9876543210","session_number":"12",)"
-                    R"("session_play_time":"40","total_play_time":"1040","app_version":"1.4.0"}})";
+            text +=
+                R"({"name":"start game","value":1,"attributes":{"skin_name":"NONE","attempt":"3","retry":"1",)"
+                R"("score":"12.5","win":"True","menu":"main","mode":"duel","level":"4","occurence":")" +
+                std::to_string(b * 10 + i) +
+                R"(","id":"1718000000_0123456789abcdef0123456789abcdef","date":"2024-06-01T09:30:00Z",)"
+                R"("app_slug":"duel","platform":"android","user_id":"0123456789abcdef0123456789abcdef",)"
+                R"("session_id":"fedcba9876543210fedcba9876543210","session_number":"12",)"
+                R"("session_play_time":"40","total_play_time":"1040","app_version":"1.4.0"}})";
         }
         text += ']';
     }
