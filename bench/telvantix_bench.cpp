@@ -219,48 +219,66 @@ struct Backlog {
     Engine::Host host;
     Bench::TempPrefsStore store;
     HeldClient client;
-    explicit Backlog(int kept) {
+    size_t target;
+    size_t acknowledged = 0, acknowledgements = 0;
+    explicit Backlog(size_t kept) : target(kept) {
         Engine::LogCallbacks::SetConsoleOutput(false);
-        StoreKeptRecord(client.DATASTORE(), kept);
+        StoreKeptRecord(client.DATASTORE(), static_cast<int>(kept));
         client.Init(nullptr);
     }
     ~Backlog() { Engine::LogCallbacks::SetConsoleOutput(true); }
-    void Batch() {
-        for (int i = 0; i < 10; ++i) {
+    // `count` events sent and flushed as one batch, in one frame.
+    void Send(size_t count) {
+        for (size_t i = 0; i < count; ++i) {
             AnalyticsParameters mine = Prototype();
             client.SendEvent("start game", 1, mine);
         }
         client.FlushBatching();
         host.RunFrames(1);
     }
+    void Batch() { Send(10); }
     void Acknowledgement() {
+        const size_t before = client.KeptEvents();
         client.Acknowledge();
         Platform::MainThread::Drain();
         host.RunFrames(1);
+        acknowledged += before - client.KeptEvents();
+        ++acknowledgements;
+    }
+    // Back to the backlog it started with.
+    void TopUp() {
+        const size_t kept = client.KeptEvents();
+        if (kept < target) Send(target - kept);
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["kept"] = static_cast<double>(client.KeptEvents());
+        state.counters["per_ack"] =
+            acknowledgements ? static_cast<double>(acknowledged) / static_cast<double>(acknowledgements) : 0;
     }
 };
 
 void BM_BatchWithKeptEvents(benchmark::State& state) {
-    Backlog b(static_cast<int>(state.range(0)));
+    Backlog b(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         b.Batch();
         state.PauseTiming();
-        b.Acknowledgement();  // the backlog stays as it was
+        b.Acknowledgement();
+        b.TopUp();
         state.ResumeTiming();
     }
-    state.counters["kept"] = static_cast<double>(b.client.KeptEvents());
+    b.Report(state);
 }
 BENCHMARK(BM_BatchWithKeptEvents)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_AcknowledgementWithKeptEvents(benchmark::State& state) {
-    Backlog b(static_cast<int>(state.range(0)));
+    Backlog b(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        state.PauseTiming();
-        b.Batch();  // the backlog stays as it was
-        state.ResumeTiming();
         b.Acknowledgement();
+        state.PauseTiming();
+        b.TopUp();
+        state.ResumeTiming();
     }
-    state.counters["kept"] = static_cast<double>(b.client.KeptEvents());
+    b.Report(state);
 }
 BENCHMARK(BM_AcknowledgementWithKeptEvents)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -198,8 +198,18 @@ size_t SpecificTelvantixDataStore::EventsIn(size_t count) const {
 void SpecificTelvantixDataStore::AddChunk(Batch events) {
     if (events.empty()) return;
     eventCount += events.size();
-    chunks.push_back({nextId++, std::move(events)});
-    Write(chunks.back());
+    if (events.size() <= MaxChunkEvents) {
+        chunks.push_back({nextId++, std::move(events)});
+        Write(chunks.back());
+        return;
+    }
+    for (size_t at = 0; at < events.size(); at += MaxChunkEvents) {
+        const auto from = events.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto to =
+            events.begin() + static_cast<std::ptrdiff_t>(std::min(events.size(), at + MaxChunkEvents));
+        chunks.push_back({nextId++, Batch(std::make_move_iterator(from), std::make_move_iterator(to))});
+        Write(chunks.back());
+    }
 }
 
 void SpecificTelvantixDataStore::DropEvents(size_t index, size_t count) {

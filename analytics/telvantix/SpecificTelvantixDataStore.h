@@ -36,6 +36,9 @@ public:
     };
     static constexpr const char* USER_PROPERTIES = "user_properties";
     static constexpr const char* EMPTY_USER_PROPERTIES = "empty_user_properties";
+    // A chunk holds at most this many events, so cutting one (the oldest past the bound) costs
+    // little however many a frame sent.
+    static constexpr size_t MaxChunkEvents = 100;
     // Where earlier builds kept the unacknowledged events, inside the record.
     static constexpr const char* PENDING_EVENTS = "pending_events";
 
@@ -56,6 +59,7 @@ public:
     size_t EventCount() const { return eventCount; }
     // Events in the first `count` chunks.
     size_t EventsIn(size_t count) const;
+    // Appends the events as one chunk or more (MaxChunkEvents each).
     void AddChunk(Batch events);
     // Drops the first `count` events of chunk `index` (the whole chunk when that is all of them).
     void DropEvents(size_t index, size_t count);

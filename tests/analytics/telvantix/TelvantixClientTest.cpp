@@ -371,8 +371,10 @@ TEST(TelvantixClient, UnacknowledgedBatchesAreKeptInOrderAndBounded) {
     f.host.Advance(5.1);
     EXPECT_EQ(f.client->KeptEvents(), TelvantixClient::MaxKeptEvents);
     EXPECT_TRUE(f.log.Contains("6 unsent events were dropped", Engine::EngineLogType::Warning));
-    ASSERT_EQ(f.client->DataStore()->Chunks().size(), 1u);
-    EXPECT_EQ(f.client->DataStore()->Chunks().front().events.at(0).name, "flood 5");
+    const auto& kept = f.client->DataStore()->Chunks();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.front().events.at(0).name, "flood 5");
+    EXPECT_EQ(kept.back().events.back().name, "flood 10004");
 }
 
 TEST(TelvantixClient, EventsUnsentAtQuitGoAtTheNextStart) {
