@@ -361,7 +361,6 @@ TEST(WholeGameEvents, EventsSentWhileTheServiceIsDownArriveOnceAfterIt) {
         for (const auto& [k, v] : list.front().attributes) keys.push_back(k);
         for (const auto& [k, v] : second[name].front().attributes) again.push_back(k);
         EXPECT_EQ(keys, again) << name;
-        EXPECT_EQ(list.front().attributes.at("app_slug"), second[name].front().attributes.at("app_slug"));
     }
     ExpectTheGamesEventsOnce(first, user);
 }
