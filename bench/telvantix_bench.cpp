@@ -5,8 +5,9 @@
 // - the publish body of a 1,000-event batch, against nlohmann::json building and dumping the same
 //   body (target: at least 2x faster).
 // - the frame cost of the kept backlog: one batch of 10 events stored, and one acknowledgement
-//   handled, while 100 or 10,000 unacknowledged events are kept (the cost should not grow with
-//   the backlog).
+//   handled (with the next send it starts), while 100, 1,000 or 10,000 unacknowledged events are
+//   kept. Neither should grow with the backlog; an acknowledgement covers one send, at most 1,000
+//   events ("per_ack" gives how many).
 // Each pair runs in alternating blocks and keeps the fastest block of each, so the ratio holds up
 // on a busy machine. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
@@ -268,7 +269,7 @@ void BM_BatchWithKeptEvents(benchmark::State& state) {
     }
     b.Report(state);
 }
-BENCHMARK(BM_BatchWithKeptEvents)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchWithKeptEvents)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_AcknowledgementWithKeptEvents(benchmark::State& state) {
     Backlog b(static_cast<size_t>(state.range(0)));
@@ -280,7 +281,7 @@ void BM_AcknowledgementWithKeptEvents(benchmark::State& state) {
     }
     b.Report(state);
 }
-BENCHMARK(BM_AcknowledgementWithKeptEvents)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcknowledgementWithKeptEvents)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

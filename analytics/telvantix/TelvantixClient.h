@@ -13,7 +13,6 @@
 // Main thread only; the queue and the common record are guarded by locks all the same.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
