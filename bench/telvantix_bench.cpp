@@ -6,8 +6,7 @@
 //   body (target: at least 2x faster).
 // - the frame cost of the kept backlog: one batch of 10 events stored, and one acknowledgement
 //   handled (with the next send it starts), while 100, 1,000 or 10,000 unacknowledged events are
-//   kept. Neither should grow with the backlog; an acknowledgement covers one send, at most 1,000
-//   events ("per_ack" gives how many).
+//   kept. Neither should grow with the backlog ("per_ack": events an acknowledgement covers).
 // Each pair runs in alternating blocks and keeps the fastest block of each, so the ratio holds up
 // on a busy machine. The ratios are printed at the end.
 #include <benchmark/benchmark.h>

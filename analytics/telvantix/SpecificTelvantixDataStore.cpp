@@ -41,9 +41,11 @@ void AppendText(std::string& out, std::string_view text) {
 
 // A chunk as stored: one array of texts per event, [name, value, key, text, key, text, ...],
 // the attributes in the order sent. Arrays, as the reader keeps their empty texts.
-std::string ChunkText(const SpecificTelvantixDataStore::Batch& events) {
+std::string ChunkText(SpecificTelvantixDataStore::Batch::const_iterator begin,
+                      SpecificTelvantixDataStore::Batch::const_iterator end) {
     std::string out = "[";
-    for (const PubSubEvent& event : events) {
+    for (auto it = begin; it != end; ++it) {
+        const PubSubEvent& event = *it;
         if (out.size() > 1) out += ',';
         out += '[';
         AppendText(out, event.name);
@@ -123,7 +125,7 @@ std::optional<uint64_t> ChunkId(std::string_view key, std::string_view prefix) {
 
 void SpecificTelvantixDataStore::Init(const JSONObjectPtr& json) {
     userProperties.Clear();
-    chunks.clear();
+    batches.clear();
     eventCount = 0;
     legacyBatches.clear();
     if (!json || JSONNode::IsNullLike(json.get())) return;
@@ -167,7 +169,7 @@ JSONObjectPtr SpecificTelvantixDataStore::ToJSON() const {
 
 void SpecificTelvantixDataStore::LoadEvents(const std::string& recordStoreKey) {
     prefix = recordStoreKey + ".events.";
-    chunks.clear();
+    batches.clear();
     eventCount = 0;
     nextId = 1;
     // Keys come in byte order, which is the chunks' order: fixed-width lower-case digits.
@@ -182,57 +184,84 @@ void SpecificTelvantixDataStore::LoadEvents(const std::string& recordStoreKey) {
             continue;
         }
         if (events->empty()) continue;
+        if (batches.empty() || batches.back().events.size() + events->size() > MaxBatchEvents)
+            batches.emplace_back();
+        KeptBatch& batch = batches.back();
+        batch.chunks.push_back({*id, events->size()});
         eventCount += events->size();
-        chunks.push_back({*id, std::move(*events)});
+        batch.events.insert(batch.events.end(), std::make_move_iterator(events->begin()),
+                            std::make_move_iterator(events->end()));
     }
-    for (Batch& batch : legacyBatches) AddChunk(std::move(batch));
+    for (Batch& legacy : legacyBatches) Append(std::move(legacy), false);
     legacyBatches.clear();
 }
 
 size_t SpecificTelvantixDataStore::EventsIn(size_t count) const {
     size_t total = 0;
-    for (size_t i = 0; i < count && i < chunks.size(); ++i) total += chunks[i].events.size();
+    for (size_t i = 0; i < count && i < batches.size(); ++i) total += batches[i].events.size();
     return total;
 }
 
-void SpecificTelvantixDataStore::AddChunk(Batch events) {
-    if (events.empty()) return;
-    eventCount += events.size();
-    if (events.size() <= MaxChunkEvents) {
-        chunks.push_back({nextId++, std::move(events)});
-        Write(chunks.back());
-        return;
-    }
-    for (size_t at = 0; at < events.size(); at += MaxChunkEvents) {
-        const auto from = events.begin() + static_cast<std::ptrdiff_t>(at);
-        const auto to =
-            events.begin() + static_cast<std::ptrdiff_t>(std::min(events.size(), at + MaxChunkEvents));
-        chunks.push_back({nextId++, Batch(std::make_move_iterator(from), std::make_move_iterator(to))});
-        Write(chunks.back());
+void SpecificTelvantixDataStore::Append(Batch events, bool intoLast) {
+    size_t at = 0;
+    while (at < events.size()) {
+        if (!intoLast || batches.empty() || batches.back().events.size() >= MaxBatchEvents)
+            batches.emplace_back();
+        intoLast = true;  // what does not fit goes on in the next batch
+        KeptBatch& batch = batches.back();
+        const size_t take = std::min(events.size() - at, MaxBatchEvents - batch.events.size());
+        const size_t from = batch.events.size();
+        const auto begin = events.begin() + static_cast<std::ptrdiff_t>(at);
+        batch.events.insert(batch.events.end(), std::make_move_iterator(begin),
+                            std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(take)));
+        eventCount += take;
+        at += take;
+        WriteChunks(batch, from);
     }
 }
 
 void SpecificTelvantixDataStore::DropEvents(size_t index, size_t count) {
-    if (index >= chunks.size()) return;
-    Chunk& chunk = chunks[index];
-    count = std::min(count, chunk.events.size());
+    if (index >= batches.size()) return;
+    KeptBatch& batch = batches[index];
+    count = std::min(count, batch.events.size());
     eventCount -= count;
-    if (count == chunk.events.size()) {
-        if (!prefix.empty()) Engine::Prefs::DeleteKey(KeyOf(chunk.id));
-        chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(index));
+    if (count == batch.events.size()) {
+        if (!prefix.empty())
+            for (const Chunk& chunk : batch.chunks) Engine::Prefs::DeleteKey(KeyOf(chunk.id));
+        batches.erase(batches.begin() + static_cast<std::ptrdiff_t>(index));
         return;
     }
-    chunk.events.erase(chunk.events.begin(), chunk.events.begin() + static_cast<std::ptrdiff_t>(count));
-    Write(chunk);
+    batch.events.erase(batch.events.begin(), batch.events.begin() + static_cast<std::ptrdiff_t>(count));
+    // Whole chunks go; the one cut through keeps its key with what is left of it.
+    size_t left = count, gone = 0;
+    while (left && left >= batch.chunks[gone].count) {
+        left -= batch.chunks[gone].count;
+        if (!prefix.empty()) Engine::Prefs::DeleteKey(KeyOf(batch.chunks[gone].id));
+        ++gone;
+    }
+    batch.chunks.erase(batch.chunks.begin(), batch.chunks.begin() + static_cast<std::ptrdiff_t>(gone));
+    if (left) {
+        batch.chunks.front().count -= left;
+        WriteChunk(batch, 0, batch.chunks.front());
+    }
 }
 
 void SpecificTelvantixDataStore::RemoveFront(size_t count) {
-    for (; count > 0 && !chunks.empty(); --count) DropEvents(0, chunks.front().events.size());
+    for (; count > 0 && !batches.empty(); --count) DropEvents(0, batches.front().events.size());
 }
 
-void SpecificTelvantixDataStore::Write(const Chunk& chunk) {
+void SpecificTelvantixDataStore::WriteChunks(KeptBatch& batch, size_t from) {
+    for (size_t at = from; at < batch.events.size(); at += MaxChunkEvents) {
+        batch.chunks.push_back({nextId++, std::min(MaxChunkEvents, batch.events.size() - at)});
+        WriteChunk(batch, at, batch.chunks.back());
+    }
+}
+
+void SpecificTelvantixDataStore::WriteChunk(const KeptBatch& batch, size_t first, const Chunk& chunk) {
     if (prefix.empty()) return;  // not bound to a store: kept in memory only
-    Engine::Prefs::SetString(KeyOf(chunk.id), ChunkText(chunk.events));
+    const auto begin = batch.events.begin() + static_cast<std::ptrdiff_t>(first);
+    Engine::Prefs::SetString(KeyOf(chunk.id),
+                             ChunkText(begin, begin + static_cast<std::ptrdiff_t>(chunk.count)));
 }
 
 std::string SpecificTelvantixDataStore::KeyOf(uint64_t id) const {

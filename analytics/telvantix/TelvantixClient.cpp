@@ -264,7 +264,7 @@ void TelvantixClient::Init(AnalyticsConfigTemplate* config) {
     }
     dataStore->LoadEvents(Cache::GetCacheKey(DATASTORE()));
     // What a previous run stored goes first, at once.
-    released = dataStore->Chunks().size();
+    released = dataStore->Batches().size();
     SaveDataStoreState();
     ServicesManagerEvents::OnServicesInitialized +=
         Platform::Delegate<void()>(this, &TelvantixClient::OnServicesManagerInitialized);
@@ -376,7 +376,7 @@ void TelvantixClient::OnBatchTimer() {
         std::lock_guard lock(queueLock);
         _isBatching = false;
         // Nothing sent since a flush took the queue: nothing more.
-        if (_eventsList.empty() && released == dataStore->Chunks().size()) return;
+        if (!dataStore || (_eventsList.empty() && released == dataStore->Batches().size())) return;
     }
     StoreQueue();
     Release();
@@ -397,7 +397,7 @@ void TelvantixClient::FlushBatching() {
         _isBatching = false;
     }
     StoreQueue();
-    if (released < dataStore->Chunks().size()) {
+    if (dataStore && released < dataStore->Batches().size()) {
         Release();
         SendKept(true);
     }
@@ -447,16 +447,17 @@ void TelvantixClient::StoreQueue() {
     }
     if (!dataStore) return;
     if (!batch.empty()) {
-        dataStore->AddChunk(std::move(batch));
+        // Into the batch still waiting for its timer, if there is one.
+        dataStore->Append(std::move(batch), released < dataStore->Batches().size());
         dirty = true;
     }
     size_t total = dataStore->EventCount();
     if (total <= MaxKeptEvents) return;
     size_t dropped = 0;
-    // Chunks on their way are never cut: their acknowledgement removes them whole.
-    const size_t first = inFlight;
-    while (total > MaxKeptEvents && first < dataStore->Chunks().size()) {
-        const size_t size = dataStore->Chunks()[first].events.size();
+    // The batch on its way is never cut: its acknowledgement removes it whole.
+    const size_t first = inFlight ? 1 : 0;
+    while (total > MaxKeptEvents && first < dataStore->Batches().size()) {
+        const size_t size = dataStore->Batches()[first].events.size();
         const size_t cut = std::min(size, total - MaxKeptEvents);
         if (cut == size && first < released) --released;
         dataStore->DropEvents(first, cut);
@@ -470,7 +471,7 @@ void TelvantixClient::StoreQueue() {
 }
 
 void TelvantixClient::Release() {
-    if (dataStore) released = dataStore->Chunks().size();
+    if (dataStore) released = dataStore->Batches().size();
 }
 
 void TelvantixClient::SendKept(bool flushing) {
@@ -484,23 +485,11 @@ void TelvantixClient::PumpKept() {
         RetryLater(250);
         return;
     }
-    // The oldest released chunks, as many as one request takes (at least one).
-    const auto& chunks = dataStore->Chunks();
-    size_t count = 1;
-    size_t events = chunks[0].events.size();
-    while (count < released && events + chunks[count].events.size() <= MaxSendEvents)
-        events += chunks[count++].events.size();
-    Batch joined;
-    if (count > 1) {
-        joined.reserve(events);
-        for (size_t i = 0; i < count; ++i)
-            joined.insert(joined.end(), chunks[i].events.begin(), chunks[i].events.end());
-    }
-    inFlight = count;
+    inFlight = true;
     const bool flushing = std::exchange(flushNext, false);
     Platform::Task<bool> send;
     try {
-        send = SendFinalEvents(count > 1 ? joined : chunks[0].events, flushing);
+        send = SendFinalEvents(dataStore->Batches().front().events, flushing);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(Name() + ": sending a batch failed: " + e.what());
         send = Platform::Task<>::FromResult(false);
@@ -516,7 +505,7 @@ void TelvantixClient::PumpKept() {
 }
 
 void TelvantixClient::OnSent(const Platform::Task<bool>& send) {
-    const size_t sent = std::exchange(inFlight, 0);
+    inFlight = false;
     sending.reset();
     bool acknowledged = false;
     try {
@@ -529,8 +518,8 @@ void TelvantixClient::OnSent(const Platform::Task<bool>& send) {
         retryWait = std::min(retryWait * 2, MaxRetryDelayMs);
         return;
     }
-    dataStore->RemoveFront(sent);
-    released -= std::min(released, sent);
+    dataStore->RemoveFront(1);
+    if (released) --released;
     retryWait = RetryDelayMs;
     MarkDirty();
     PumpKept();

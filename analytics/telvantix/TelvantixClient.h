@@ -39,8 +39,6 @@ public:
     static constexpr double BatchSeconds = 5.0;
     static constexpr int64_t SessionRenewSeconds = 600;
     static constexpr size_t MaxKeptEvents = 10000;
-    // Kept events go out at most this many to a send (the service's limit for one request).
-    static constexpr size_t MaxSendEvents = 1000;
     // How long a quit waits for the last batches to be acknowledged; what is left goes next run.
     static constexpr int64_t QuitSendWaitMs = 2000;
     static constexpr int64_t RetryDelayMs = 1000;
@@ -119,7 +117,7 @@ private:
     // Events waiting for the batch timer (under the queue lock).
     size_t QueuedCount() const;
     void SendKept(bool flushing);
-    // Sends the oldest released events unless some are on their way; OnSent handles the answer.
+    // Sends the oldest released batch unless one is on its way; OnSent handles the answer.
     void PumpKept();
     void OnSent(const Platform::Task<bool>& send);
     void RetryLater(int64_t milliseconds);
@@ -144,9 +142,9 @@ private:
     float _previousSessionTime = 0;
     bool dirty = false;      // the record changed since it was last saved
     int32_t frameHook = -1;  // the host's end-of-frame hook that saves it
-    size_t released = 0;     // stored chunks that may be sent, from the front
+    size_t released = 0;     // kept batches that may be sent, from the front
     bool flushNext = false;  // the next send is a focus-loss flush
-    size_t inFlight = 0;     // front chunks being sent
+    bool inFlight = false;   // the front batch is being sent
     bool retryScheduled = false;
     int64_t retryWait = RetryDelayMs;
     std::optional<Platform::Task<bool>> sending;

@@ -341,27 +341,19 @@ TEST(TelvantixClient, UnacknowledgedBatchesAreKeptInOrderAndBounded) {
     f.host.Advance(5.1);
     f.Send("second");
     f.host.Advance(5.1);
-    // One send at a time: the second waits behind the first, which is retried (the two then go
-    // together, oldest first).
+    // One send at a time: the second waits behind the first, which is retried.
     EXPECT_EQ(f.client->KeptEvents(), 2u);
-    for (const auto& b : f.client->batches) {
-        std::vector<std::string> names;
-        for (const auto& e : b) names.push_back(e.name);
-        EXPECT_TRUE(names == std::vector<std::string>{"first"} ||
-                    names == (std::vector<std::string>{"first", "second"}))
-            << names.size();
-    }
     f.client->acknowledge = true;
-    const size_t before = f.client->batches.size();
     for (int i = 0; i < 200 && f.client->KeptEvents() > 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         f.host.RunFrames(1);
     }
     EXPECT_EQ(f.client->KeptEvents(), 0u);
-    ASSERT_EQ(f.client->batches.size(), before + 1);  // the acknowledged send, and no other
-    ASSERT_EQ(f.client->batches.back().size(), 2u);
-    EXPECT_EQ(f.client->batches.back()[0].name, "first");
-    EXPECT_EQ(f.client->batches.back()[1].name, "second");
+    std::vector<std::string> names;
+    for (const auto& b : f.client->batches) names.push_back(b.at(0).name);
+    EXPECT_EQ(names.back(), "second");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "second"), 1);
+    EXPECT_EQ(names[names.size() - 2], "first");
 
     // Past the bound the oldest waiting events go, with one warning giving the count.
     f.client->acknowledge = false;
@@ -371,7 +363,7 @@ TEST(TelvantixClient, UnacknowledgedBatchesAreKeptInOrderAndBounded) {
     f.host.Advance(5.1);
     EXPECT_EQ(f.client->KeptEvents(), TelvantixClient::MaxKeptEvents);
     EXPECT_TRUE(f.log.Contains("6 unsent events were dropped", Engine::EngineLogType::Warning));
-    const auto& kept = f.client->DataStore()->Chunks();
+    const auto& kept = f.client->DataStore()->Batches();
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(kept.front().events.at(0).name, "flood 5");
     EXPECT_EQ(kept.back().events.back().name, "flood 10004");
