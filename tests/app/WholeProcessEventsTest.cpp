@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -125,16 +126,21 @@ struct EventRoad {
         nlohmann::json secrets = {
             {"PubSubSettings", {{"keyFile", key.p12.string()}, {"keyFilePassword", key.password}}}};
         std::ofstream(dir.path / "config" / "kernix" / "secrets.json") << secrets.dump();
+        // In a sanitizer build the leak checker reports, at exit, the error state that the
+        // crypto library keeps for the worker thread that opened the key (that thread outlives
+        // the library's own clean-up). Only these runs open a key; the child runs alone ignore it.
+        std::ofstream(dir.path / "lsan.txt") << "leak:libcrypto.so\n";
     }
-    // The publisher's settings asset for the next run.
-    void PublishTo(const std::string& url) {
+    // The publisher's settings asset for the next run; `retryMs`: its wait after a failed token
+    // request.
+    void PublishTo(const std::string& url, int retryMs = 200) {
         nlohmann::json settings = {{"serviceAccountEmail", PubSubTest::Account},
                                    {"pubSubEndpoint", url},
                                    {"tokenEndpoint", tokens.Url()},
                                    {"tokenScope", PubSubTest::Scope},
                                    {"requestTimeoutMs", 2000},
-                                   {"retryDelayMs", 200},
-                                   {"maxRetryDelayMs", 1000}};
+                                   {"retryDelayMs", retryMs},
+                                   {"maxRetryDelayMs", std::max(retryMs, 1000)}};
         std::ofstream(program.parent_path() / "resources" / "Analytics" / "PubSubSettings.json")
             << settings.dump(2);
     }
@@ -143,8 +149,9 @@ struct EventRoad {
     std::unique_ptr<Process> Start(const std::string& arguments) {
         auto run = std::make_unique<Process>();
         run->log = dir.path / ("run-" + std::to_string(++runs) + ".txt");
-        std::string command =
-            "exec env " + dir.Duel(program) + " --headless " + arguments + " >" + run->log.string() + " 2>&1";
+        std::string command = "exec env LSAN_OPTIONS=suppressions=" + (dir.path / "lsan.txt").string() + " " +
+                              dir.Duel(program) + " --headless " + arguments + " >" + run->log.string() +
+                              " 2>&1";
         std::string shell = "/bin/sh", flag = "-c";
         char* argv[] = {shell.data(), flag.data(), command.data(), nullptr};
         run->started = Clock::now();
@@ -197,15 +204,16 @@ void ExpectTheSameAttributes(const std::map<std::string, Messages>& first,
 TEST(WholeProcessEvents, ARunWithThePublisherDownHasEveryEventArriveOnceAfterTheNextRun) {
     EventRoad road;
     // The first run gets one token and no other: once its publish fails the client stays without
-    // one, so the hub holds the events of its quit.
+    // one, so the hub holds the events of its quit. Its next token request comes only 10 s after
+    // the refused one, so none is on its way at the quit (it would outlive the process).
     std::atomic<bool> watching{true};
     std::thread refuseLater([&] {
         while (watching && road.tokens.issued < 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         road.tokens.refusals = 1000000;
     });
-    road.PublishTo(road.ClosedEndpoint());
+    road.PublishTo(road.ClosedEndpoint(), 10000);
     // Longer than a batch interval: a batch leaves, and fails, before the quit.
-    const std::string first = road.RunToQuit(8 * 60);
+    const std::string first = road.RunToQuit(7 * 60);
     watching = false;
     refuseLater.join();
     EXPECT_NE(first.find("PushMessage failed"), std::string::npos) << first;

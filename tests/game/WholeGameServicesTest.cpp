@@ -314,9 +314,15 @@ TEST(WholeGameEvents, EventsSentWhileTheServiceIsDownArriveOnceAfterIt) {
         ASSERT_TRUE(WaitForServices(g, 5.0));
         ASSERT_TRUE(Ready(g)) << "the event client got no token";
         ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
-        road.tokens.refusals = 1000000;  // and no new token either
-        g.host.SetFocus(false);          // the batch goes out at once, and fails
-        ASSERT_TRUE(PubSubTest::RunUntil(g.host, [] { return !EventClient()->IsReady(); }));
+        constexpr int refusals = 1000000;
+        road.tokens.refusals = refusals;  // and no new token either
+        g.host.SetFocus(false);           // the batch goes out at once, and fails
+        // Three token requests refused: the publisher now waits 800 ms before the next, so the
+        // quit comes while none is on its way (one would outlive the host).
+        ASSERT_TRUE(PubSubTest::RunUntil(g.host, [&] { return road.tokens.refusals <= refusals - 3; }));
+        PubSubTest::RunUntil(
+            g.host, [] { return false; }, 150);
+        ASSERT_FALSE(EventClient()->IsReady());
         EXPECT_GT(EventClient()->KeptEvents(), 0u);
         g.host.SetFocus(true);
         g.host.Quit();  // and nothing runs after it

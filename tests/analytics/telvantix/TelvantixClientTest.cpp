@@ -558,6 +558,35 @@ TEST(TelvantixClient, WhatAFrameSendsIsStoredByItsEndInOneWrite) {
     std::filesystem::remove(killed);
 }
 
+// A send takes at most what one publish request may carry: a frame of 2,500 events goes out as
+// 1,000, 1,000 and 500, in order, each once; after a restart the stored ones regroup the same way.
+TEST(TelvantixClient, ASendTakesAtMostAThousandEventsInOrder) {
+    const auto saved = SavedStore("thousand");
+    auto sizesAndOrder = [](const std::vector<TelvantixClient::Batch>& batches) {
+        std::vector<size_t> sizes;
+        int expected = 0;
+        for (const auto& b : batches) {
+            sizes.push_back(b.size());
+            for (const auto& e : b) EXPECT_EQ(Text(e.Attributes(), "seq"), std::to_string(expected++));
+        }
+        return sizes;
+    };
+    {
+        ClientFixture f;
+        f.client->acknowledge = false;
+        for (int i = 0; i < 2500; ++i) f.Send("tap", {{"seq", Value::From(i)}});
+        f.client->FlushBatching();
+        EXPECT_EQ(f.client->batches.size(), 1u);  // one send at a time
+        EXPECT_EQ(f.client->batches[0].size(), 1000u);
+        EndRun(f.host, saved);
+    }
+    NextRun next(saved);
+    for (int i = 0; i < 20 && next.client.KeptEvents() > 0; ++i) next.host.RunFrames(1);
+    EXPECT_EQ(next.client.KeptEvents(), 0u);
+    EXPECT_EQ(sizesAndOrder(next.client.batches), (std::vector<size_t>{1000, 1000, 500}));
+    std::filesystem::remove(saved);
+}
+
 // A record left by an earlier build, which kept the unacknowledged events inside it: its events
 // are sent at the next start, and once acknowledged they are gone from the store for good.
 TEST(TelvantixClient, EventsKeptInAnEarlierBuildsRecordAreSentOnce) {
