@@ -109,8 +109,8 @@ private:
     void TakeFromHub();
     void StartBatchTimer();
     void OnBatchTimer();
-    // The events sent since the last store become a stored chunk; then at most MaxKeptEvents
-    // stay, the oldest not on their way dropped first.
+    // Stores the events sent since the last store (with the batch waiting for its timer); then
+    // at most MaxKeptEvents stay, the oldest not on their way dropped first.
     void StoreQueue();
     // Every stored event may go now.
     void Release();
