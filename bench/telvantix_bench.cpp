@@ -4,6 +4,9 @@
 //   provider its own copy;
 // - the publish body of a 1,000-event batch, against nlohmann::json building and dumping the same
 //   body (target: at least 2x faster).
+// - the frame cost of the kept backlog: one batch of 10 events stored, and one acknowledgement
+//   handled (with the next send it starts), while 100, 1,000 or 10,000 unacknowledged events are
+//   kept. Neither should grow with the backlog ("per_ack": events an acknowledgement covers).
 // Each pair runs in alternating blocks and keeps the fastest block of each, so the ratio holds up
 // on a busy machine. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
@@ -19,6 +22,8 @@
 #include "bench/TempPrefsStore.h"
 #include "engine/core/Host.h"
 #include "engine/log/Debug.h"
+#include "platform/core/MainThread.h"
+#include "services/cache/DataCache.h"
 
 namespace {
 
@@ -157,6 +162,125 @@ void BM_EventsBodyBesideNlohmann(benchmark::State& state) {
     state.counters["speedup"] = bodyRatio;
 }
 BENCHMARK(BM_EventsBodyBesideNlohmann)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// A transport whose sends wait until the bench answers them: the front batch stays in flight and
+// the backlog behind it stays kept.
+class HeldClient : public TelvantixClient {
+public:
+    bool IsReady() const override { return true; }
+    std::string Name() const override { return "HeldTelvantix"; }
+    std::string DATASTORE() const override { return "HeldTelvantixDataStore"; }
+    // The service acknowledges the batch on its way; the answer is handled at the next drain.
+    void Acknowledge() {
+        if (!pending) return;
+        auto send = std::move(*pending);
+        pending.reset();
+        send.SetResult(true);
+    }
+
+protected:
+    Platform::Task<bool> SendFinalEvents(const Batch&, bool) override {
+        pending.emplace();
+        return pending->GetTask();
+    }
+    void SendAllUserProperties(const AnalyticsParameters&) override {}
+    std::optional<Platform::TaskCompletionSource<bool>> pending;
+};
+
+// A record as an earlier run left it: `kept` events in batches of 10, each with the mandatory block.
+void StoreKeptRecord(const std::string& key, int kept) {
+    std::string text =
+        R"({"total_play_time":12,"ltv_iap":0,"user_properties":{"tier":"gold"},"pending_events":[)";
+    for (int b = 0; b < kept / 10; ++b) {
+        if (b) text += ',';
+        text += '[';
+        for (int i = 0; i < 10; ++i) {
+            if (i) text += ',';
+            text +=
+                R"({"name":"start game","value":1,"attributes":{"skin_name":"NONE","attempt":"3","retry":"1",)"
+                R"("score":"12.5","win":"True","menu":"main","mode":"duel","level":"4","occurence":")" +
+                std::to_string(b * 10 + i) +
+                R"(","id":"1718000000_0123456789abcdef0123456789abcdef","date":"2024-06-01T09:30:00Z",)"
+                R"("app_slug":"duel","platform":"android","user_id":"0123456789abcdef0123456789abcdef",)"
+                R"("session_id":"fedcba9876543210fedcba9876543210","session_number":"12",)"
+                R"("session_play_time":"40","total_play_time":"1040","app_version":"1.4.0"}})";
+        }
+        text += ']';
+    }
+    text += "]}";
+    auto record = Pelnor::Libs::JSON::JSONNode::Parse(text).AsObject();
+    Pelnor::Services::DevTools::Cache::DataCache::CacheJSONObject(key, record);
+    // Read back from the store, as a new run does.
+    Pelnor::Services::DevTools::Cache::DataCache::ResetForTests();
+}
+
+// The client over a store that keeps `kept` events, the oldest batch on its way.
+struct Backlog {
+    Engine::Host host;
+    Bench::TempPrefsStore store;
+    HeldClient client;
+    size_t target;
+    size_t acknowledged = 0, acknowledgements = 0;
+    explicit Backlog(size_t kept) : target(kept) {
+        Engine::LogCallbacks::SetConsoleOutput(false);
+        StoreKeptRecord(client.DATASTORE(), static_cast<int>(kept));
+        client.Init(nullptr);
+    }
+    ~Backlog() { Engine::LogCallbacks::SetConsoleOutput(true); }
+    // `count` events sent and flushed as one batch, in one frame.
+    void Send(size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            AnalyticsParameters mine = Prototype();
+            client.SendEvent("start game", 1, mine);
+        }
+        client.FlushBatching();
+        host.RunFrames(1);
+    }
+    void Batch() { Send(10); }
+    void Acknowledgement() {
+        const size_t before = client.KeptEvents();
+        client.Acknowledge();
+        Platform::MainThread::Drain();
+        host.RunFrames(1);
+        acknowledged += before - client.KeptEvents();
+        ++acknowledgements;
+    }
+    // Back to the backlog it started with.
+    void TopUp() {
+        const size_t kept = client.KeptEvents();
+        if (kept < target) Send(target - kept);
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["kept"] = static_cast<double>(client.KeptEvents());
+        state.counters["per_ack"] =
+            acknowledgements ? static_cast<double>(acknowledged) / static_cast<double>(acknowledgements) : 0;
+    }
+};
+
+void BM_BatchWithKeptEvents(benchmark::State& state) {
+    Backlog b(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        b.Batch();
+        state.PauseTiming();
+        b.Acknowledgement();
+        b.TopUp();
+        state.ResumeTiming();
+    }
+    b.Report(state);
+}
+BENCHMARK(BM_BatchWithKeptEvents)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_AcknowledgementWithKeptEvents(benchmark::State& state) {
+    Backlog b(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        b.Acknowledgement();
+        state.PauseTiming();
+        b.TopUp();
+        state.ResumeTiming();
+    }
+    b.Report(state);
+}
+BENCHMARK(BM_AcknowledgementWithKeptEvents)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

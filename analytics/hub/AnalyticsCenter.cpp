@@ -421,6 +421,15 @@ void AnalyticsCenter::Flush() {
     }
 }
 
+void AnalyticsCenter::DeliverWaiting(const std::string& providerName) {
+    Slot* slot = Find(providerName);
+    while (slot && !slot->waiting.empty()) {
+        Delivery delivery = std::move(slot->waiting.front());
+        slot->waiting.pop_front();
+        Deliver(*slot, delivery);
+    }
+}
+
 bool AnalyticsCenter::Waiting() const {
     if (!held.empty() || heldDropped) return true;
     for (const auto& slot : slots)

@@ -89,6 +89,9 @@ public:
     }
     // The provider of exactly that name, or null (before Init too).
     IAnalyticsProvider* GetProvider(const std::string& name) const;
+    // Hands everything waiting for that provider to it now, ready or not, in order: for a
+    // provider that keeps what it is given (the event client stores it at quit).
+    void DeliverWaiting(const std::string& providerName);
     bool IsInitialized() const { return _isInit; }
 
     // The round and menu in progress, written by the event catalogue.

@@ -45,6 +45,7 @@ struct Shared {
     std::shared_ptr<CommonTelvantixDataStore> _commonDataStore;
     int64_t _lostFocusTsInSeconds = -1;
     std::string _sessionId;
+    std::string storedCommonText;  // the common record as this host last stored it
     Platform::Delegate<void()> servicesInit;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     ~Shared() { *alive = false; }
@@ -97,6 +98,17 @@ T* Service() {
     return manager ? manager->GetService<T>() : nullptr;
 }
 
+// Stores the common record when it differs from what this host stored last: most saves of a
+// client change only its own record, and each stored record is a write of its own.
+void StoreCommon(Shared& s) {
+    if (!s._commonDataStore) return;
+    std::string text = s._commonDataStore->ToJSON()->ToString();
+    if (text == s.storedCommonText) return;
+    s.storedCommonText = std::move(text);
+    Cache::CacheOne(TelvantixClient::COMMON_DATASTORE, s._commonDataStore, -1, TIME_UNIT::Milliseconds,
+                    false);
+}
+
 Platform::Task<> GetLocationData(std::shared_ptr<bool> alive) {
     auto* shared = Engine::HostLocal<Shared>::Find();
     if (!shared || !shared->_commonDataStore) co_return;
@@ -114,11 +126,14 @@ Platform::Task<> GetLocationData(std::shared_ptr<bool> alive) {
     copy(common.continent, location->Continent);
     copy(common.region, location->Region);
     copy(common.city, location->City);
-    Cache::CacheOne(TelvantixClient::COMMON_DATASTORE, shared->_commonDataStore, -1, TIME_UNIT::Milliseconds,
-                    false);
-    if (auto* hub = Service<AnalyticsCenter>())
-        hub->SetUserProperty("location", std::string(),
-                             {ExternalServices::Analytics::ProvidersNaming::G_TELVANTIX});
+    StoreCommon(*shared);
+    // "location" with no value: a push of the updated record. The hub's text properties are
+    // values (an empty text is stored), so the push goes to the client itself.
+    auto* hub = Service<AnalyticsCenter>();
+    auto* client = hub ? dynamic_cast<TelvantixClient*>(
+                             hub->GetProvider(ExternalServices::Analytics::ProvidersNaming::G_TELVANTIX))
+                       : nullptr;
+    if (client) client->PushUserProperties("location");
 }
 
 void OnServicesInit() {
@@ -156,7 +171,7 @@ Shared& EnsureShared() {
     record->nb_sessions += 1;
     record->lastSessionDate = record->currentSessionDate;
     record->currentSessionDate = UtcDate();
-    Cache::CacheOne(TelvantixClient::COMMON_DATASTORE, record, -1, TIME_UNIT::Milliseconds, false);
+    StoreCommon(s);
     return s;
 }
 
@@ -189,9 +204,11 @@ TelvantixClient::TelvantixClient() = default;
 
 TelvantixClient::~TelvantixClient() {
     *alive = false;
-    if (Engine::Host::CurrentOrNull())
+    if (auto* host = Engine::Host::CurrentOrNull()) {
+        if (frameHook >= 0) host->RemovePhaseHook(frameHook);
         ServicesManagerEvents::OnServicesInitialized -=
             Platform::Delegate<void()>(this, &TelvantixClient::OnServicesManagerInitialized);
+    }
 }
 
 std::optional<std::string> TelvantixClient::GetUserId() {
@@ -218,26 +235,35 @@ void TelvantixClient::Init(AnalyticsConfigTemplate* config) {
     Tools::Runtime::MainThreadExecutor::ExecuteOnEachFocusChange([this, token](bool focus) {
         if (*token) OnAppFocusChanged(focus);
     });
-    Engine::Host::Current().quittingEvent.Subscribe([this, token] {
+    Engine::Host& host = Engine::Host::Current();
+    host.quittingEvent.Subscribe([this, token] {
         if (*token) OnQuit();
     });
+    // What a frame sent or changed is stored by its end, in one write.
+    if (frameHook < 0)
+        frameHook = host.AddPhaseHook(Engine::FramePhase::EndOfFrame, [this, token] {
+            if (*token && dirty) SaveDataStoreState();
+        });
     configuration = config;
     dataStore = Cache::GetOne<SpecificTelvantixDataStore>(DATASTORE());
     if (!dataStore) {
         dataStore = std::make_shared<SpecificTelvantixDataStore>();
         dataStore->Init(Libs::JSON::JSONObjectPtr());
     }
+    dataStore->LoadEvents(Cache::GetCacheKey(DATASTORE()));
+    // What a previous run stored goes first, at once.
+    released = dataStore->Batches().size();
     SaveDataStoreState();
     ServicesManagerEvents::OnServicesInitialized +=
         Platform::Delegate<void()>(this, &TelvantixClient::OnServicesManagerInitialized);
-    // Batches a previous run could not deliver go first.
-    if (!dataStore->pendingBatches.empty() && PublishingEnabled()) SendKept(false);
+    if (released && PublishingEnabled()) SendKept(false);
 }
 
 void TelvantixClient::OnServicesManagerInitialized() {
     _analyticsCenter = Service<AnalyticsCenter>();
     if (!_analyticsCenter) return;
-    _analyticsCenter->SetUserProperty("init", std::string(), {Name()});
+    // "init" with no value, on this provider only: a push of the record.
+    PushUserProperties("init");
     _analyticsCenter->SendEvent(Keys::INIT_EVENT_NAME, {Name()}, 1);
 }
 
@@ -288,6 +314,7 @@ void TelvantixClient::SendEvent(const std::string& eventKey, float value, Analyt
         std::lock_guard lock(queueLock);
         _eventsList.push_back(std::move(event));
     }
+    MarkDirty();
     if (!_isBatching) StartBatchTimer();
 }
 
@@ -333,16 +360,15 @@ void TelvantixClient::StartBatchTimer() {
 }
 
 void TelvantixClient::OnBatchTimer() {
-    Batch batch;
     {
         std::lock_guard lock(queueLock);
-        if (_eventsList.empty()) return;
-        batch.swap(_eventsList);
         _isBatching = false;
+        // Nothing sent since a flush took the queue: nothing more.
+        if (!dataStore || (_eventsList.empty() && released == dataStore->Batches().size())) return;
     }
-    Keep(std::move(batch));
+    StoreQueue();
+    Release();
     SendKept(false);
-    SaveDataStoreState();
 }
 
 void TelvantixClient::FlushBatching() {
@@ -351,33 +377,33 @@ void TelvantixClient::FlushBatching() {
         SaveDataStoreState();
         return;
     }
-    Batch batch;
     {
         std::lock_guard lock(queueLock);
         if (debugLogEvents)
-            Engine::Debug::Log(Name() + " - FlushBatching: sending " + std::to_string(_eventsList.size()) +
+            Engine::Debug::Log(Name() + " - FlushBatching: sending " + std::to_string(QueuedCount()) +
                                " events");
-        batch.swap(_eventsList);
         _isBatching = false;
     }
-    if (!batch.empty()) {
-        Keep(std::move(batch));
+    StoreQueue();
+    if (dataStore && released < dataStore->Batches().size()) {
+        Release();
         SendKept(true);
     }
     SendAllUserProperties(GenerateUserPropPayload());
+    // Written now, not at the end of the frame: the application may not get another one.
     SaveDataStoreState();
 }
 
 void TelvantixClient::OnQuit() {
-    Batch batch;
+    TakeFromHub();
     {
         std::lock_guard lock(queueLock);
-        batch.swap(_eventsList);
         _isBatching = false;
     }
-    if (!batch.empty()) Keep(std::move(batch));
+    StoreQueue();
+    Release();
     SaveDataStoreState();
-    if (dataStore->pendingBatches.empty() || !PublishingEnabled()) return;
+    if (!released || !PublishingEnabled()) return;
     // A short bounded wait for the acknowledgement; whatever is not acknowledged stays in the
     // record and goes at the next start, so nothing is sent twice for want of an answer.
     SendKept(false);
@@ -391,29 +417,49 @@ void TelvantixClient::OnQuit() {
         current.Wait(left.count());
         Platform::MainThread::Drain();
     }
-    if (*alive) SaveDataStoreState();
+    if (*alive && dirty) SaveDataStoreState();
 }
 
-void TelvantixClient::Keep(Batch batch) {
-    auto& kept = dataStore->pendingBatches;
-    kept.push_back(std::move(batch));
-    size_t total = 0;
-    for (const auto& b : kept) total += b.size();
+void TelvantixClient::TakeFromHub() {
+    // The hub holds events while this client is not ready (its transport has no token); the
+    // client keeps them itself, so they are stored with its own.
+    auto* hub = _analyticsCenter ? _analyticsCenter : Service<AnalyticsCenter>();
+    if (hub && hub->GetProvider(Name()) == this) hub->DeliverWaiting(Name());
+}
+
+void TelvantixClient::StoreQueue() {
+    Batch batch;
+    {
+        std::lock_guard lock(queueLock);
+        batch.swap(_eventsList);
+    }
+    if (!dataStore) return;
+    if (!batch.empty()) {
+        // Into the batch still waiting for its timer, if there is one.
+        dataStore->Append(std::move(batch), released < dataStore->Batches().size());
+        dirty = true;
+    }
+    size_t total = dataStore->EventCount();
+    if (total <= MaxKeptEvents) return;
     size_t dropped = 0;
-    // The batch being sent is never cut: its acknowledgement removes it whole.
-    size_t first = inFlight ? 1 : 0;
-    while (total > MaxKeptEvents && first < kept.size()) {
-        Batch& oldest = kept[first];
-        const size_t cut = std::min(oldest.size(), total - MaxKeptEvents);
-        oldest.erase(oldest.begin(), oldest.begin() + static_cast<std::ptrdiff_t>(cut));
+    // The batch on its way is never cut: its acknowledgement removes it whole.
+    const size_t first = inFlight ? 1 : 0;
+    while (total > MaxKeptEvents && first < dataStore->Batches().size()) {
+        const size_t size = dataStore->Batches()[first].events.size();
+        const size_t cut = std::min(size, total - MaxKeptEvents);
+        if (cut == size && first < released) --released;
+        dataStore->DropEvents(first, cut);
         total -= cut;
         dropped += cut;
-        if (oldest.empty()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(first));
     }
     if (dropped)
         Engine::Debug::LogWarning(Name() + ": " + std::to_string(dropped) +
                                   " unsent events were dropped, the oldest first, to keep at most " +
                                   std::to_string(MaxKeptEvents) + ".");
+}
+
+void TelvantixClient::Release() {
+    if (dataStore) released = dataStore->Batches().size();
 }
 
 void TelvantixClient::SendKept(bool flushing) {
@@ -422,7 +468,7 @@ void TelvantixClient::SendKept(bool flushing) {
 }
 
 void TelvantixClient::PumpKept() {
-    if (inFlight || !dataStore || dataStore->pendingBatches.empty() || !PublishingEnabled()) return;
+    if (inFlight || !dataStore || !released || !PublishingEnabled()) return;
     if (!TransportReady()) {
         RetryLater(250);
         return;
@@ -431,7 +477,7 @@ void TelvantixClient::PumpKept() {
     const bool flushing = std::exchange(flushNext, false);
     Platform::Task<bool> send;
     try {
-        send = SendFinalEvents(dataStore->pendingBatches.front(), flushing);
+        send = SendFinalEvents(dataStore->Batches().front().events, flushing);
     } catch (const std::exception& e) {
         Engine::Debug::LogError(Name() + ": sending a batch failed: " + e.what());
         send = Platform::Task<>::FromResult(false);
@@ -460,9 +506,10 @@ void TelvantixClient::OnSent(const Platform::Task<bool>& send) {
         retryWait = std::min(retryWait * 2, MaxRetryDelayMs);
         return;
     }
-    dataStore->pendingBatches.pop_front();
+    dataStore->RemoveFront(1);
+    if (released) --released;
     retryWait = RetryDelayMs;
-    SaveDataStoreState();
+    MarkDirty();
     PumpKept();
 }
 
@@ -481,14 +528,16 @@ void TelvantixClient::RetryLater(int64_t milliseconds) {
 
 size_t TelvantixClient::QueuedEvents() const {
     std::lock_guard lock(queueLock);
-    return _eventsList.size();
+    return QueuedCount();
+}
+
+size_t TelvantixClient::QueuedCount() const {
+    if (!dataStore) return _eventsList.size();
+    return _eventsList.size() + dataStore->EventCount() - dataStore->EventsIn(released);
 }
 
 size_t TelvantixClient::KeptEvents() const {
-    size_t total = 0;
-    if (dataStore)
-        for (const auto& b : dataStore->pendingBatches) total += b.size();
-    return total;
+    return dataStore ? dataStore->EventsIn(released) : 0;
 }
 
 void TelvantixClient::OnAppFocusChanged(bool focus) {
@@ -518,6 +567,7 @@ void TelvantixClient::StoreProperty(const std::string& given, const V& value) {
             name = "custom_" + name;
         }
         dataStore->userProperties[name] = ExternalServices::Analytics::ParameterText(Value::From(value));
+        MarkDirty();
     }
     SendAllUserProperties(GenerateUserPropPayload());
 }
@@ -532,11 +582,8 @@ void TelvantixClient::SetUserProperty(const std::string& name, bool value) {
     StoreProperty(name, value);
 }
 void TelvantixClient::SetUserProperty(const std::string& name, const std::string& value) {
-    // The hub passes "no value" as empty text.
-    if (value.empty())
-        PushUserProperties(name);
-    else
-        StoreProperty(name, value);
+    // A text is a value, empty or not; "no value" is PushUserProperties.
+    StoreProperty(name, value);
 }
 
 void TelvantixClient::PushUserProperties(const std::string&) {
@@ -586,7 +633,10 @@ void TelvantixClient::SendTransaction(const std::string& productId, const std::s
     map[Keys::TRANSAC_ID] = Value::From(transactionId);
     map[Keys::TRANSAC_OTHER_INFOS] = Value::From(otherInfos);
     if (_analyticsCenter) _analyticsCenter->SendEvent(Keys::TRANSAC_EVENT_NAME, {Name()}, 0, map);
-    if (dataStore) dataStore->ltv_iap += total;
+    if (dataStore) {
+        dataStore->ltv_iap += total;
+        MarkDirty();
+    }
     SendAllUserProperties(GenerateUserPropPayload());
 }
 
@@ -599,10 +649,11 @@ float TelvantixClient::GetAndUpdateTotalPlayTime(float t) {
 
 void TelvantixClient::SaveDataStoreState() {
     if (!dataStore) return;
+    StoreQueue();
+    dirty = false;
+    // The record's write commits the chunk changes with it, in one transaction.
     Cache::CacheOne(DATASTORE(), dataStore, -1, TIME_UNIT::Milliseconds, false);
-    if (auto common = EnsureShared()._commonDataStore)
-        Cache::CacheOne(COMMON_DATASTORE, common, -1, TIME_UNIT::Milliseconds, false);
-    // Committed at once: kept batches must survive the process being killed.
+    StoreCommon(EnsureShared());
     Engine::Prefs::Save();
 }
 

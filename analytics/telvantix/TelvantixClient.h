@@ -1,17 +1,18 @@
 // The event pipeline's client logic, shared by every transport: an analytics provider of the hub
 // that renames the keys it reserves, adds the mandatory block of every event (user, session, A/B
 // group, play times), batches events for 5 s of real time (at once on a loss of focus), keeps the
-// user record and its properties, and counts purchases. A batch leaves the queue only when the
-// transport says the service acknowledged it: until then it is kept (in order, at most
-// MaxKeptEvents events) in the client's record, so a failed publish, a quit or a crash sends it
-// again later. A subclass supplies the transport.
+// user record and its properties, and counts purchases. What is sent is in the client's stored
+// record by the end of the frame it was sent in (one store write per frame at most), and leaves
+// it only when the transport says the service acknowledged it: until then it is kept (in order,
+// at most MaxKeptEvents events), so a failed publish, a quit or a crash sends it again later. At
+// quit the client also takes what the hub still holds for it, so that goes at the next start too.
+// A subclass supplies the transport.
 //
 //   class MyClient : public TelvantixClient { ... SendFinalEvents / SendAllUserProperties ... };
 //
 // Main thread only; the queue and the common record are guarded by locks all the same.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,7 +57,8 @@ public:
     void SetUserProperty(const std::string& name, float value) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void SetUserProperty(const std::string& name, bool value) override;
-    // A property with no value: stores nothing, pushes the record.
+    // A property with no value (none, as opposed to an empty text): stores nothing, pushes the
+    // record.
     void PushUserProperties(const std::string& name);
 
     // Sends the queued events at once (and the property record) when a batch timer runs.
@@ -71,7 +73,8 @@ public:
     static std::shared_ptr<CommonTelvantixDataStore> CommonDataStore();
 
     std::shared_ptr<SpecificTelvantixDataStore> DataStore() const { return dataStore; }
-    // Events waiting for the batch timer, and batches waiting for an acknowledgement.
+    // Events waiting for the batch timer, and events released to the service and waiting for its
+    // acknowledgement.
     size_t QueuedEvents() const;
     size_t KeptEvents() const;
 
@@ -102,18 +105,26 @@ private:
     void CheckForEventLockedKeysAndFormat(std::string& key, AnalyticsParameters& parameters);
     void OnAppFocusChanged(bool focus);
     void OnQuit();
+    // Hands what the hub holds for this client to it (at quit, ready or not).
+    void TakeFromHub();
     void StartBatchTimer();
     void OnBatchTimer();
-    // Moves the queue into the kept batches (under the queue lock).
-    void TakeQueue(bool flushing);
-    void Keep(Batch batch);
+    // Stores the events sent since the last store (with the batch waiting for its timer); then
+    // at most MaxKeptEvents stay, the oldest not on their way dropped first.
+    void StoreQueue();
+    // Every stored event may go now.
+    void Release();
+    // Events waiting for the batch timer (under the queue lock).
+    size_t QueuedCount() const;
     void SendKept(bool flushing);
-    // Sends the oldest kept batch unless one is on its way; OnSent handles the answer.
+    // Sends the oldest released batch unless one is on its way; OnSent handles the answer.
     void PumpKept();
     void OnSent(const Platform::Task<bool>& send);
     void RetryLater(int64_t milliseconds);
     // `t`: the pause-aware clock now.
     float GetAndUpdateTotalPlayTime(float t);
+    // The record is saved at the end of the frame.
+    void MarkDirty() { dirty = true; }
 
     // The shared block of the events and what it was made from; made again when any changes.
     struct ContextInputs {
@@ -126,11 +137,14 @@ private:
     std::shared_ptr<const Cloud::Sdk::Google::PubSubEventContext> eventContext;
 
     mutable std::mutex queueLock;
-    Batch _eventsList;
+    Batch _eventsList;  // sent since the last store (the rest of the queue is stored)
     bool _isBatching = false;
     float _previousSessionTime = 0;
+    bool dirty = false;      // the record changed since it was last saved
+    int32_t frameHook = -1;  // the host's end-of-frame hook that saves it
+    size_t released = 0;     // kept batches that may be sent, from the front
     bool flushNext = false;  // the next send is a focus-loss flush
-    bool inFlight = false;   // the front kept batch is being sent
+    bool inFlight = false;   // the front batch is being sent
     bool retryScheduled = false;
     int64_t retryWait = RetryDelayMs;
     std::optional<Platform::Task<bool>> sending;

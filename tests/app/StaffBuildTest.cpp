@@ -50,7 +50,7 @@ TEST(StaffBuild, EveryStaffToolFollowsTheBuild) {
     const auto panels = Engine::FindObjectsOfType<Ed::InGameEditorUI>(true);
     const auto counters = Engine::FindObjectsOfType<Ed::Utility::FPSCounter>(true);
     const auto consoles = Engine::FindObjectsOfType<Ed::LogSystem>(true);
-    EXPECT_EQ(Pelnor::Tools::Runtime::OnlineLogger::Instance() != nullptr, kStaffBuild);
+    EXPECT_EQ(Pelnor::Tools::Runtime::OnlineLogger::HasInstance(), kStaffBuild);
     EXPECT_EQ(Pelnor::Services::ExternalServices::Analytics::AnalyticsLinks::Current().IsPelnorer(""),
               kStaffBuild)
         << "the hub's \"is Pelnorer\" property";

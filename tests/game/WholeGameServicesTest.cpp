@@ -20,9 +20,11 @@
 #include "backend/device/DeviceLocationManager.h"
 #include "backend/device/IdfaManager.h"
 #include "backend/remotesettings/PelnorRemoteSettings.h"
+#include "engine/prefs/Prefs.h"
 #include "services/http/HttpClientManager.h"
 #include "services/registry/ServicesManager.h"
 #include "tests/analytics/pubsub/PubSubTestSupport.h"
+#include "tests/foundation/logging/LogCapture.h"
 #include "tests/game/GameTestStage.h"
 #include "tests/support/platform/PubSubEmulator.h"
 
@@ -225,40 +227,50 @@ bool Ready(GameTestStage& g) {
     return PubSubTest::RunUntil(g.host, [] { return EventClient() && EventClient()->IsReady(); });
 }
 
-// Frames in real time until the event client holds nothing unsent.
-bool Delivered(GameTestStage& g, int timeoutMs = 30000) {
-    return PubSubTest::RunUntil(
-        g.host,
-        [] {
-            auto* client = EventClient();
-            return client && client->KeptEvents() == 0 && client->QueuedEvents() == 0;
-        },
-        timeoutMs);
+// The names of the events the hub handed to its providers while `log` listened, in order (its
+// "Sending Event" lines).
+std::vector<std::string> SentEventNames(LogCapture& log) {
+    std::vector<std::string> names;
+    const std::string mark = "Sending Event '";
+    for (const auto& [line, kind] : log.Take()) {
+        const size_t at = line.find(mark);
+        if (at == std::string::npos) continue;
+        const size_t from = at + mark.size();
+        names.push_back(line.substr(from, line.find(": ", from) - from));
+    }
+    return names;
+}
+
+std::map<std::string, std::vector<PubSubEmulator::Message>> ByName(
+    std::vector<PubSubEmulator::Message> messages, const std::string& sessionNumber) {
+    std::map<std::string, std::vector<PubSubEmulator::Message>> byName;
+    for (auto& m : messages)
+        if (m.attributes["session_number"] == sessionNumber) byName[m.attributes["name"]].push_back(m);
+    return byName;
+}
+
+// Everything the run published (duplicates included), by name.
+std::map<std::string, std::vector<PubSubEmulator::Message>> Published(
+    EventRoad& road, const std::string& sessionNumber = "1") {
+    return ByName(road.emulator.PullAll(road.eventSub, 1000, 6000), sessionNumber);
 }
 
 // The game's three events, each exactly once, with their parameters in wire form and the
 // mandatory block.
-void ExpectTheGamesEventsOnce(EventRoad& road) {
-    // Everything the run published (the game sends more than these three), duplicates included.
-    auto messages = road.emulator.PullAll(road.eventSub, 1000, 6000);
-    std::map<std::string, std::vector<PubSubEmulator::Message>> byName;
+void ExpectTheGamesEventsOnce(std::map<std::string, std::vector<PubSubEmulator::Message>>& byName,
+                              const std::string& user) {
     std::string names;
-    for (auto& m : messages) {
-        byName[m.attributes["name"]].push_back(m);
-        names += " '" + m.attributes["name"] + "'";
-    }
+    for (const auto& [name, list] : byName) names += " '" + name + "' x" + std::to_string(list.size());
     for (const char* name : {"start game", "end game", "remotesettings"}) {
         ASSERT_EQ(byName[name].size(), 1u) << name << " among" << names;
         const auto& a = byName[name].front().attributes;
-        for (const char* field : {"user_id", "session_id", "session_number", "platform", "date"})
+        for (const char* field : {"user_id", "session_id", "session_number", "platform", "date", "app_slug"})
             EXPECT_EQ(a.count(field), 1u) << name << " lacks " << field;
-        EXPECT_EQ(a.at("user_id"), *TelvantixClient::GetUserId()) << name;
+        EXPECT_EQ(a.at("user_id"), user) << name;
     }
     const auto& start = byName["start game"].front().attributes;
     EXPECT_EQ(start.at("mode"), "NORMAL");
     EXPECT_EQ(start.at("level"), "1");
-    EXPECT_EQ(start.at("attempt"), "1");
-    EXPECT_EQ(start.at("retry"), "0");
     EXPECT_EQ(start.at("skin_name"), "NONE");
     const auto& end = byName["end game"].front().attributes;
     EXPECT_EQ(end.at("status"), "COMPLETE");
@@ -275,28 +287,88 @@ TEST(WholeGameEvents, OneMatchDeliversTheGamesEventsOnce) {
     ASSERT_TRUE(WaitForServices(g, 5.0));
     ASSERT_TRUE(Ready(g)) << "the event client got no token";
     ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
+    // The quit waits briefly for the last batch's acknowledgement; nothing runs after it.
     g.host.Quit();
-    ASSERT_TRUE(Delivered(g)) << "events still unsent";
-    ExpectTheGamesEventsOnce(road);
+    ASSERT_NE(EventClient(), nullptr);
+    EXPECT_EQ(EventClient()->KeptEvents() + EventClient()->QueuedEvents(), 0u) << "events still unsent";
+    auto published = Published(road);
+    ExpectTheGamesEventsOnce(published, *TelvantixClient::GetUserId());
+    const auto& start = published["start game"].front().attributes;
+    EXPECT_EQ(start.at("attempt"), "1");
+    EXPECT_EQ(start.at("retry"), "0");
 }
 
+// The first run plays a match while the service drops every publish, and quits while the event
+// client has no token (so the hub still holds the quit's events); the second run, with the
+// service back, sends all of them. Each event of both runs arrives once, the first run's with
+// the attributes it was built with (the same keys as the second run's event of that name).
 TEST(WholeGameEvents, EventsSentWhileTheServiceIsDownArriveOnceAfterIt) {
     EventRoad road;
-    road.down = true;
-    GameTestStage g([&](TestHost& host) { road.Configure(host); });
-    ASSERT_TRUE(WaitForServices(g, 5.0));
-    ASSERT_TRUE(Ready(g)) << "the event client got no token";
-    ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
-    g.host.SetFocus(false);  // the batch goes out at once, and fails
-    PubSubTest::RunUntil(
-        g.host, [] { return false; }, 3000);
-    ASSERT_NE(EventClient(), nullptr);
-    EXPECT_GT(EventClient()->KeptEvents(), 0u);
+    const fs::path saved = road.dir / "first-run.db";
+    std::vector<std::string> firstRun, secondRun;
+    std::string user;
+    {
+        road.down = true;
+        LogCapture log;
+        GameTestStage g([&](TestHost& host) { road.Configure(host); });
+        ASSERT_TRUE(WaitForServices(g, 5.0));
+        ASSERT_TRUE(Ready(g)) << "the event client got no token";
+        ASSERT_NO_FATAL_FAILURE(PlayMatch(g));
+        constexpr int refusals = 1000000;
+        road.tokens.refusals = refusals;  // and no new token either
+        g.host.SetFocus(false);           // the batch goes out at once, and fails
+        // Three token requests refused: the publisher now waits 800 ms before the next, so the
+        // quit comes while none is on its way (one would outlive the host).
+        ASSERT_TRUE(PubSubTest::RunUntil(g.host, [&] { return road.tokens.refusals <= refusals - 3; }));
+        PubSubTest::RunUntil(
+            g.host, [] { return false; }, 150);
+        ASSERT_FALSE(EventClient()->IsReady());
+        EXPECT_GT(EventClient()->KeptEvents(), 0u);
+        g.host.SetFocus(true);
+        g.host.Quit();  // and nothing runs after it
+        firstRun = SentEventNames(log);
+        user = *TelvantixClient::GetUserId();
+        Engine::Prefs::Close();
+        fs::copy_file(g.host.TempDir() / "prefs.db", saved);
+    }
+    TestHost::ResetProcessState();
     road.down = false;
-    g.host.SetFocus(true);
-    g.host.Quit();
-    ASSERT_TRUE(Delivered(g, 60000)) << "events still unsent after the service came back";
-    ExpectTheGamesEventsOnce(road);
+    road.tokens.refusals = 0;
+    {
+        LogCapture log;
+        GameTestStage g([&](TestHost& host) {
+            road.Configure(host);
+            Engine::Prefs::Close();
+            fs::copy_file(saved, host.TempDir() / "prefs.db", fs::copy_options::overwrite_existing);
+            Engine::Prefs::SetPath(host.TempDir() / "prefs.db");
+        });
+        ASSERT_TRUE(WaitForServices(g, 5.0));
+        ASSERT_TRUE(Ready(g)) << "the event client got no token";
+        ASSERT_TRUE(PubSubTest::RunUntil(
+            g.host, [] { return EventClient()->KeptEvents() == 0; }, 30000))
+            << "the first run's events are still unsent";
+        g.host.Quit();
+        secondRun = SentEventNames(log);
+        EXPECT_EQ(*TelvantixClient::GetUserId(), user);
+    }
+    ASSERT_GT(firstRun.size(), 6u);
+    auto messages = road.emulator.PullAll(road.eventSub, firstRun.size() + secondRun.size(), 10000);
+    auto first = ByName(messages, "1"), second = ByName(messages, "2");
+    for (auto [run, sent] : {std::pair{&first, &firstRun}, std::pair{&second, &secondRun}}) {
+        std::map<std::string, size_t> expected;
+        for (const auto& name : *sent) ++expected[name];
+        std::map<std::string, size_t> arrived;
+        for (const auto& [name, list] : *run) arrived[name] = list.size();
+        EXPECT_EQ(arrived, expected) << (run == &first ? "first run" : "second run");
+    }
+    for (auto& [name, list] : first) {
+        if (second[name].empty()) continue;
+        std::vector<std::string> keys, again;
+        for (const auto& [k, v] : list.front().attributes) keys.push_back(k);
+        for (const auto& [k, v] : second[name].front().attributes) again.push_back(k);
+        EXPECT_EQ(keys, again) << name;
+    }
+    ExpectTheGamesEventsOnce(first, user);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <fstream>
 
 #include "analytics/hub/AnalyticsCenter.h"
+#include "analytics/pubsub/PubSubWrapper.h"
 #include "analytics/telvantix/TelvantixClient.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/core/Clock.h"
 #include "services/cache/DataCache.h"
+#include "services/registry/ServicesManager.h"
+#include "services/registry/ServicesManagerEvents.h"
 #include "tests/foundation/logging/LogCapture.h"
 #include "tests/support/engine/TestHost.h"
 
@@ -20,7 +23,7 @@ using Platform::Value;
 
 class RecordingClient : public TelvantixClient {
 public:
-    bool IsReady() const override { return true; }
+    bool IsReady() const override { return ready; }
     std::string Name() const override { return "RecordingTelvantix"; }
     std::string DATASTORE() const override { return "RecordingTelvantixDataStore"; }
 
@@ -29,6 +32,7 @@ public:
     std::vector<AnalyticsParameters> pushes;
     std::vector<std::string> order;  // "batch 3", "push"
     bool acknowledge = true;
+    bool ready = true;
     void SetDebugLogEvents(bool on) { debugLogEvents = on; }
 
 protected:
@@ -79,6 +83,19 @@ struct ClientFixture {
     ClientFixture() { client->Init(nullptr); }
     void Send(const std::string& key, TelvantixClient::AnalyticsParameters p = {}, float value = 0) {
         client->SendEvent(key, value, p);
+    }
+};
+
+// A new run over the store an earlier run left, its client started.
+struct NextRun {
+    struct ProcessReset {
+        ProcessReset() { TestHost::ResetProcessState(); }
+    } reset;
+    TestHost host;
+    RecordingClient client;
+    explicit NextRun(const std::filesystem::path& saved) {
+        ResumeRun(host, saved);
+        client.Init(nullptr);
     }
 };
 
@@ -212,7 +229,7 @@ TEST(TelvantixClient, UserPropertiesRenameReservedNamesAndPushTheWholeRecord) {
     f.client->SetUserProperty("level", 3);
     f.client->SetUserProperty("ratio", 0.5f);
     f.client->SetUserProperty("vip", true);
-    f.client->SetUserProperty("init", std::string());  // no value: nothing stored, still pushed
+    f.client->PushUserProperties("init");  // no value: nothing stored, still pushed
     ASSERT_EQ(f.client->pushes.size(), 5u);
     const auto& last = f.client->pushes.back();
     auto keys = KeysOf(last);
@@ -346,8 +363,10 @@ TEST(TelvantixClient, UnacknowledgedBatchesAreKeptInOrderAndBounded) {
     f.host.Advance(5.1);
     EXPECT_EQ(f.client->KeptEvents(), TelvantixClient::MaxKeptEvents);
     EXPECT_TRUE(f.log.Contains("6 unsent events were dropped", Engine::EngineLogType::Warning));
-    ASSERT_EQ(f.client->DataStore()->pendingBatches.size(), 1u);
-    EXPECT_EQ(f.client->DataStore()->pendingBatches.front().at(0).name, "flood 5");
+    const auto& kept = f.client->DataStore()->Batches();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.front().events.at(0).name, "flood 5");
+    EXPECT_EQ(kept.back().events.back().name, "flood 10004");
 }
 
 TEST(TelvantixClient, EventsUnsentAtQuitGoAtTheNextStart) {
@@ -359,16 +378,251 @@ TEST(TelvantixClient, EventsUnsentAtQuitGoAtTheNextStart) {
         f.Send("round end");
         EndRun(f.host, saved);
     }
-    TestHost::ResetProcessState();
     {
-        TestHost host;
-        ResumeRun(host, saved);
-        RecordingClient client;
-        client.Init(nullptr);
+        NextRun next(saved);
+        auto& client = next.client;
+        auto& host = next.host;
         ASSERT_EQ(client.batches.size(), 1u);
         EXPECT_EQ(client.batches[0].at(0).name, "round end");
         host.RunFrames(1);  // the acknowledgement is handled on the main thread
         EXPECT_EQ(client.KeptEvents(), 0u);
+    }
+    std::filesystem::remove(saved);
+}
+
+using Pelnor::Cloud::Sdk::Google::PubSubWrapper;
+using Pelnor::Services::ExternalServices::Analytics::AnalyticsCenter;
+
+// The hub as the services manager makes it, over one recording client in its gameplay list.
+struct HubWithClient {
+    AnalyticsCenter* hub = nullptr;
+    RecordingClient* client = nullptr;
+    explicit HubWithClient(TestHost& host) {
+        auto file = host.TempDir() / "resources" / "Analytics" / "AnalyticsConfig.json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << R"({"configurations": [
+            {"$type": "Pelnor.Services.ExternalServices.Analytics.GoogleTelvantixConfig",
+             "name": "RecordingTelvantix", "useForGamePlay": true}]})";
+        auto* settings =
+            Engine::Resources::CreateInstance<Pelnor::ServicesManager::ServicesManagerSettings>();
+        settings->registeredServices = {"Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter"};
+        settings->servicesAssemblyNames = {
+            "Pelnor.Services.ExternalServices.Analytics.AnalyticsCenter, Duel"};
+        hub = Pelnor::ServicesManager::ServicesManager::CreateInStage(settings).GetService<AnalyticsCenter>();
+        hub->Reset();
+        hub->SetProviderFactories({[] { return std::make_unique<RecordingClient>(); }});
+        hub->Init();
+        client = dynamic_cast<RecordingClient*>(hub->GetProvider("RecordingTelvantix"));
+    }
+    ~HubWithClient() { Pelnor::ServicesManager::ServicesManagerEvents::ResetForTests(); }
+};
+
+std::filesystem::path SavedStore(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("telvantix-") + name + "-" + std::to_string(::getpid()) + ".db");
+}
+
+std::vector<std::string> NamesOf(const std::vector<TelvantixClient::Batch>& batches) {
+    std::vector<std::string> names;
+    for (const auto& b : batches)
+        for (const auto& e : b) names.push_back(e.name);
+    return names;
+}
+
+// While the client's transport has no token the hub holds the game's events; at quit the client
+// takes them and stores them with its own, and the next start sends each of them once.
+TEST(TelvantixClient, EventsTheHubHoldsAtQuitGoOnceAtTheNextStart) {
+    const auto saved = SavedStore("hub-quit");
+    {
+        Platform::ManualClock clock{1717234200000};
+        TestHost host;
+        HubWithClient f(host);
+        ASSERT_NE(f.client, nullptr);
+        f.hub->SendGamePlayEvent("start game", 1);
+        host.RunFrames(1);
+        f.client->ready = false;
+        f.client->acknowledge = false;
+        for (const char* name : {"end game", "game score", "game time"}) f.hub->SendGamePlayEvent(name, 1);
+        host.RunFrames(3);
+        EXPECT_EQ(f.client->QueuedEvents(), 1u);  // the three wait in the hub
+        host.Quit();                              // and nothing runs after it
+        EndRun(host, saved);
+    }
+    {
+        NextRun next(saved);
+        auto& client = next.client;
+        auto& host = next.host;
+        EXPECT_EQ(NamesOf(client.batches),
+                  (std::vector<std::string>{"start game", "end game", "game score", "game time"}));
+        host.RunFrames(2);
+        EXPECT_EQ(client.KeptEvents(), 0u);
+        EXPECT_EQ(client.batches.size(), 1u);
+    }
+    std::filesystem::remove(saved);
+}
+
+// An event kept over a restart is sent with the very body first built: empty texts (the slug of
+// no selected application, an empty parameter) and texts that need escaping included.
+TEST(TelvantixClient, AKeptEventIsSentAgainByteForByte) {
+    const auto saved = SavedStore("bytes");
+    std::string first;
+    {
+        ClientFixture f;
+        f.client->acknowledge = false;
+        TelvantixClient::AnalyticsParameters p;
+        p["note"] = Value::From(std::string());
+        p["quote"] = Value::From(std::string("say \"hi\"\\ \n\t\x01 caf\xc3\xa9 \xf0\x9f\x8e\x8c"));
+        p["count"] = Value::From(int32_t{3});
+        p["ratio"] = Value::From(0.1f);
+        p["big"] = Value::From(123456.7f);
+        p["exact"] = Value::From(0.1);
+        p["vip"] = Value::From(true);
+        f.Send("end game", p, 1.5f);
+        f.Send("game time", {}, 86399.99f);
+        f.client->FlushBatching();
+        ASSERT_EQ(f.client->batches.size(), 1u);
+        first = PubSubWrapper::EventsBody(f.client->batches[0]);
+        ASSERT_NE(first.find(R"("app_slug":"")"), std::string::npos) << first;
+        ASSERT_NE(first.find(R"("note":"")"), std::string::npos) << first;
+        EndRun(f.host, saved);
+    }
+    {
+        NextRun next(saved);
+        auto& client = next.client;
+        ASSERT_EQ(client.batches.size(), 1u);
+        EXPECT_EQ(PubSubWrapper::EventsBody(client.batches[0]), first);
+    }
+    std::filesystem::remove(saved);
+}
+
+// A text property is a value even when empty: stored, pushed, and still there at the next start.
+// Only a property with no value stores nothing.
+TEST(TelvantixClient, AnEmptyTextPropertyIsStoredAndKept) {
+    const auto saved = SavedStore("empty-property");
+    {
+        ClientFixture f;
+        f.client->SetUserProperty("nickname", std::string());
+        f.client->PushUserProperties("init");
+        ASSERT_EQ(f.client->pushes.size(), 2u);
+        EXPECT_EQ(Text(f.client->pushes[0], "nickname"), "");
+        EXPECT_EQ(Text(f.client->pushes[1], "nickname"), "");
+        EXPECT_EQ(Text(f.client->pushes[1], "init"), "<absent>");
+        EndRun(f.host, saved);
+    }
+    {
+        NextRun next(saved);
+        auto& client = next.client;
+        ASSERT_NE(client.DataStore()->userProperties.Find("nickname"), nullptr);
+        EXPECT_EQ(*client.DataStore()->userProperties.Find("nickname"), "");
+    }
+    std::filesystem::remove(saved);
+}
+
+// The store's own count of committed transactions (the file change counter of its header).
+uint32_t Commits(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[28] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return uint32_t{header[24]} << 24 | uint32_t{header[25]} << 16 | uint32_t{header[26]} << 8 | header[27];
+}
+
+// Events are in the store by the end of the frame they were sent in, long before their batch
+// leaves, in one write however many a frame sends: a process killed then (its store file copied
+// as it is, without a quit) loses none of them.
+TEST(TelvantixClient, WhatAFrameSendsIsStoredByItsEndInOneWrite) {
+    const auto killed = SavedStore("killed");
+    {
+        ClientFixture f;
+        f.client->acknowledge = false;
+        f.Send("before");
+        f.host.RunFrames(1);
+        const auto db = f.host.TempDir() / "prefs.db";
+        const uint32_t before = Commits(db);
+        for (int i = 0; i < 50; ++i) f.Send("round " + std::to_string(i));
+        EXPECT_EQ(Commits(db), before);  // not one write per event
+        f.host.RunFrames(1);
+        EXPECT_EQ(Commits(db), before + 1);
+        f.host.RunFrames(5);  // frames that send nothing write nothing
+        EXPECT_EQ(Commits(db), before + 1);
+        EXPECT_TRUE(f.client->batches.empty());  // the batch has not left
+        std::filesystem::copy_file(db, killed, std::filesystem::copy_options::overwrite_existing);
+    }
+    {
+        NextRun next(killed);
+        auto& client = next.client;
+        const auto names = NamesOf(client.batches);
+        ASSERT_EQ(names.size(), 51u);
+        EXPECT_EQ(names.front(), "before");
+        EXPECT_EQ(names.back(), "round 49");
+    }
+    std::filesystem::remove(killed);
+}
+
+// A send takes at most what one publish request may carry: a frame of 2,500 events goes out as
+// 1,000, 1,000 and 500, in order, each once; after a restart the stored ones regroup the same way.
+TEST(TelvantixClient, ASendTakesAtMostAThousandEventsInOrder) {
+    const auto saved = SavedStore("thousand");
+    auto sizesAndOrder = [](const std::vector<TelvantixClient::Batch>& batches) {
+        std::vector<size_t> sizes;
+        int expected = 0;
+        for (const auto& b : batches) {
+            sizes.push_back(b.size());
+            for (const auto& e : b) EXPECT_EQ(Text(e.Attributes(), "seq"), std::to_string(expected++));
+        }
+        return sizes;
+    };
+    {
+        ClientFixture f;
+        f.client->acknowledge = false;
+        for (int i = 0; i < 2500; ++i) f.Send("tap", {{"seq", Value::From(i)}});
+        f.client->FlushBatching();
+        EXPECT_EQ(f.client->batches.size(), 1u);  // one send at a time
+        EXPECT_EQ(f.client->batches[0].size(), 1000u);
+        EndRun(f.host, saved);
+    }
+    NextRun next(saved);
+    for (int i = 0; i < 20 && next.client.KeptEvents() > 0; ++i) next.host.RunFrames(1);
+    EXPECT_EQ(next.client.KeptEvents(), 0u);
+    EXPECT_EQ(sizesAndOrder(next.client.batches), (std::vector<size_t>{1000, 1000, 500}));
+    std::filesystem::remove(saved);
+}
+
+// A record left by an earlier build, which kept the unacknowledged events inside it: its events
+// are sent at the next start, and once acknowledged they are gone from the store for good.
+TEST(TelvantixClient, EventsKeptInAnEarlierBuildsRecordAreSentOnce) {
+    const auto saved = SavedStore("earlier");
+    {
+        TestHost host;
+        auto record = Pelnor::Libs::JSON::JSONNode::Parse(
+                          R"({"total_play_time":12.5,"ltv_iap":58,"user_properties":{"tier":"gold"},
+                              "pending_events":[[{"name":"start game","value":1,
+                                                  "attributes":{"skin_name":"NONE","id":"1_a"}}],
+                                                [{"name":"end game","value":2,"attributes":{"id":"2_b"}},
+                                                 {"name":"game time","value":0.5,"attributes":{"id":"3_c"}}]]})")
+                          .AsObject();
+        Pelnor::Services::DevTools::Cache::DataCache::CacheJSONObject("RecordingTelvantixDataStore", record);
+        EndRun(host, saved);
+    }
+    for (int run = 0; run < 2; ++run) {
+        TestHost::ResetProcessState();
+        TestHost host;
+        ResumeRun(host, saved);
+        RecordingClient client;
+        client.Init(nullptr);
+        EXPECT_EQ(client.DataStore()->ltv_iap, 58);
+        EXPECT_EQ(*client.DataStore()->userProperties.Find("tier"), "gold");
+        if (run == 0) {
+            host.RunFrames(3);
+            EXPECT_EQ(client.KeptEvents(), 0u);
+            ASSERT_EQ(NamesOf(client.batches),
+                      (std::vector<std::string>{"start game", "end game", "game time"}));
+            EXPECT_EQ(client.batches[0][0].value, 1);
+            EXPECT_EQ(Text(client.batches[0][0].parameters, "skin_name"), "NONE");
+            EXPECT_EQ(client.batches.back().back().value, 0.5f);
+        } else {
+            EXPECT_TRUE(client.batches.empty()) << "sent again";
+        }
+        EndRun(host, saved);
     }
     std::filesystem::remove(saved);
 }
