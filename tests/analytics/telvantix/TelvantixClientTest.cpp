@@ -8,6 +8,7 @@
 #include "analytics/hub/AnalyticsCenter.h"
 #include "analytics/pubsub/PubSubWrapper.h"
 #include "analytics/telvantix/TelvantixClient.h"
+#include "engine/assets/Resources.h"
 #include "engine/prefs/Prefs.h"
 #include "platform/core/Clock.h"
 #include "services/cache/DataCache.h"
