@@ -470,10 +470,10 @@ Platform::Task<> AnalyticsCenter::SetProperty(const std::string& key, V value, P
         return OnMainThread([this, key, value, providers] { return SetProperty(key, value, providers); });
     if (providers.empty()) {
         providers = GetGamePlayProviders();
-        KernixLog::LogWarning(LogSource::Analytics,
-                              "UserProperty " + key + ":" + PropertyText(value) +
-                                  " was set to an empty list of providers. It has been sent "
-                                  "to gameplay providers by default.");
+        KernixLog::LogWarning(
+            LogSource::Analytics,
+            "UserProperty " + key + ":" + PropertyText(value) +
+                " was set to an empty list of providers. It has been sent to gameplay providers by default.");
     }
     return WhenInitialised(key, [this, key, value, providers] {
         for (const auto& name : providers)

@@ -330,13 +330,9 @@ Platform::Task<bool> PelnorRemoteSettings::SendRequest() {
     std::optional<Answer> answer;
     auto noAnswer = [] {
         LogWarning(
-            "Remote Settings: invalid HTTP response from request: no data saving (ex: connection issue, "
-            "invalid json "
-            "url: " +
+            "Remote Settings: invalid HTTP response from request: no data saving (ex: connection issue, invalid json url: " +
             St()._url +
-            " check appname, dev/prod environment, ios/android os). Check if the file exists or if the "
-            "project "
-            "device is correct.");
+            " check appname, dev/prod environment, ios/android os). Check if the file exists or if the project device is correct.");
         St()._failedLoadingReason = "no response from request";
         return false;
     };
@@ -355,9 +351,7 @@ Platform::Task<bool> PelnorRemoteSettings::SendRequest() {
         }
         // The server holds what we lack: without a copy to confirm, ask for the whole file.
         LogWarning(
-            "Remote Settings: the file is not modified but the stored copy is missing or unreadable: "
-            "fetching it "
-            "again");
+            "Remote Settings: the file is not modified but the stored copy is missing or unreadable: fetching it again");
         DataCache::SetString(REMOTE_SETTINGS_ETAG, "");
         answer = co_await SendCurlRequest(St()._url, std::nullopt);
         if (!*token) co_return false;

@@ -261,9 +261,9 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
         if (IsAbsolute(route) && origin != Origin(server) && fields->Has(Backend::FIELD_TOKEN)) {
             if (origin == IdentityOrigin()) {
                 if (!IsSecureOrLoopback(origin)) {
-                    const std::string refused = "The member token is not sent to " + origin +
-                                                " over plain http: the publisher-identity API address "
-                                                "(SmurfSettings.BaseUrl) must be an https address.";
+                    const std::string refused =
+                        "The member token is not sent to " + origin +
+                        " over plain http: the publisher-identity API address (SmurfSettings.BaseUrl) must be an https address.";
                     KernixLog::LogError(LogSource::Web, refused);
                     throw Platform::InvalidOperationException(refused);
                 }

@@ -24,8 +24,7 @@ const std::vector<std::string> kServices = {
 // The registry's failure line for the location service is its one error without an address; it
 // is the registry's own fixed line.
 const std::string kLocationFailure =
-    "error: [ServicesManager] Service error: Failed to Init service of type "
-    "Pelnor.Services.ExternalServices.Location.DeviceLocationManager.";
+    "error: [ServicesManager] Service error: Failed to Init service of type Pelnor.Services.ExternalServices.Location.DeviceLocationManager.";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -241,9 +241,9 @@ TEST(AnalyticsCenter, UserPropertiesWithoutProvidersGoToTheGamePlayList) {
     EXPECT_EQ(f.a->properties, (Keys{"score=12"}));
     EXPECT_EQ(f.b->properties, (Keys{"score=12"}));
     EXPECT_EQ(
-        f.Lines("UserProperty score:12 was set to an empty list of providers. It has been sent to gameplay "
-                "providers by default.",
-                EngineLogType::Warning),
+        f.Lines(
+            "UserProperty score:12 was set to an empty list of providers. It has been sent to gameplay providers by default.",
+            EngineLogType::Warning),
         1u);
     f.hub.SetUserProperty("name", "text, not a bool", {"RecB"});
     f.hub.SetUserProperty("ratio", 0.25f, {"RecB"});

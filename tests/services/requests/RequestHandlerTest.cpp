@@ -360,10 +360,10 @@ TEST(RequestHandler, TheIdentityAPIIsTheOneOtherOriginTrustedWithTheMembersToken
         auto plain = RequestHandler::PostAsAdmin(base + "/pelnor/org-admin/smurves/get/all");
         ASSERT_TRUE(f.Settle(plain));
         ASSERT_TRUE(plain.IsRejected()) << base;
-        EXPECT_EQ(MessageOf(RejectionOf(plain)),
-                  "The member token is not sent to " + base +
-                      ":80 over plain http: the publisher-identity API address (SmurfSettings.BaseUrl) "
-                      "must be an https address.");
+        EXPECT_EQ(
+            MessageOf(RejectionOf(plain)),
+            "The member token is not sent to " + base +
+                ":80 over plain http: the publisher-identity API address (SmurfSettings.BaseUrl) must be an https address.");
         EXPECT_TRUE(log.Contains("must be an https address", Engine::EngineLogType::Error));
     }
     EXPECT_TRUE(MemberController::IsSessionOpen());
