@@ -518,7 +518,7 @@ Platform::Task<> AnalyticsCenter::SetUserProperty(const std::string& key, float 
 
 Platform::Task<> AnalyticsCenter::SendTransaction(const std::string& productId,
                                                   const std::string& currencyCode, int32_t quantity,
-                                                  double unitPrice, std::string transactionId,
+                                                  double unitPrice, const std::string& transactionId,
                                                   const std::string& receipt, const std::string& signature,
                                                   const std::string& otherInfos) {
     if (!Platform::MainThread::IsMain())

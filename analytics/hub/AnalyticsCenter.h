@@ -67,7 +67,7 @@ public:
 
     // To every provider of the settings; an empty transaction id gets one made like the event id.
     Platform::Task<> SendTransaction(const std::string& productId, const std::string& currencyCode,
-                                     int32_t quantity, double unitPrice, std::string transactionId,
+                                     int32_t quantity, double unitPrice, const std::string& transactionId,
                                      const std::string& receipt, const std::string& signature,
                                      const std::string& otherInfos);
 

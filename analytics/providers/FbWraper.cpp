@@ -1,6 +1,7 @@
 #include "analytics/providers/FbWraper.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "analytics/providers/FBDelegate.h"
 #include "engine/core/HostLocal.h"
@@ -71,7 +72,7 @@ Platform::Promise<Pelnor::Libs::JSON::JSONObjectPtr> FbWraper::LogIn() {
                     me["access_token"] = token;
                     promise.Resolve(me);
                 })
-                .Catch([promise](std::exception_ptr error) { promise.Reject(error); });
+                .Catch([promise](std::exception_ptr error) { promise.Reject(std::move(error)); });
             profile.StartCall();
         });
     return logInPromise;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <unordered_set>
+#include <utility>
 
 #include "analytics/pubsub/PubSubWrapperState.h"
 #include "engine/assets/Resources.h"
@@ -40,7 +41,7 @@ void AppendString(std::string& out, std::string_view text) {
 
 std::string ErrorText(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const Platform::Exception& e) {
         return std::string(e.TypeName()) + ": " + e.what();
     } catch (const std::exception& e) {

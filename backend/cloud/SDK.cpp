@@ -1,5 +1,7 @@
 #include "backend/cloud/SDK.h"
 
+#include <utility>
+
 #include "backend/cloud/ApplicationController.h"
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
@@ -27,7 +29,7 @@ struct State : Engine::Object {
 
 std::string MessageOf(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -37,7 +39,7 @@ std::string MessageOf(std::exception_ptr error) {
 
 void LogError(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         KernixLog::LogError(e);
     } catch (...) {
@@ -83,14 +85,14 @@ SDK::LoginPromise SDK::Init(bool autoCreateAccount, bool isAdmin, bool isSDKInit
                 .Flush(true)
                 .Catch([](std::exception_ptr error) {
                     KernixLog::Log("Failed to flush the requests queue");
-                    KernixLog::Log(MessageOf(error));
+                    KernixLog::Log(MessageOf(std::move(error)));
                     return false;
                 })
                 .Then([](bool) { return LoginResponse::ValidResponse(); });
         });
     }
     chain.Then([login](const LoginPtr& answer) { login.TryResolve(answer); })
-        .Catch([login](std::exception_ptr error) {
+        .Catch([login](const std::exception_ptr& error) {
             KernixLog::Log(MessageOf(error));
             if (auto* s = Engine::HostLocal<State>::Find()) s->hasFailed = true;
             login.TryReject(error);
@@ -104,14 +106,14 @@ Platform::Promise<bool> SDK::InitServices() {
         .Catch([failed](std::exception_ptr error) {
             *failed = true;
             KernixLog::Log("Failed to init the SDK with account creation");
-            LogError(error);
+            LogError(std::move(error));
             return LoginResponse::InvalidResponse();
         })
         .Then([failed](const LoginPtr&) {
             return Init(false, false, false).Catch([failed](std::exception_ptr error) {
                 *failed = true;
                 KernixLog::Log("Failed to init the SDK without account creation");
-                LogError(error);
+                LogError(std::move(error));
                 return LoginResponse::InvalidResponse();
             });
         })

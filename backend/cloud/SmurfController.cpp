@@ -97,7 +97,7 @@ Platform::Promise<void> SmurfController::Init() {
             }
             promise.TryResolve();
         })
-        .Catch([promise](std::exception_ptr error) {
+        .Catch([promise](const std::exception_ptr& error) {
             // Forgotten, so that the next call lists anew instead of keeping this failure.
             if (auto* now = Engine::HostLocal<State>::Find()) {
                 now->_isInitializing = false;

@@ -29,8 +29,8 @@ void DropdownHandler::Start() {
         appChannel = "#app_" + app->Slug;
     std::vector<std::string> options;
     if (!appChannel.empty()) options.push_back(appChannel);
-    options.push_back("custom user");
-    options.push_back("#share-logs");
+    options.emplace_back("custom user");
+    options.emplace_back("#share-logs");
     d->AddOptions(options);
     d->SetValueWithoutNotify(0);
     d->RefreshShownValue();

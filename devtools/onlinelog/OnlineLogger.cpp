@@ -1,6 +1,7 @@
 #include "devtools/onlinelog/OnlineLogger.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "devtools/console/ConsoleLinks.h"
 #include "engine/assets/Resources.h"
@@ -199,7 +200,7 @@ void OnlineLogger::SendLogsRequest(const JSONObjectPtr& savedLogs, int64_t id, i
         .Catch([self, savedLogs, id, url](std::exception_ptr error) {
             std::string message;
             try {
-                std::rethrow_exception(error);
+                std::rethrow_exception(std::move(error));
             } catch (const std::exception& e) {
                 message = e.what();
             } catch (...) {

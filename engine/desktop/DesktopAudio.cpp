@@ -65,7 +65,7 @@ void DesktopAudio::Close() {
 // Clips are engine objects: once one is gone its chunk is freed, after its channels stop.
 void DesktopAudio::DropDeadClips() {
     for (auto it = converted.begin(); it != converted.end();) {
-        if (it->second.clip.get()) {
+        if (it->second.clip) {
             ++it;
             continue;
         }

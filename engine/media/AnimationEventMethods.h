@@ -29,7 +29,7 @@ public:
     static bool Add(const std::string& functionName, R (T::*method)(A...)) {
         static_assert(std::is_base_of_v<Component, T>);
         static_assert(sizeof...(A) <= 1, "an animation event method takes at most one parameter");
-        Register(std::move(functionName), [method](Component& c, const AnimationEvent& e) {
+        Register(functionName, [method](Component& c, const AnimationEvent& e) {
             auto* target = dynamic_cast<T*>(&c);
             if (!target) return false;
             if constexpr (sizeof...(A) == 0)

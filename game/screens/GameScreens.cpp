@@ -45,9 +45,8 @@ float LineBox(int32_t size) {
 
 Engine::UI::Button& MakeButton(const std::string& name, SceneObject* parent, const std::string& caption,
                                Vector2 offset, Vector2 size, Color color,
-                               Platform::Delegate<void()> onClick) {
-    return TextButton(name, parent, caption, offset, size, color, std::move(onClick), size.y > 80 ? 44 : 30,
-                      kWhite);
+                               const Platform::Delegate<void()>& onClick) {
+    return TextButton(name, parent, caption, offset, size, color, onClick, size.y > 80 ? 44 : 30, kWhite);
 }
 
 SceneObject* TitleScreen(const std::string& name, SceneObject* canvas, GameAssets& assets) {

@@ -179,7 +179,7 @@ public:
     }
     void Reject(std::exception_ptr error) const {
         if (!error) throw ArgumentNullException("error");
-        if (!TryReject(std::move(error))) ThrowSettled();
+        if (!TryReject(error)) ThrowSettled();
     }
     template <class E>
     requires std::is_base_of_v<std::exception, E>
@@ -194,7 +194,7 @@ public:
     }
     bool TryReject(const std::exception_ptr& error) const {
         if (!error) throw ArgumentNullException("error");
-        return core->Settle(PromiseState::Rejected, [&](Core& c) { c.error = std::move(error); });
+        return core->Settle(PromiseState::Rejected, [&](Core& c) { c.error = error; });
     }
 
     PromiseState CurState() const { return core->State(); }

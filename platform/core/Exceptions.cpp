@@ -11,7 +11,7 @@ std::string DescribeException(const std::exception& e) {
     return ExceptionTypeName(e) + ": " + e.what();
 }
 
-std::string DescribeException(std::exception_ptr e) {
+std::string DescribeException(const std::exception_ptr& e) {
     if (!e) return "System.Exception: (none)";
     try {
         std::rethrow_exception(e);

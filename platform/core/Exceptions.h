@@ -88,7 +88,7 @@ public:
 
 // "TypeName: message" for any exception, as the platform prints it.
 std::string DescribeException(const std::exception& e);
-std::string DescribeException(std::exception_ptr e);
+std::string DescribeException(const std::exception_ptr& e);
 // The platform type name of an exception ("System.Exception" for foreign ones).
 std::string ExceptionTypeName(const std::exception& e);
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include "platform/async/WorkerPool.h"
 #include "platform/net/CurlTransport.h"
@@ -114,7 +115,7 @@ int64_t HttpClient::DnsRefreshTimeout() {
 }
 
 Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
-                                                CancellationToken cancellationToken) {
+                                                const CancellationToken& cancellationToken) {
     auto t = std::make_shared<detail::CurlTransfer>();
     bool close = false;
     try {
@@ -221,14 +222,14 @@ Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
 
 Task<HttpResponseMessage> HttpClient::GetAsync(const std::string& requestUri,
                                                CancellationToken cancellationToken) {
-    return SendAsync(HttpRequestMessage("GET", requestUri), cancellationToken);
+    return SendAsync(HttpRequestMessage("GET", requestUri), std::move(cancellationToken));
 }
 
 Task<HttpResponseMessage> HttpClient::PostAsync(const std::string& requestUri, HttpContent content,
                                                 CancellationToken cancellationToken) {
     HttpRequestMessage request("POST", requestUri);
     request.SetContent(std::move(content));
-    return SendAsync(std::move(request), cancellationToken);
+    return SendAsync(std::move(request), std::move(cancellationToken));
 }
 
 }  // namespace Platform

@@ -119,7 +119,8 @@ public:
     TransferLimits Limits() const;
     void SetLimits(const TransferLimits& limits);
 
-    Task<HttpResponseMessage> SendAsync(HttpRequestMessage request, CancellationToken cancellationToken = {});
+    Task<HttpResponseMessage> SendAsync(HttpRequestMessage request,
+                                        const CancellationToken& cancellationToken = {});
     Task<HttpResponseMessage> GetAsync(const std::string& requestUri,
                                        CancellationToken cancellationToken = {});
     Task<HttpResponseMessage> PostAsync(const std::string& requestUri, HttpContent content,

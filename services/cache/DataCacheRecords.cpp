@@ -239,7 +239,7 @@ DataCacheRecords::RemovalList& DataCacheRecords::RemovalListOf(RecordState& stat
         if (parsed != nullptr && parsed->IsArray()) {
             for (JSONNodePtr item : parsed.Children()) it->second.keys.push_back(JSONNode::ToText(item));
         } else {
-            errors.push_back("Error : the logout list is not a JSON array; it starts empty.");
+            errors.emplace_back("Error : the logout list is not a JSON array; it starts empty.");
         }
     } catch (const std::exception& e) {
         errors.push_back("Error : " + std::string(e.what()));

@@ -116,7 +116,7 @@ void HttpClientManager::FlushRequestsQueue() {
         first = _requestQueue.front();
         _requestQueue.pop_front();
     }
-    Send(std::move(first));
+    Send(first);
 }
 
 std::shared_ptr<HttpClientManager::QueueModel> HttpClientManager::TakeNext() {
@@ -138,7 +138,7 @@ void HttpClientManager::Send(const std::shared_ptr<QueueModel>& entry) {
     } catch (...) {
         entry->Task.TrySetException(std::current_exception());
         entry->finished.Cancel();
-        if (auto next = TakeNext()) Send(std::move(next));
+        if (auto next = TakeNext()) Send(next);
         return;
     }
     // The platform completes the send once the whole body has been read, on its own thread.
@@ -152,7 +152,7 @@ void HttpClientManager::Send(const std::shared_ptr<QueueModel>& entry) {
                                               : std::make_exception_ptr(Platform::TaskCanceledException()));
         }
         entry->finished.Cancel();
-        if (auto next = TakeNext()) Send(std::move(next));
+        if (auto next = TakeNext()) Send(next);
     });
 }
 

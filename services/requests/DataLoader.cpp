@@ -1,6 +1,7 @@
 #include "services/requests/DataLoader.h"
 
 #include <exception>
+#include <utility>
 
 #include "foundation/logging/KernixLog.h"
 #include "platform/core/Exceptions.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::string MessageOf(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -61,9 +62,9 @@ std::exception_ptr DataLoader::ParkWhenOffline(const std::string& route, const A
 }
 
 void DataLoader::LogLateFailure(const std::string& route, std::exception_ptr error) {
-    KernixLog::LogWarning(
-        KernixLog::LogSource::Web,
-        "DataLoader: the refresh of " + route + " failed after stored data was given: " + MessageOf(error));
+    KernixLog::LogWarning(KernixLog::LogSource::Web,
+                          "DataLoader: the refresh of " + route +
+                              " failed after stored data was given: " + MessageOf(std::move(error)));
 }
 
 DataLoader::JSONArrayPtr DataLoader::Copy(const JSONArrayPtr& array) {
@@ -103,7 +104,7 @@ Platform::Promise<R> DataLoader::Fetch(const std::string& route, const Args& arg
             return convert(args, data);
         })
         .Catch([route, own](std::exception_ptr error) -> Platform::Promise<R> {
-            return Platform::Promise<R>::Rejected(ParkWhenOffline(route, own, error));
+            return Platform::Promise<R>::Rejected(ParkWhenOffline(route, own, std::move(error)));
         });
 }
 

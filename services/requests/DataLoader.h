@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/json/JSON.h"
@@ -119,7 +120,7 @@ private:
     // A fetch whose result nobody waits for any more: its failure is logged.
     template <class P>
     static void Background(const std::string& route, const P& fetch) {
-        fetch.Catch([route](std::exception_ptr error) { LogLateFailure(route, error); });
+        fetch.Catch([route](std::exception_ptr error) { LogLateFailure(route, std::move(error)); });
     }
     static void LogLateFailure(const std::string& route, std::exception_ptr error);
 

@@ -98,11 +98,12 @@ void Set(const JSONObjectPtr& o, std::string_view key, const JSONNodePtr& value)
 }
 
 // Sends the form and settles `promise` from the answer; any failure on the way rejects it.
-void Send(const Platform::Promise<RequestHandler::Settings>& settings,
-          const RequestHandler::ResponsePromise& promise,
-          std::function<std::string(const RequestHandler::Settings&, bool& logOutOnWrongToken)> prepare,
-          JSONObjectPtr parameters, std::shared_ptr<FormFile> file,
-          std::function<void(const std::string&, const JSONNodePtr&, bool)> settle) {
+void Send(
+    const Platform::Promise<RequestHandler::Settings>& settings,
+    const RequestHandler::ResponsePromise& promise,
+    const std::function<std::string(const RequestHandler::Settings&, bool& logOutOnWrongToken)>& prepare,
+    const JSONObjectPtr& parameters, const std::shared_ptr<FormFile>& file,
+    const std::function<void(const std::string&, const JSONNodePtr&, bool)>& settle) {
     auto url = std::make_shared<std::string>();
     auto logOut = std::make_shared<bool>(true);
     settings
@@ -111,7 +112,7 @@ void Send(const Platform::Promise<RequestHandler::Settings>& settings,
             return WebRequest::PostRequest(*url, parameters, Timeout(map), file);
         })
         .Then([=](const JSONNodePtr& answer) { settle(*url, answer, *logOut); })
-        .Catch([promise](std::exception_ptr error) { promise.TryReject(error); });
+        .Catch([promise](const std::exception_ptr& error) { promise.TryReject(error); });
 }
 
 // The session, the settings and the host's state are main-thread data: a request started on
@@ -150,7 +151,7 @@ std::string RequestHandler::GetServerURL(Environment environment) {
 }
 
 Platform::Promise<RequestHandler::Settings> RequestHandler::Init(bool autoCreateAccount,
-                                                                 std::optional<std::string> serverUrl,
+                                                                 const std::optional<std::string>& serverUrl,
                                                                  bool isAdmin, bool useOrgSlug,
                                                                  bool useAppSlug, Environment environment) {
     if (!Platform::MainThread::IsMain())

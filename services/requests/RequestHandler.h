@@ -40,7 +40,7 @@ public:
     // "ProdServerURL", "RequestTimeout" and, with a selected application, "AppSlug" and
     // "VersionNumber" (useAppSlug) and "OrgSlug" (either slug asked for). Waits for the SDK login.
     static Platform::Promise<Settings> Init(bool autoCreateAccount = false,
-                                            std::optional<std::string> serverUrl = std::nullopt,
+                                            const std::optional<std::string>& serverUrl = std::nullopt,
                                             bool isAdmin = false, bool useOrgSlug = true,
                                             bool useAppSlug = true, Environment environment = std::nullopt);
 

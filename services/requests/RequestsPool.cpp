@@ -1,6 +1,7 @@
 #include "services/requests/RequestsPool.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
@@ -54,7 +55,7 @@ struct RequestsPool::State : std::enable_shared_from_this<State> {
     }
 
     // Replays the requests from `index` on; the requests before it are waiting for a session.
-    static void Next(const std::shared_ptr<State>& self, bool isSDKInit, Platform::Promise<bool> flush,
+    static void Next(const std::shared_ptr<State>& self, bool isSDKInit, const Platform::Promise<bool>& flush,
                      size_t index) {
         while (index < self->requests.size() && self->requests[index]->UseAdmin() &&
                !RequestLinks::Current().IsSessionOpen(std::nullopt))
@@ -78,7 +79,7 @@ struct RequestsPool::State : std::enable_shared_from_this<State> {
             })
             .Catch([self, request, isSDKInit, flush, index](std::exception_ptr error) {
                 try {
-                    std::rethrow_exception(error);
+                    std::rethrow_exception(std::move(error));
                 } catch (const PelnorError& e) {
                     // The backend has it and said no: sending it again would change nothing.
                     KernixLog::Log(LogSource::Web, "A pooled request to " + request->Route() +

@@ -74,6 +74,8 @@ TextPixels Measure(SoftwareFrame& frame, Engine::UI::Text& text) {
     std::sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     changed.resize(std::max<size_t>(1, changed.size() / 4));
     std::vector<double> contrasts;
+    contrasts.reserve(changed.size());
+
     for (const auto& c : changed) contrasts.push_back(c.second);
     std::nth_element(contrasts.begin(), contrasts.begin() + static_cast<std::ptrdiff_t>(contrasts.size() / 2),
                      contrasts.end());

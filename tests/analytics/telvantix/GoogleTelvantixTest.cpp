@@ -299,6 +299,8 @@ TEST(GoogleTelvantix, AProcessKilledMidBatchSendsWhatItStoredAtTheNextStart) {
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     environment.push_back("TELVANTIX_KILL_CHILD=" + run.dir.string());
     std::vector<char*> envp;
+    envp.reserve(environment.size());
+
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

@@ -45,7 +45,7 @@ protected:
     }
     void SendAllUserProperties(const AnalyticsParameters& properties) override {
         pushes.push_back(properties);
-        order.push_back("push");
+        order.emplace_back("push");
     }
 };
 

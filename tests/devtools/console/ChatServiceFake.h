@@ -56,6 +56,8 @@ public:
     std::vector<RecordedRequest> Calls() const { return server.Requests(); }
     std::vector<std::string> Methods(const std::vector<RecordedRequest>& calls) const {
         std::vector<std::string> out;
+        out.reserve(calls.size());
+
         for (const auto& c : calls) out.push_back(c.path.substr(5));
         return out;
     }

@@ -62,6 +62,8 @@ using LogSystemTest = ConsoleFixture;
 TEST_F(LogSystemTest, LinesFromSeveralThreadsAreAllKeptInOrderOfTheirIndex) {
     constexpr int kThreads = 4, kLines = 400;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < kLines; ++i)

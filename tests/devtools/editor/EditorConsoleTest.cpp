@@ -29,6 +29,8 @@ std::vector<CellScript*> ShownRows(LogSystem& console) {
             shown.emplace_back(list.RowOf(i), list.Cells()[i]->GetComponent<CellScript>());
     std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CellScript*> out;
+    out.reserve(shown.size());
+
     for (const auto& [row, cell] : shown) out.push_back(cell);
     return out;
 }

@@ -16,6 +16,8 @@ using Platform::Reflection::TypeOf;
 
 std::vector<std::string> Names(const std::vector<const Platform::Reflection::Type*>& types) {
     std::vector<std::string> out;
+    out.reserve(types.size());
+
     for (auto* t : types) out.push_back(t->FullName());
     return out;
 }

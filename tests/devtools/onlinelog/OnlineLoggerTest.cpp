@@ -102,7 +102,7 @@ TEST_F(OnlineLoggerTest, SuccessDeletesThatSessionOnlyAndFailuresKeepTheirs) {
     });
     std::vector<bool> sent;
     OnlineLogger::InstantiateOnGameStart();
-    OnlineLogger::Instance().LogsSent.Subscribe([&](JSONObjectPtr, bool ok) { sent.push_back(ok); });
+    OnlineLogger::Instance().LogsSent.Subscribe([&](const JSONObjectPtr&, bool ok) { sent.push_back(ok); });
     WaitForRequests(3);
     EXPECT_TRUE(HasRecord(1));
     EXPECT_FALSE(HasRecord(2));

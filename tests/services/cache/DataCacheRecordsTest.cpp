@@ -338,6 +338,8 @@ TEST(DataCacheRecords, ThreadsShareTheMapSafely) {
     TestHost host;
     StartDispatcher();
     std::vector<std::thread> workers;
+    workers.reserve(4);
+
     for (int t = 0; t < 4; ++t) {
         workers.emplace_back([t] {
             for (int i = 0; i < 200; ++i) {

@@ -31,7 +31,7 @@ JSONObjectPtr Object(const std::string& text) {
     return JSONNode::Parse(text).AsObject();
 }
 
-std::optional<ERROR_STATUS> CodeOf(std::exception_ptr error) {
+std::optional<ERROR_STATUS> CodeOf(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const PelnorError& e) {

@@ -3,6 +3,8 @@
 // them until reset.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "backend/cloud/SDK.h"
 #include "services/requests/PelnorError.h"
 #include "services/requests/RequestHandler.h"
@@ -27,7 +29,7 @@ std::string MessageOf(const RequestHandler::ResponsePromise& promise) {
     std::string message;
     promise.Catch([&](std::exception_ptr error) {
         try {
-            std::rethrow_exception(error);
+            std::rethrow_exception(std::move(error));
         } catch (const std::exception& e) {
             message = e.what();
         }

@@ -12,7 +12,7 @@ ScriptedAnswer JsonAnswer(std::string body) {
 
 }  // namespace
 
-std::string MessageOf(std::exception_ptr error) {
+std::string MessageOf(const std::exception_ptr& error) {
     if (!error) return "(not rejected)";
     try {
         std::rethrow_exception(error);

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Host.h"
@@ -32,10 +33,10 @@
 template <class T>
 std::exception_ptr RejectionOf(const Platform::Promise<T>& promise) {
     std::exception_ptr error;
-    promise.Catch([&](std::exception_ptr e) { error = e; });
+    promise.Catch([&](std::exception_ptr e) { error = std::move(e); });
     return error;
 }
-std::string MessageOf(std::exception_ptr error);
+std::string MessageOf(const std::exception_ptr& error);
 
 // Runs frames (a millisecond apart) until `done` answers true; false when timeoutMs passed first.
 bool RunFramesUntil(Engine::Host& host, const std::function<bool()>& done, int timeoutMs = 10000);
