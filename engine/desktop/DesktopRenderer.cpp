@@ -26,7 +26,7 @@ constexpr size_t kMaxCachedTexts = 512;
 constexpr float kMinParticlePixels = 2;  // a particle stays visible however far the camera zooms out
 
 Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 }  // namespace
 

@@ -110,8 +110,8 @@ private:
             uintptr_t pageEnd = (at | (kPage - 1)) + 1;
             if ((at & (kPage - 1)) == 0 || at + bytes > pageEnd)
                 // On into the next page, past its pointer to this block.
-                at = Align(((at - 1) | (kPage - 1)) + 1 + sizeof(Chunk*),
-                           align);  // NOLINT(bugprone-sizeof-expression)
+                // NOLINTNEXTLINE(bugprone-sizeof-expression): the size of the pointer itself
+                at = Align(((at - 1) | (kPage - 1)) + 1 + sizeof(Chunk*), align);
             return at + bytes <= reinterpret_cast<uintptr_t>(limit) ? reinterpret_cast<char*>(at) : nullptr;
         }
         void* Take(size_t bytes, size_t align) {

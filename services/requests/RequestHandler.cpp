@@ -253,7 +253,7 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
     JSONObjectPtr fields = CopyOrNew(parameters);
     auto prepare = [route, fields, environment](const Settings& map, bool& logOutOnWrongToken) {
         const std::string server = Setting(map, "ProdServerURL").value_or("");
-        const std::string url = GetURL(route, server, Setting(map, "OrgSlug"), Setting(map, "AppSlug"));
+        std::string url = GetURL(route, server, Setting(map, "OrgSlug"), Setting(map, "AppSlug"));
         AddAdminParameters(fields, environment);
         // A member's token is for the backend and the publisher-identity API alone: an absolute
         // route to another server gets the request without it, and that server's wrong-token

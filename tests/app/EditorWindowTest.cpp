@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,9 @@ struct Shot {
     }
     bool Is(int x, int yFromBottom, Engine::Color c) const {
         const uint8_t* p = At(x, yFromBottom);
-        auto near = [](uint8_t v, float f) { return std::abs(v - static_cast<int>(f * 255 + 0.5f)) <= 3; };
+        auto near = [](uint8_t v, float f) {
+            return std::abs(v - static_cast<int>(std::lround(f * 255))) <= 3;
+        };
         return near(p[0], c.r) && near(p[1], c.g) && near(p[2], c.b);
     }
     // Pixels inside a screen rectangle that are one of the counter's colours.

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ void ExpectVirtualDisplay() {
 
 bool Near(const uint8_t* pixel, Engine::Color c) {
     auto close = [](uint8_t v, float f) {
-        return std::abs(static_cast<int>(v) - static_cast<int>(f * 255 + 0.5f)) <= 3;
+        return std::abs(static_cast<int>(v) - static_cast<int>(std::lround(f * 255))) <= 3;
     };
     return close(pixel[0], c.r) && close(pixel[1], c.g) && close(pixel[2], c.b);
 }

@@ -95,9 +95,11 @@ int CheckTexts(const Frame& frame, const Engine::Transform* tools, const std::st
             ADD_FAILURE() << "drawn outside the picture";
             continue;
         }
-        const auto [r, g, b] = std::max_element(colours.begin(), colours.end(), [](auto& x, auto& y) {
-                                   return x.second < y.second;
-                               })->first;
+        // Plain names rather than a structured binding: the lambda below reads them.
+        const auto background = std::max_element(colours.begin(), colours.end(), [](auto& x, auto& y) {
+                                    return x.second < y.second;
+                                })->first;
+        const auto r = std::get<0>(background), g = std::get<1>(background), b = std::get<2>(background);
         const double a = t.color.a;
         const double tr = t.color.r * a + r / 255.0 * (1 - a), tg = t.color.g * a + g / 255.0 * (1 - a),
                      tb = t.color.b * a + b / 255.0 * (1 - a);

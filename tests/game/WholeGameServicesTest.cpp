@@ -68,7 +68,7 @@ private:
 // The shipped resources copied to `dir`, with every outside address of their settings set to
 // `url` (`host` where a setting takes a bare host).
 fs::path ResourcesPointingAt(const fs::path& dir, const std::string& url, const std::string& host) {
-    const fs::path root = dir / "resources";
+    fs::path root = dir / "resources";
     fs::copy(DUEL_SOURCE_DIR "/resources", root, fs::copy_options::recursive);
     auto edit = [&](const std::string& asset, auto change) {
         const fs::path file = root / asset;
