@@ -115,8 +115,8 @@ void LogAssertion(std::string_view message) {
 void LogException(const std::exception& error) {
     Write(EngineLogType::Exception, Platform::DescribeException(error));
 }
-void LogException(std::exception_ptr error) {
-    Write(EngineLogType::Exception, Platform::DescribeException(std::move(error)));
+void LogException(const std::exception_ptr& error) {
+    Write(EngineLogType::Exception, Platform::DescribeException(error));
 }
 
 }  // namespace Debug

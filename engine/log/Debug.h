@@ -24,7 +24,7 @@ void LogWarning(std::string_view message);
 void LogError(std::string_view message);
 void LogAssertion(std::string_view message);
 void LogException(const std::exception& error);
-void LogException(std::exception_ptr error);
+void LogException(const std::exception_ptr& error);
 // Writes a line of the given kind with an explicit stack trace text.
 void Write(EngineLogType type, std::string_view message, std::string_view stackTrace = {});
 }  // namespace Debug

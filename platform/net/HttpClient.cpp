@@ -221,15 +221,15 @@ Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
 }
 
 Task<HttpResponseMessage> HttpClient::GetAsync(const std::string& requestUri,
-                                               CancellationToken cancellationToken) {
-    return SendAsync(HttpRequestMessage("GET", requestUri), std::move(cancellationToken));
+                                               const CancellationToken& cancellationToken) {
+    return SendAsync(HttpRequestMessage("GET", requestUri), cancellationToken);
 }
 
 Task<HttpResponseMessage> HttpClient::PostAsync(const std::string& requestUri, HttpContent content,
-                                                CancellationToken cancellationToken) {
+                                                const CancellationToken& cancellationToken) {
     HttpRequestMessage request("POST", requestUri);
     request.SetContent(std::move(content));
-    return SendAsync(std::move(request), std::move(cancellationToken));
+    return SendAsync(std::move(request), cancellationToken);
 }
 
 }  // namespace Platform

@@ -122,9 +122,9 @@ public:
     Task<HttpResponseMessage> SendAsync(HttpRequestMessage request,
                                         const CancellationToken& cancellationToken = {});
     Task<HttpResponseMessage> GetAsync(const std::string& requestUri,
-                                       CancellationToken cancellationToken = {});
+                                       const CancellationToken& cancellationToken = {});
     Task<HttpResponseMessage> PostAsync(const std::string& requestUri, HttpContent content,
-                                        CancellationToken cancellationToken = {});
+                                        const CancellationToken& cancellationToken = {});
 
     // How long answers of the name resolver are kept, for every client of the process
     // (120000 ms unless changed).

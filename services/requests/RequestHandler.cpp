@@ -208,7 +208,7 @@ JSONObjectPtr RequestHandler::AddAdminParameters(const JSONObjectPtr& parameters
 
 RequestHandler::ResponsePromise RequestHandler::Post(const std::string& route,
                                                      const JSONObjectPtr& parameters, bool needSDKInitialized,
-                                                     std::shared_ptr<FormFile> file) {
+                                                     const std::shared_ptr<FormFile>& file) {
     if (!Platform::MainThread::IsMain())
         return OnMainThread<std::shared_ptr<APIResponse>>(
             [route, copy = CopyOrNull(parameters), needSDKInitialized, file] {
@@ -224,18 +224,18 @@ RequestHandler::ResponsePromise RequestHandler::Post(const std::string& route,
         return GetURL(route, Setting(map, "ProdServerURL").value_or(""), Setting(map, "OrgSlug"),
                       Setting(map, "AppSlug"));
     };
-    Send(Init(createAccount, std::nullopt, false, true, true, std::nullopt), promise, prepare, fields,
-         std::move(file), [promise](const std::string& url, const JSONNodePtr& answer, bool) {
+    Send(Init(createAccount, std::nullopt, false, true, true, std::nullopt), promise, prepare, fields, file,
+         [promise](const std::string& url, const JSONNodePtr& answer, bool) {
              Settle(url, answer, promise, false);
          });
     return promise;
 }
 
 RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& route,
-                                                            std::optional<std::string> serverUrl,
+                                                            const std::optional<std::string>& serverUrl,
                                                             const JSONObjectPtr& parameters, bool useOrgSlug,
                                                             bool useAppSlug, bool noCredentials,
-                                                            std::shared_ptr<FormFile> file,
+                                                            const std::shared_ptr<FormFile>& file,
                                                             Environment environment) {
     if (!Platform::MainThread::IsMain())
         return OnMainThread<std::shared_ptr<APIResponse>>([route, serverUrl, copy = CopyOrNull(parameters),
@@ -277,8 +277,8 @@ RequestHandler::ResponsePromise RequestHandler::PostAsAdmin(const std::string& r
         }
         return url;
     };
-    Send(Init(false, std::move(serverUrl), true, useOrgSlug, useAppSlug, environment), promise, prepare,
-         fields, std::move(file), [promise](const std::string& url, const JSONNodePtr& answer, bool logOut) {
+    Send(Init(false, serverUrl, true, useOrgSlug, useAppSlug, environment), promise, prepare, fields, file,
+         [promise](const std::string& url, const JSONNodePtr& answer, bool logOut) {
              Settle(url, answer, promise, logOut);
          });
     return promise;

@@ -47,15 +47,16 @@ public:
     // At the user level (device "android"). The SDK login creates an account first when
     // needSDKInitialized holds and the route is not a "public" one.
     static ResponsePromise Post(const std::string& route, const JSONObjectPtr& parameters = nullptr,
-                                bool needSDKInitialized = true, std::shared_ptr<FormFile> file = nullptr);
+                                bool needSDKInitialized = true,
+                                const std::shared_ptr<FormFile>& file = nullptr);
     // At the member level (device "editor", the session's device id and token). Without an open
     // session (and noCredentials false) the member is logged out and the promise rejects at once
     // with NOT_LOGGED_IN; nothing is sent.
     static ResponsePromise PostAsAdmin(const std::string& route,
-                                       std::optional<std::string> serverUrl = std::nullopt,
+                                       const std::optional<std::string>& serverUrl = std::nullopt,
                                        const JSONObjectPtr& parameters = nullptr, bool useOrgSlug = true,
                                        bool useAppSlug = true, bool noCredentials = false,
-                                       std::shared_ptr<FormFile> file = nullptr,
+                                       const std::shared_ptr<FormFile>& file = nullptr,
                                        Environment environment = std::nullopt);
 
     // Resolves with the envelope when it is a success; else rejects with its first error (a

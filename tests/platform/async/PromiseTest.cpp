@@ -23,8 +23,8 @@ struct Outcome {
 template <class T>
 Outcome<T> Observe(const Promise<T>& p) {
     Outcome<T> out;
-    p.Then([&](const T& v) { out.value = v; }).Catch([&](std::exception_ptr e) {
-        out.error = Platform::DescribeException(std::move(e));
+    p.Then([&](const T& v) { out.value = v; }).Catch([&](const std::exception_ptr& e) {
+        out.error = Platform::DescribeException(e);
     });
     return out;
 }
@@ -167,7 +167,7 @@ TEST(Promise, FinallyRunsEitherWayAndPassesTheOutcomeOn) {
 TEST(Promise, DoneSendsOnlyUnhandledRejectionsToTheHook) {
     std::vector<std::string> reported;
     Platform::Promises::SetUnhandledRejectionHook(
-        [&](std::exception_ptr e) { reported.push_back(Platform::DescribeException(std::move(e))); });
+        [&](const std::exception_ptr& e) { reported.push_back(Platform::DescribeException(e)); });
 
     Promise<int>::Rejected(Platform::TimeoutException("slow")).Done();
     Promise<int>::Rejected(Platform::TimeoutException("handled"))
