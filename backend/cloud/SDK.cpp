@@ -6,6 +6,7 @@
 #include "engine/core/HostLocal.h"
 #include "engine/core/Object.h"
 #include "foundation/logging/KernixLog.h"
+#include "platform/core/Exceptions.h"
 #include "services/http/WebRequest.h"
 #include "services/requests/RequestHandler.h"
 #include "services/requests/RequestsPool.h"
@@ -26,16 +27,6 @@ struct State : Engine::Object {
     std::shared_ptr<SDK::LoginPromise> initPromise;
     bool hasFailed = false;
 };
-
-std::string MessageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 void LogError(std::exception_ptr error) {
     try {
@@ -85,7 +76,7 @@ SDK::LoginPromise SDK::Init(bool autoCreateAccount, bool isAdmin, bool isSDKInit
                 .Flush(true)
                 .Catch([](std::exception_ptr error) {
                     KernixLog::Log("Failed to flush the requests queue");
-                    KernixLog::Log(MessageOf(std::move(error)));
+                    KernixLog::Log(Platform::MessageOf(error));
                     return false;
                 })
                 .Then([](bool) { return LoginResponse::ValidResponse(); });
@@ -93,7 +84,7 @@ SDK::LoginPromise SDK::Init(bool autoCreateAccount, bool isAdmin, bool isSDKInit
     }
     chain.Then([login](const LoginPtr& answer) { login.TryResolve(answer); })
         .Catch([login](const std::exception_ptr& error) {
-            KernixLog::Log(MessageOf(error));
+            KernixLog::Log(Platform::MessageOf(error));
             if (auto* s = Engine::HostLocal<State>::Find()) s->hasFailed = true;
             login.TryReject(error);
         });

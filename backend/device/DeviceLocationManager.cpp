@@ -147,13 +147,7 @@ Platform::Task<bool> DeviceLocationManager::FetchLocationDataForCurrentDevice() 
 
 Platform::Task<std::string> DeviceLocationManager::Get(std::string url) {
     const int64_t timeoutMs = int64_t{std::max(1, Settings().RequestTimeoutSeconds)} * 1000;
-    Platform::HttpClient client;
-    client.SetTimeout(timeoutMs);
-    Platform::TransferLimits limits;
-    limits.maxResponseBytes = MaxAnswerBytes;
-    limits.connectTimeoutMs = timeoutMs;
-    limits.stallTimeoutMs = timeoutMs;
-    client.SetLimits(limits);
+    Platform::HttpClient client = Platform::HttpClient::Bounded(timeoutMs, MaxAnswerBytes);
     Platform::HttpResponseMessage response = co_await client.GetAsync(url);
     response.EnsureSuccessStatusCode();
     co_return response.Content().ReadAsString();

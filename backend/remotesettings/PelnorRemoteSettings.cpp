@@ -367,14 +367,8 @@ Platform::Task<std::optional<PelnorRemoteSettings::Answer>> PelnorRemoteSettings
     std::string statusText;
     std::string reasonPhrase;
     try {
-        const int64_t timeoutMs = RemoteSettingsAsset::Instance()->RequestTimeoutMs();
-        Platform::HttpClient client;
-        client.SetTimeout(timeoutMs);
-        Platform::TransferLimits limits;
-        limits.maxResponseBytes = MaxFileBytes;
-        limits.connectTimeoutMs = timeoutMs;
-        limits.stallTimeoutMs = timeoutMs;
-        client.SetLimits(limits);
+        Platform::HttpClient client =
+            Platform::HttpClient::Bounded(RemoteSettingsAsset::Instance()->RequestTimeoutMs(), MaxFileBytes);
         Platform::HttpRequestMessage get("GET", url);
         // Sent even when empty (an empty header), as the first request of a device does.
         if (tag) get.Headers().TryAddWithoutValidation("If-None-Match", WithoutLineBreaks(*tag));

@@ -189,6 +189,7 @@ protected:
 
 private:
     struct ShareTexts;
+    struct ShareRun;
     ShareTexts BuildShareTexts(int64_t nowMs) const;
     Platform::Task<Reply> Post(std::string method, std::vector<std::pair<std::string, std::string>> fields,
                                std::string failurePrefix);

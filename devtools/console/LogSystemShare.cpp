@@ -1,6 +1,8 @@
 // Sharing the log to the team chat service: the summary message, then the log in its thread as
 // an uploaded file or as message text, with the fallbacks and the result panel.
 #include <exception>
+#include <optional>
+#include <string_view>
 
 #include "devtools/console/ConsoleLinks.h"
 #include "devtools/console/ConsoleSettings.h"
@@ -342,334 +344,334 @@ std::string LogSystem::ReadShareTarget() {
     return picker->GetDropdownResult();
 }
 
+// One share on its way: where its messages go, the thread the summary opened, and the one way it
+// ends in failure. Each Take step reads one answer, right after the flow saw that the console is
+// still there: on failure it logs, shows the failure panel and answers false, and the share ends.
+struct LogSystem::ShareRun {
+    explicit ShareRun(LogSystem& console) : console(console), prefix(console.debugLogID) {}
+
+    LogSystem& console;
+    std::string prefix;      // the console's prefix of share lines, read at the start
+    std::string target;      // the channel name, or the member id a user share resolved to
+    std::string previous;    // a user share's typed name; the channel given up for the backup one
+    std::string token;       // the chat service token
+    std::string appChannel;  // the application's channel, once the texts are built
+    std::string thread;      // the summary's ts: where the rest of the share goes
+    // The file share logs why its summary failed; the text share leaves that to the panel's line.
+    bool logsFailures = false;
+
+    // What the panel and the lines name: a user share's typed name, else the channel.
+    const std::string& Shown() const { return console.custom ? previous : target; }
+
+    // The exit of every failed step: `line` logged after the prefix (at `log`, nothing when
+    // empty), then the failure panel naming `channel` with `error`. Always false.
+    bool Fail(const std::string& channel, const std::string& error, const std::string& line = {},
+              void (*log)(std::string_view) = Engine::Debug::Log) {
+        if (!line.empty()) log(prefix + line);
+        console.StartRoutine(console.WaitPopupRoutine(false, appChannel, channel, error));
+        return false;
+    }
+    // The most common failure: a call the service did not take.
+    bool FailRequest(const std::string& channel, const std::string& error) {
+        return Fail(channel, error, "Error when sending request to slack channel: " + channel + ": " + error);
+    }
+    void Succeed(const std::string& shownApp) {
+        console.StartRoutine(console.WaitPopupRoutine(true, shownApp, Shown(), ""));
+    }
+
+    // A file share to a user: the member list gives the typed name's id.
+    bool TakeMemberForFile(const Reply& members) {
+        if (!members) {
+            const std::string error = "No response from users list";
+            return Fail(previous, error, "No response from users list", Engine::Debug::LogError);
+        }
+        if (!members->IsSuccessStatusCode()) {
+            const std::string error = StatusText(*members);
+            return Fail(previous, error,
+                        "Error when sending request to slack user: " + previous + ": " + error);
+        }
+        std::string error;
+        const std::string id = console.FindUserID(target, members->Content().ReadAsString(), error);
+        if (id == "-1") return Fail(previous, error, "No user found in slack: " + previous + ": " + error);
+        target = id;
+        return true;
+    }
+
+    // A text share to a user: the typed name's id when the member list has it (the name as it is
+    // otherwise); the error that ends the share, or empty.
+    std::string TakeMemberForText(const Reply& members) {
+        if (!members) {
+            Engine::Debug::LogError(prefix + "No response from users list");
+            return "no response from users list";
+        }
+        try {
+            JSONNodePtr root = Libs::JSON::JSON::Parse(members->Content().ReadAsString());
+            if (JSONNode::IsNullLike(root.get())) throw Platform::FormatException("The reply is empty.");
+            JSONNodePtr list = root["members"];
+            if (!JSONNode::IsNullLike(list.get()))
+                for (JSONNodePtr item : list.Children())
+                    if (!JSONNode::IsNullLike(JSONNodePtr(item["name"]).get()) &&
+                        item["name"].Value() == target) {
+                        target = item["id"].Value();
+                        break;
+                    }
+        } catch (const std::exception& failure) {
+            Engine::Debug::LogError(prefix + "Invalid parsing from slack response. " + failure.what());
+            return "invalid parsing from slack response";
+        }
+        return {};
+    }
+
+    // Whether the summary found no app channel: the share then goes to the backup channel, once.
+    bool MovesToBackupChannel(const Reply& summary) {
+        if (!summary || !summary->IsSuccessStatusCode() || console.custom || target == kBackupChannel)
+            return false;
+        const SlackReply answer = ReadReply(*summary);
+        if (answer.ok() || answer.failure.error != "channel_not_found") return false;
+        previous = target;
+        target = kBackupChannel;
+        return true;
+    }
+
+    bool TakeSummary(const Reply& summary) {
+        if (!summary) {
+            const std::string error = "No response from request";
+            if (!logsFailures) return Fail(target, error);
+            return Fail(
+                target, error,
+                "No response from request when sending message to slack channel: " + target + ": " + error);
+        }
+        if (!summary->IsSuccessStatusCode()) {
+            const std::string error = StatusText(*summary);
+            return logsFailures ? FailRequest(target, error) : Fail(target, error);
+        }
+        const SlackReply answer = ReadReply(*summary);
+        if (!answer.ok()) {
+            const std::string error = answer.failure.error + " " + StatusText(*summary);
+            return logsFailures ? FailRequest(target, error) : Fail(target, error);
+        }
+        thread = answer.success.ts;
+        return true;
+    }
+
+    // The file share's summary, sent again to the backup channel.
+    bool TakeFileBackupSummary(const Reply& summary) {
+        const std::string lost =
+            "Error when sending message to slack channel: " + previous + ": channel_not_found.\n";
+        if (!summary) {
+            const std::string error = "No response from request";
+            return Fail(
+                target, error,
+                "No response from request when sending message to slack channel: #share-logs: " + error);
+        }
+        if (!summary->IsSuccessStatusCode()) {
+            const std::string error = StatusText(*summary);
+            return Fail(target, error + " channel_not_found",
+                        lost + "Failed to backup on #share-logs channel: " + error);
+        }
+        const SlackReply answer = ReadReply(*summary);
+        if (!answer.ok()) {
+            const std::string error = answer.failure.error + " " + StatusText(*summary);
+            return Fail(target, error, lost + "Failed to backup on #share-logs channel: " + error,
+                        Engine::Debug::LogWarning);
+        }
+        thread = answer.success.ts;
+        Engine::Debug::LogWarning(prefix + lost +
+                                  "Successfully sent on the Slack backup channel! Check on #share-logs");
+        return true;
+    }
+
+    // The text share's summary, sent again to the backup channel.
+    bool TakeTextBackupSummary(const Reply& summary) {
+        if (!summary) return Fail(target, "No response from request");
+        if (!summary->IsSuccessStatusCode()) return Fail(target, "channel_not_found " + StatusText(*summary));
+        const SlackReply answer = ReadReply(*summary);
+        if (!answer.ok()) return Fail(target, answer.failure.error + " " + StatusText(*summary));
+        thread = answer.success.ts;
+        Engine::Debug::LogWarning(prefix + "Channel not found: " + previous +
+                                  "\nSuccessfully sent on the Slack backup channel! Check on #share-logs");
+        return true;
+    }
+
+    // The open log, posted in the summary's thread.
+    bool TakeDetailReply(const Reply& reply) {
+        const std::string& where = Shown();
+        if (!reply) {
+            const std::string error = "No response from request when sending log detail";
+            return Fail(where, error,
+                        "No response from request when sending message to slack channel: " + where +
+                            " to share a log detail. Error: " + error);
+        }
+        if (!reply->IsSuccessStatusCode()) return FailRequest(where, StatusText(*reply));
+        const SlackReply answer = ReadReply(*reply);
+        if (!answer.ok()) return FailRequest(where, answer.failure.error + " " + StatusText(*reply));
+        return true;
+    }
+
+    // The id of the target channel in the channel list; nothing once the share failed.
+    std::optional<std::string> TakeChannelList(const Reply& channels) {
+        const std::string lookup = "Error when when getting channel id: " + target + ": ";
+        if (!channels) {
+            Fail(target, "No response from request",
+                 "No response from request when getting channel id: " + target);
+            return std::nullopt;
+        }
+        if (!channels->IsSuccessStatusCode()) {
+            const std::string error = StatusText(*channels);
+            Fail(target, error, lookup + error);
+            return std::nullopt;
+        }
+        const SlackReply answer = ReadReply(*channels);
+        if (!answer.ok()) {
+            const std::string error = answer.failure.error + StatusText(*channels);
+            Fail(target, error, lookup + error);
+            return std::nullopt;
+        }
+        std::string error;
+        const std::string id =
+            console.FindChannelID(target.substr(1), channels->Content().ReadAsString(), error);
+        if (id == "-1") {
+            Fail(target, error);
+            return std::nullopt;
+        }
+        return id;
+    }
+
+    // Whether the upload found the service outside the app channel: it joins, then uploads again.
+    bool MustJoin(const Reply& upload) const {
+        return upload && upload->IsSuccessStatusCode() && !console.custom &&
+               ReadReply(*upload).failure.error == "not_in_channel";
+    }
+
+    bool TakeUpload(const Reply& upload) {
+        if (!upload) return Fail(target, "No response from request", "No response from request");
+        if (!upload->IsSuccessStatusCode()) {
+            const std::string error = StatusText(*upload);
+            return Fail(Shown(), error,
+                        "Error when sending file to slack channel: " + Shown() + ": " + error);
+        }
+        const SlackReply answer = ReadReply(*upload);
+        if (!answer.ok()) return FailRequest(Shown(), answer.failure.error + " " + StatusText(*upload));
+        return true;
+    }
+
+    // The join, then the upload after it: both say a missing answer or a refused status the same
+    // way; a refusal by the service is logged after `refused`.
+    bool TakeAfterJoin(const Reply& reply, const std::string& refused) {
+        if (!reply)
+            return Fail(target, "No response from request",
+                        "No response from request when joining channel: " + target);
+        if (!reply->IsSuccessStatusCode()) {
+            const std::string error = " " + StatusText(*reply);
+            return Fail(target, error,
+                        "Error when sending request when joining channel: " + target + ": " + error);
+        }
+        const SlackReply answer = ReadReply(*reply);
+        if (answer.ok()) return true;
+        const std::string error = answer.failure.error + " " + StatusText(*reply);
+        return Fail(target, error, refused + target + ": " + error);
+    }
+
+    // One piece of the text share's body, in the summary's thread.
+    bool TakePiece(const Reply& posted) {
+        if (!posted) return FailRequest(Shown(), "No response from request");
+        if (!posted->IsSuccessStatusCode()) return FailRequest(Shown(), StatusText(*posted));
+        const SlackReply answer = ReadReply(*posted);
+        if (!answer.ok()) return FailRequest(Shown(), answer.failure.error + " " + StatusText(*posted));
+        return true;
+    }
+};
+
 Platform::Task<> LogSystem::ShareLogsWithFileAsync() {
     Engine::Ref<LogSystem> self(this);
-    const std::string D = debugLogID;
-    auto popup = [this](std::string x, std::string y, std::string e) {
-        StartRoutine(WaitPopupRoutine(false, std::move(x), std::move(y), std::move(e)));
-    };
-    std::string P, e;
-    std::string c = BeginShare(P);
-    if (c.empty()) co_return;
-    const std::string token = LogConsoleSettings::Get().ChatServiceToken();
+    ShareRun run(*this);
+    run.logsFailures = true;
+    run.target = BeginShare(run.previous);
+    if (run.target.empty()) co_return;
+    run.token = LogConsoleSettings::Get().ChatServiceToken();
     try {
         if (custom) {
-            Reply members = co_await GetSlackMember(token);
-            if (!self) co_return;
-            if (!members) {
-                e = "No response from users list";
-                Engine::Debug::LogError(D + "No response from users list");
-                popup(P, P, e);
-                co_return;
-            }
-            if (!members->IsSuccessStatusCode()) {
-                e = StatusText(*members);
-                Engine::Debug::Log(D + "Error when sending request to slack user: " + P + ": " + e);
-                popup(P, P, e);
-                co_return;
-            }
-            std::string e2;
-            const std::string id = FindUserID(c, members->Content().ReadAsString(), e2);
-            if (id == "-1") {
-                e += e2;
-                Engine::Debug::Log(D + "No user found in slack: " + P + ": " + e);
-                popup(P, P, e);
-                co_return;
-            }
-            c = id;
+            Reply members = co_await GetSlackMember(run.token);
+            if (!self || !run.TakeMemberForFile(members)) co_return;
         }
         CancelShareLogs();
         StartRoutine(WaitSharingRoutine());
         const ShareTexts texts = BuildShareTexts(Platform::Clock::UtcNowMs());
-        const std::string& A = texts.appChannel;
+        run.appChannel = texts.appChannel;
 
-        Reply summary = co_await SendCurlSlackRequest("true", texts.summary, c, token, "");
+        Reply summary = co_await SendCurlSlackRequest("true", texts.summary, run.target, run.token, "");
         if (!self) co_return;
-        std::string t;
-        if (!summary) {
-            e = "No response from request";
-            Engine::Debug::Log(D + "No response from request when sending message to slack channel: " + c +
-                               ": " + e);
-            popup(A, c, e);
-            co_return;
-        }
-        if (!summary->IsSuccessStatusCode()) {
-            e = StatusText(*summary);
-            Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
-            popup(A, c, e);
-            co_return;
-        }
-        SlackReply answer = ReadReply(*summary);
-        if (answer.ok()) {
-            t = answer.success.ts;
-        } else if (answer.failure.error == "channel_not_found" && !custom && c != kBackupChannel) {
-            P = c;
-            c = kBackupChannel;
-            summary = co_await SendCurlSlackRequest("true", texts.summary, c, token, "");
-            if (!self) co_return;
-            if (!summary) {
-                e = "No response from request";
-                Engine::Debug::Log(
-                    D + "No response from request when sending message to slack channel: #share-logs: " +
-                    "No response from request");
-                popup(A, c, e);
-                co_return;
-            }
-            if (!summary->IsSuccessStatusCode()) {
-                e = StatusText(*summary);
-                Engine::Debug::Log(D + "Error when sending message to slack channel: " + P +
-                                   ": channel_not_found.\nFailed to backup on #share-logs channel: " + e);
-                e += " channel_not_found";
-            } else {
-                answer = ReadReply(*summary);
-                if (answer.ok()) {
-                    e.clear();
-                    t = answer.success.ts;
-                    Engine::Debug::LogWarning(
-                        D + "Error when sending message to slack channel: " + P +
-                        ": channel_not_found.\nSuccessfully sent on the Slack backup channel! "
-                        "Check on #share-logs");
-                } else {
-                    e = answer.failure.error + " " + StatusText(*summary);
-                    Engine::Debug::LogWarning(
-                        D + "Error when sending message to slack channel: " + P +
-                        ": channel_not_found.\nFailed to backup on #share-logs channel: " + e);
-                }
-            }
-        } else {
-            e = answer.failure.error + " " + StatusText(*summary);
-            Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
-        }
-        if (!summary->IsSuccessStatusCode() || !answer.ok()) {
-            popup(A, c, e);
+        if (run.MovesToBackupChannel(summary)) {
+            summary = co_await SendCurlSlackRequest("true", texts.summary, run.target, run.token, "");
+            if (!self || !run.TakeFileBackupSummary(summary)) co_return;
+        } else if (!run.TakeSummary(summary)) {
             co_return;
         }
 
         if (_isLogDetail) {
-            Reply reply = co_await SendCurlSlackRequest("true", texts.singleReply, c, token, t);
-            if (!self) co_return;
-            const SlackReply replyAnswer =
-                reply && reply->IsSuccessStatusCode() ? ReadReply(*reply) : SlackReply{};
-            if (!reply || !reply->IsSuccessStatusCode() || !replyAnswer.ok()) {
-                if (custom) c = P;
-                if (!reply) {
-                    e = "No response from request when sending log detail";
-                    Engine::Debug::Log(
-                        D + "No response from request when sending message to slack channel: " + c +
-                        " to share a log detail. Error: " + e);
-                } else if (!reply->IsSuccessStatusCode()) {
-                    e = StatusText(*reply);
-                    Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
-                } else {
-                    e = replyAnswer.failure.error + " " + StatusText(*reply);
-                    Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
-                }
-                popup(A, c, e);
-                co_return;
-            }
+            Reply reply =
+                co_await SendCurlSlackRequest("true", texts.singleReply, run.target, run.token, run.thread);
+            if (!self || !run.TakeDetailReply(reply)) co_return;
         }
 
-        std::string id;
-        if (custom) {
-            id = c;
-        } else {
-            Reply channels = co_await GetSlackChannels(token);
+        std::string id = run.target;
+        if (!custom) {
+            Reply channels = co_await GetSlackChannels(run.token);
             if (!self) co_return;
-            if (!channels) {
-                e = "No response from request";
-                Engine::Debug::Log(D + "No response from request when getting channel id: " + c);
-                popup(A, c, e);
-                co_return;
-            }
-            if (!channels->IsSuccessStatusCode()) {
-                e = StatusText(*channels);
-                Engine::Debug::Log(D + "Error when when getting channel id: " + c + ": " + e);
-                popup(A, c, e);
-                co_return;
-            }
-            const SlackReply listAnswer = ReadReply(*channels);
-            if (!listAnswer.ok()) {
-                e = listAnswer.failure.error + StatusText(*channels);
-                Engine::Debug::Log(D + "Error when when getting channel id: " + c + ": " + e);
-                popup(A, c, e);
-                co_return;
-            }
-            std::string e3;
-            id = FindChannelID(c.substr(1), channels->Content().ReadAsString(), e3);
-            if (id == "-1") {
-                e += e3;
-                popup(A, c, e);
-                co_return;
-            }
+            std::optional<std::string> found = run.TakeChannelList(channels);
+            if (!found) co_return;
+            id = *found;
         }
 
-        Reply upload = co_await SendFileToSlack(texts.fileContent, id, token, texts.fileName, t);
+        Reply upload = co_await SendFileToSlack(texts.fileContent, id, run.token, texts.fileName, run.thread);
         if (!self) co_return;
-        if (!upload) {
-            e = "No response from request";
-            Engine::Debug::Log(D + "No response from request");
-            popup(A, c, e);
+        if (run.MustJoin(upload)) {
+            Reply joined = co_await JoinSlackChannel(run.token, id);
+            if (!self || !run.TakeAfterJoin(joined, "Error when joining slack channel: ")) co_return;
+            upload = co_await SendFileToSlack(texts.fileContent, id, run.token, texts.fileName, run.thread);
+            if (!self || !run.TakeAfterJoin(upload, "Error when sending request to slack channel: "))
+                co_return;
+        } else if (!run.TakeUpload(upload)) {
             co_return;
         }
-        if (!upload->IsSuccessStatusCode()) {
-            if (custom) c = P;
-            e = StatusText(*upload);
-            Engine::Debug::Log(D + "Error when sending file to slack channel: " + c + ": " + e);
-            popup(A, c, e);
-            co_return;
-        }
-        SlackReply uploadAnswer = ReadReply(*upload);
-        if (!uploadAnswer.ok() && uploadAnswer.failure.error == "not_in_channel" && !custom) {
-            Reply joined = co_await JoinSlackChannel(token, id);
-            if (!self) co_return;
-            if (!joined) {
-                e = "No response from request";
-                Engine::Debug::Log(D + "No response from request when joining channel: " + c);
-                popup(A, c, e);
-                co_return;
-            }
-            if (!joined->IsSuccessStatusCode()) {
-                e += " " + StatusText(*joined);
-                Engine::Debug::Log(D + "Error when sending request when joining channel: " + c + ": " + e);
-                popup(A, c, e);
-                co_return;
-            }
-            const SlackReply joinAnswer = ReadReply(*joined);
-            if (!joinAnswer.ok()) {
-                e = joinAnswer.failure.error + " " + StatusText(*joined);
-                Engine::Debug::Log(D + "Error when joining slack channel: " + c + ": " + e);
-                popup(A, c, e);
-                co_return;
-            }
-            upload = co_await SendFileToSlack(texts.fileContent, id, token, texts.fileName, t);
-            if (!self) co_return;
-            if (!upload) {
-                e = "No response from request";
-                Engine::Debug::Log(D + "No response from request when joining channel: " + c);
-                popup(A, c, e);
-                co_return;
-            }
-            if (!upload->IsSuccessStatusCode()) {
-                e += " " + StatusText(*upload);
-                Engine::Debug::Log(D + "Error when sending request when joining channel: " + c + ": " + e);
-                popup(A, c, e);
-                co_return;
-            }
-            uploadAnswer = ReadReply(*upload);
-            if (!uploadAnswer.ok()) {
-                e = uploadAnswer.failure.error + " " + StatusText(*upload);
-                Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
-                popup(A, c, e);
-                co_return;
-            }
-        } else if (!uploadAnswer.ok()) {
-            if (custom) c = P;
-            e = uploadAnswer.failure.error + " " + StatusText(*upload);
-            Engine::Debug::Log(D + "Error when sending request to slack channel: " + c + ": " + e);
-            popup(A, c, e);
-            co_return;
-        }
-        if (custom) c = P;
-        StartRoutine(WaitPopupRoutine(true, A, c, ""));
+        run.Succeed(run.appChannel);
     } catch (const std::exception& failure) {
         // A road the steps above do not foresee still ends in the failure panel, buttons back.
-        if (self) popup(P, c, failure.what());
+        if (self) run.Fail(run.target, failure.what());
     }
 }
 
 Platform::Task<> LogSystem::ShareLogsWithTextAsync() {
     Engine::Ref<LogSystem> self(this);
-    const std::string D = debugLogID;
-    auto popup = [this](std::string x, std::string y, std::string e) {
-        StartRoutine(WaitPopupRoutine(false, std::move(x), std::move(y), std::move(e)));
-    };
-    bool s = true;
-    std::string P, e;
-    std::string c = BeginShare(P);
-    if (c.empty()) co_return;
-    const std::string token = LogConsoleSettings::Get().ChatServiceToken();
+    ShareRun run(*this);
+    run.target = BeginShare(run.previous);
+    if (run.target.empty()) co_return;
+    run.token = LogConsoleSettings::Get().ChatServiceToken();
     try {
+        std::string lookupError;
         if (custom) {
-            Reply members = co_await GetSlackMember(token);
+            Reply members = co_await GetSlackMember(run.token);
             if (!self) co_return;
-            if (!members) {
-                Engine::Debug::LogError(D + "No response from users list");
-                s = false;
-                e = "no response from users list";
-            } else {
-                try {
-                    JSONNodePtr root = Libs::JSON::JSON::Parse(members->Content().ReadAsString());
-                    if (JSONNode::IsNullLike(root.get()))
-                        throw Platform::FormatException("The reply is empty.");
-                    JSONNodePtr list = root["members"];
-                    if (!JSONNode::IsNullLike(list.get()))
-                        for (JSONNodePtr item : list.Children())
-                            if (!JSONNode::IsNullLike(JSONNodePtr(item["name"]).get()) &&
-                                item["name"].Value() == c) {
-                                c = item["id"].Value();
-                                break;
-                            }
-                } catch (const std::exception& failure) {
-                    Engine::Debug::LogError(D + "Invalid parsing from slack response. " + failure.what());
-                    s = false;
-                    e = "invalid parsing from slack response";
-                }
-            }
+            lookupError = run.TakeMemberForText(members);
         }
         CancelShareLogs();
         StartRoutine(WaitSharingRoutine());
-        if (!s) {
-            popup(P, P, e);
+        if (!lookupError.empty()) {
+            run.Fail(run.previous, lookupError);
             co_return;
         }
         const ShareTexts texts = BuildShareTexts(Platform::Clock::UtcNowMs());
-        const std::string& A = texts.appChannel;
-        Reply summary = co_await SendCurlSlackRequest("true", texts.summary, c, token, "");
+        run.appChannel = texts.appChannel;
+
+        Reply summary = co_await SendCurlSlackRequest("true", texts.summary, run.target, run.token, "");
         if (!self) co_return;
-        if (!summary) {
-            popup(A, c, "No response from request");
+        if (run.MovesToBackupChannel(summary)) {
+            summary = co_await SendCurlSlackRequest("true", texts.summary, run.target, run.token, "");
+            if (!self || !run.TakeTextBackupSummary(summary)) co_return;
+        } else if (!run.TakeSummary(summary)) {
             co_return;
         }
-        std::string t;
-        SlackReply answer;
-        if (!summary->IsSuccessStatusCode()) {
-            e = StatusText(*summary);
-        } else {
-            answer = ReadReply(*summary);
-            if (answer.ok()) {
-                t = answer.success.ts;
-            } else if (answer.failure.error == "channel_not_found" && !custom && c != kBackupChannel) {
-                e = answer.failure.error;
-                P = c;
-                c = kBackupChannel;
-                summary = co_await SendCurlSlackRequest("true", texts.summary, c, token, "");
-                if (!self) co_return;
-                if (!summary) {
-                    popup(A, c, "No response from request");
-                    co_return;
-                }
-                if (!summary->IsSuccessStatusCode()) {
-                    e += " " + StatusText(*summary);
-                } else {
-                    answer = ReadReply(*summary);
-                    if (answer.ok()) {
-                        e.clear();
-                        t = answer.success.ts;
-                        Engine::Debug::LogWarning(
-                            D + "Channel not found: " + P +
-                            "\nSuccessfully sent on the Slack backup channel! Check on #share-logs");
-                    } else {
-                        e = answer.failure.error + " " + StatusText(*summary);
-                    }
-                }
-            } else {
-                e = answer.failure.error + " " + StatusText(*summary);
-            }
-        }
-        if (!summary->IsSuccessStatusCode() || !answer.ok()) {
-            popup(A, c, e);
-            co_return;
-        }
+
         // The body follows in the thread; the panel says "Successfully" only once every piece
         // was taken.
         const std::vector<std::string> pieces =
@@ -677,32 +679,12 @@ Platform::Task<> LogSystem::ShareLogsWithTextAsync() {
                 ? std::vector<std::string>{texts.body}
                 : ListSeparation(texts.body);
         for (const std::string& piece : pieces) {
-            Reply posted = co_await SendCurlSlackRequest("true", piece, c, token, t);
-            if (!self) co_return;
-            std::string failure;
-            if (!posted) {
-                failure = "No response from request";
-            } else if (!posted->IsSuccessStatusCode()) {
-                failure = StatusText(*posted);
-            } else if (const SlackReply pieceAnswer = ReadReply(*posted); !pieceAnswer.ok()) {
-                failure = pieceAnswer.failure.error + " " + StatusText(*posted);
-            }
-            if (!failure.empty()) {
-                Engine::Debug::Log(D + "Error when sending request to slack channel: " + (custom ? P : c) +
-                                   ": " + failure);
-                if (custom)
-                    popup(P, P, failure);
-                else
-                    popup(A, c, failure);
-                co_return;
-            }
+            Reply posted = co_await SendCurlSlackRequest("true", piece, run.target, run.token, run.thread);
+            if (!self || !run.TakePiece(posted)) co_return;
         }
-        if (custom)
-            StartRoutine(WaitPopupRoutine(true, P, P, ""));
-        else
-            StartRoutine(WaitPopupRoutine(true, A, c, ""));
+        run.Succeed(custom ? run.previous : run.appChannel);
     } catch (const std::exception& failure) {
-        if (self) popup(P, c, failure.what());
+        if (self) run.Fail(run.target, failure.what());
     }
 }
 

@@ -135,10 +135,10 @@ CellGroup::CellGroup(const std::string& name, Engine::Transform* holder) {
     if (auto* header = cell.get()) header->SetupGroupCell(name);
 }
 
-CellGroupInstance* CellGroup::GetInstanceCellFor(const Engine::Object* o) const {
-    if (!o) return staticInstance.get();
+CellGroupInstance* CellGroup::GetInstanceCellFor(const Engine::Ref<Engine::Object>& o) const {
+    if (!o.objectId()) return staticInstance.get();
     for (const auto& [object, node] : groupInstances)
-        if (object == o) return node.get();
+        if (object.objectId() == o.objectId()) return node.get();
     return nullptr;
 }
 
@@ -178,7 +178,7 @@ std::vector<CellGroupInstance*> CellTree::GetAllInstances() const {
     return out;
 }
 
-CellGroupInstance* CellTree::GetInstance(const Engine::Object* o,
+CellGroupInstance* CellTree::GetInstance(const Engine::Ref<Engine::Object>& o,
                                          const std::optional<std::string>& groupName) const {
     if (groupName && !groupName->empty()) {
         CellGroup* group = GetGroup(*groupName);

@@ -59,11 +59,12 @@ public:
     CellGroup(const std::string& name, Engine::Transform* holder);
 
     Engine::Ref<InGameEditorCell> cell;
-    std::vector<std::pair<const Engine::Object*, std::shared_ptr<CellGroupInstance>>> groupInstances;
+    // Keyed by the object's id: a node never answers for another object made at its address.
+    std::vector<std::pair<Engine::Ref<Engine::Object>, std::shared_ptr<CellGroupInstance>>> groupInstances;
     std::shared_ptr<CellGroupInstance> staticInstance;
 
     // The static node for null, else the node of the object, or null.
-    CellGroupInstance* GetInstanceCellFor(const Engine::Object* o) const;
+    CellGroupInstance* GetInstanceCellFor(const Engine::Ref<Engine::Object>& o) const;
     CellGroupInstance* GetOrCreateInstanceCell(Engine::Object* o, const std::string& name,
                                                const Platform::Reflection::Type& type,
                                                Engine::Transform* holder);
@@ -78,7 +79,7 @@ public:
     // The instance nodes of every group, in group order then node order; static nodes left out.
     std::vector<CellGroupInstance*> GetAllInstances() const;
     // The node of the object in the named group, or in every group in order when the name is empty.
-    CellGroupInstance* GetInstance(const Engine::Object* o,
+    CellGroupInstance* GetInstance(const Engine::Ref<Engine::Object>& o,
                                    const std::optional<std::string>& groupName) const;
     InGameEditorCell* CreateGenericCellFor(const Platform::Reflection::Type& type,
                                            const RepresentationPtr& representation,

@@ -364,7 +364,7 @@ void InGameEditorUI::SetInstanceVisibility(CellGroupInstance* node, bool visible
     if (auto* header = node->cell.get()) header->SetChildrenVisibility(visible, forceRebuildLayout);
 }
 
-void InGameEditorUI::SetInstanceVisibility(const Engine::Object* o, bool visible,
+void InGameEditorUI::SetInstanceVisibility(const Engine::Ref<Engine::Object>& o, bool visible,
                                            const std::optional<std::string>& groupName,
                                            bool forceRebuildLayout) {
     SetInstanceVisibility(tree.GetInstance(o, groupName), visible, forceRebuildLayout);
@@ -375,7 +375,7 @@ void InGameEditorUI::ToggleAllInstancesVisibility() {
     RebuildLayout();
 }
 
-void InGameEditorUI::ToggleInstanceVisibility(const Engine::Object* o,
+void InGameEditorUI::ToggleInstanceVisibility(const Engine::Ref<Engine::Object>& o,
                                               const std::optional<std::string>& groupName,
                                               bool forceRebuildLayout) {
     ToggleInstanceVisibility(tree.GetInstance(o, groupName), forceRebuildLayout);
@@ -388,12 +388,13 @@ void InGameEditorUI::ToggleInstanceVisibility(CellGroupInstance* node, bool forc
 
 // --- favourites ---
 
-std::vector<std::pair<const Engine::Object*, Engine::Ref<InGameEditorCell>>>&
+std::vector<std::pair<Engine::Ref<Engine::Object>, Engine::Ref<InGameEditorCell>>>&
 InGameEditorUI::GetOrCreateFavoriteDictionary(const RepresentationPtr& representation) {
     for (auto& [record, copies] : favoriteCells)
         if (record == representation.get()) return copies;
     favoriteCells.emplace_back(
-        representation.get(), std::vector<std::pair<const Engine::Object*, Engine::Ref<InGameEditorCell>>>{});
+        representation.get(),
+        std::vector<std::pair<Engine::Ref<Engine::Object>, Engine::Ref<InGameEditorCell>>>{});
     return favoriteCells.back().second;
 }
 

@@ -45,8 +45,10 @@ public:
     CellTree tree;
     float cellHeight = -1;
     bool toogle = false;  // the favourites strip is folded
+    // The starred rows' copies per member record, then per object (by id, so a copy never answers
+    // for another object made at its address).
     std::vector<std::pair<const ParentExposedRepresentation*,
-                          std::vector<std::pair<const Engine::Object*, Engine::Ref<InGameEditorCell>>>>>
+                          std::vector<std::pair<Engine::Ref<Engine::Object>, Engine::Ref<InGameEditorCell>>>>>
         favoriteCells;
     std::vector<std::pair<const ParentExposedRepresentation*, Engine::Ref<InGameEditorCell>>>
         favoriteStaticCells;
@@ -100,11 +102,11 @@ public:
     void ToggleGroupVisibility(const std::string& groupName, bool forceRebuildLayout);
     void SetAllInstancesVisibility(bool visible);
     void SetInstanceVisibility(CellGroupInstance* node, bool visible, bool forceRebuildLayout);
-    void SetInstanceVisibility(const Engine::Object* o, bool visible,
+    void SetInstanceVisibility(const Engine::Ref<Engine::Object>& o, bool visible,
                                const std::optional<std::string>& groupName, bool forceRebuildLayout);
     void ToggleAllInstancesVisibility();
-    void ToggleInstanceVisibility(const Engine::Object* o, const std::optional<std::string>& groupName,
-                                  bool forceRebuildLayout);
+    void ToggleInstanceVisibility(const Engine::Ref<Engine::Object>& o,
+                                  const std::optional<std::string>& groupName, bool forceRebuildLayout);
     void ToggleInstanceVisibility(CellGroupInstance* node, bool forceRebuildLayout);
 
     // Favourites.
@@ -113,7 +115,7 @@ public:
     InGameEditorCell* GetOrCreateFavoriteCell(const RepresentationPtr& representation,
                                               Engine::Object* instance);
     void RemoveFavoriteCell(const RepresentationPtr& representation, const Engine::Object* instance);
-    std::vector<std::pair<const Engine::Object*, Engine::Ref<InGameEditorCell>>>&
+    std::vector<std::pair<Engine::Ref<Engine::Object>, Engine::Ref<InGameEditorCell>>>&
     GetOrCreateFavoriteDictionary(const RepresentationPtr& representation);
     int32_t GetFavoriteCount() const;
     void UpdateFavoriteView();

@@ -22,4 +22,15 @@ std::string DescribeException(const std::exception_ptr& e) {
     }
 }
 
+std::string MessageOf(const std::exception_ptr& e) {
+    if (!e) return "(none)";
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 }  // namespace Platform

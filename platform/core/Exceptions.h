@@ -89,6 +89,9 @@ public:
 // "TypeName: message" for any exception, as the platform prints it.
 std::string DescribeException(const std::exception& e);
 std::string DescribeException(const std::exception_ptr& e);
+// The message alone, as what() gives it: "unknown error" for an exception of no std type,
+// "(none)" for a null pointer.
+std::string MessageOf(const std::exception_ptr& e);
 // The platform type name of an exception ("System.Exception" for foreign ones).
 std::string ExceptionTypeName(const std::exception& e);
 

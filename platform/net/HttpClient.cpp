@@ -81,6 +81,17 @@ struct HttpClient::Settings {
 
 HttpClient::HttpClient() : settings(std::make_shared<Settings>()) {}
 
+HttpClient HttpClient::Bounded(int64_t timeoutMs, int64_t maxResponseBytes) {
+    HttpClient client;
+    client.SetTimeout(timeoutMs);
+    TransferLimits limits;
+    limits.maxResponseBytes = maxResponseBytes;
+    limits.connectTimeoutMs = timeoutMs;
+    limits.stallTimeoutMs = timeoutMs;
+    client.SetLimits(limits);
+    return client;
+}
+
 HttpRequestHeaders& HttpClient::DefaultRequestHeaders() {
     return settings->defaults;
 }

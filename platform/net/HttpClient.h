@@ -106,6 +106,10 @@ public:
     static constexpr int64_t DefaultTimeoutMs = 100000;
 
     HttpClient();
+    // A client whose every send ends after `timeoutMs`, gives no longer to the connect or to a
+    // stall, and takes at most `maxResponseBytes` of answer (ArgumentOutOfRangeException for a
+    // time-out of 0 or below).
+    static HttpClient Bounded(int64_t timeoutMs, int64_t maxResponseBytes);
 
     // Sent with every request, before the request's own headers.
     HttpRequestHeaders& DefaultRequestHeaders();

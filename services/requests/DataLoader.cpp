@@ -22,20 +22,6 @@ using Request::RequestsPool;
 using Services::UI::ZenthicConsole::KernixLog;
 using Tools::KernixData::KernixStaticData;
 
-namespace {
-
-std::string MessageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return {};
-    }
-}
-
-}  // namespace
-
 // ---- Helpers -----------------------------------------------------------------------------------
 
 bool DataLoader::MayGoOnline(const std::string& route, const Args& args) {
@@ -55,7 +41,7 @@ Platform::Promise<std::shared_ptr<APIResponse>> DataLoader::Send(const std::stri
 
 std::exception_ptr DataLoader::ParkWhenOffline(const std::string& route, const Args& args,
                                                std::exception_ptr error) {
-    if (args.poolRequest && MessageOf(error) == "Cannot resolve destination host")
+    if (args.poolRequest && Platform::MessageOf(error) == "Cannot resolve destination host")
         RequestsPool::Shared().AddRequest(
             std::make_shared<APIRequest>(route, args.parameters, args.useAppSlug));
     return error;
@@ -64,7 +50,7 @@ std::exception_ptr DataLoader::ParkWhenOffline(const std::string& route, const A
 void DataLoader::LogLateFailure(const std::string& route, std::exception_ptr error) {
     KernixLog::LogWarning(KernixLog::LogSource::Web,
                           "DataLoader: the refresh of " + route +
-                              " failed after stored data was given: " + MessageOf(std::move(error)));
+                              " failed after stored data was given: " + Platform::MessageOf(error));
 }
 
 DataLoader::JSONArrayPtr DataLoader::Copy(const JSONArrayPtr& array) {

@@ -2,10 +2,45 @@
 // with its stored stars.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
+#include "devtools/editor/ExposeAttributes.h"
 #include "devtools/editor/TypeSerialization.h"
 #include "engine/log/Debug.h"
+#include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"
 #include "tests/devtools/editor/EditorFixture.h"
+
+namespace EditorTest {
+// A marked component whose storage the next one takes once it is freed, as an allocator may hand
+// a freed address to the next object of the same size (deterministic here, whatever the build).
+class ReusedProbe : public Engine::Behaviour {
+public:
+    int32_t value = 0;
+
+    static void* operator new(std::size_t size) {
+        if (size > sizeof(slot) || slotTaken) return ::operator new(size);
+        slotTaken = true;
+        return slot;
+    }
+    static void operator delete(void* p) {
+        if (p == slot)
+            slotTaken = false;
+        else
+            ::operator delete(p);
+    }
+
+private:
+    alignas(std::max_align_t) static inline unsigned char slot[4096];
+    static inline bool slotTaken = false;
+};
+}  // namespace EditorTest
+
+REFLECT_TYPE(EditorTest::ReusedProbe, "EditorTest.ReusedProbe", Engine::Behaviour) {
+    attribute(Pelnor::InGame::Editor::ExposeClassAttribute{});
+    field("value", &Self::value).attribute(Pelnor::InGame::Editor::ExposeFieldAttribute{});
+}
 
 namespace {
 using namespace Pelnor::InGame::Editor;
@@ -133,6 +168,33 @@ TEST(CellTree, AStarIsStoredPerMemberAndInstanceAndCopiedIntoTheStrip) {
     row->SetFavorite();
     e.settings().Show();
     EXPECT_EQ(panel.GetFavoriteCount(), 1);
+}
+
+TEST(CellTree, ANodeOrAFavouriteOfADestroyedObjectNeverAnswersForTheNextOneAtItsAddress) {
+    EditorTest::Editor e;
+    auto* first = &e.host.Spawn("First").AddComponent<EditorTest::ReusedProbe>();
+    e.OpenParameters();
+    InGameEditorUI& panel = *e.panel();
+    ASSERT_NE(panel.tree.GetInstance(first, std::nullopt), nullptr);
+    InGameEditorCell* row = e.Row("ReusedProbe", "First", "value");
+    ASSERT_NE(row, nullptr);
+    row->SetFavorite();
+    ASSERT_EQ(panel.GetFavoriteCount(), 1);
+    InGameEditorCell* firstCopy = panel.favoriteCells[0].second[0].second.get();
+
+    const void* address = first;
+    Engine::Destroy(first);
+    e.host.RunFrames(1);
+    auto* next = &e.host.Spawn("Next").AddComponent<EditorTest::ReusedProbe>();
+    ASSERT_EQ(static_cast<const void*>(next), address);
+    // The tree is not rebuilt yet: the new object has no node, and folding it folds nothing.
+    EXPECT_EQ(panel.tree.GetInstance(next, std::nullopt), nullptr);
+    // Its favourite is a copy of its own, not the destroyed object's.
+    InGameEditorCell* nextCopy = panel.GetOrCreateFavoriteCell(row->representation, next);
+    ASSERT_NE(nextCopy, nullptr);
+    EXPECT_NE(nextCopy, firstCopy);
+    EXPECT_EQ(nextCopy->instance.get(), next);
+    EXPECT_EQ(panel.GetFavoriteCount(), 2);
 }
 
 TEST(CellTree, FavouriteKeysNameTheStaticSlotTheHierarchyOrTheAsset) {

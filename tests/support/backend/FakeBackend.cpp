@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/core/Exceptions.h"
+
 namespace {
 
 ScriptedAnswer JsonAnswer(std::string body) {
@@ -13,14 +15,7 @@ ScriptedAnswer JsonAnswer(std::string body) {
 }  // namespace
 
 std::string MessageOf(const std::exception_ptr& error) {
-    if (!error) return "(not rejected)";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "(not an exception)";
-    }
+    return error ? Platform::MessageOf(error) : "(not rejected)";
 }
 
 bool RunFramesUntil(Engine::Host& host, const std::function<bool()>& done, int timeoutMs) {
