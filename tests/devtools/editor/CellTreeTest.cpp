@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <new>
 
-#include "devtools/editor/ExposeAttributes.h"
 #include "devtools/editor/TypeSerialization.h"
 #include "engine/log/Debug.h"
+#include "foundation/extensions/ExposeAttributes.h"
 #include "platform/reflection/Reflect.h"
 #include "services/cache/DataCache.h"
 #include "tests/devtools/editor/EditorFixture.h"
