@@ -68,7 +68,7 @@ void ApplicationController::CacheApp(const JSONObjectPtr& app, bool selected, bo
 }
 
 Platform::Promise<std::shared_ptr<Application>> ApplicationController::UpdateApplication(
-    const JSONObjectPtr& data, std::shared_ptr<DevTools::Request::FormFile> file) {
+    const JSONObjectPtr& data, const std::shared_ptr<DevTools::Request::FormFile>& file) {
     std::shared_ptr<Application> app = GetSelectedApplication();
     if (!app)
         return Platform::Promise<std::shared_ptr<Application>>::Rejected(
@@ -79,7 +79,7 @@ Platform::Promise<std::shared_ptr<Application>> ApplicationController::UpdateApp
     JSONObjectPtr parameters = app->ToJSON();
     parameters->Remove(std::string(BackendService::FIELD_IOS_APP_ID));
     return RequestHandler::PostAsAdmin(std::string(BackendService::APPLICATION_UPDATE), std::nullopt,
-                                       parameters, true, true, false, std::move(file))
+                                       parameters, true, true, false, file)
         .Then([](const std::shared_ptr<APIResponse>&) { return GetApplication(); });
 }
 

@@ -37,7 +37,8 @@ public:
     // "/app-admin/application/update" as a member; resolves with the updated application. Rejects
     // without sending anything when no application is selected.
     static Platform::Promise<std::shared_ptr<Application>> UpdateApplication(
-        const Libs::JSON::JSONObjectPtr& data, std::shared_ptr<DevTools::Request::FormFile> file = nullptr);
+        const Libs::JSON::JSONObjectPtr& data,
+        const std::shared_ptr<DevTools::Request::FormFile>& file = nullptr);
     static void DeselectApplication();
     static void RemoveAllApplications();
 };

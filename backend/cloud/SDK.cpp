@@ -74,7 +74,7 @@ SDK::LoginPromise SDK::Init(bool autoCreateAccount, bool isAdmin, bool isSDKInit
         chain = chain.Then([](const LoginPtr&) {
             return RequestsPool::Shared()
                 .Flush(true)
-                .Catch([](std::exception_ptr error) {
+                .Catch([](const std::exception_ptr& error) {
                     KernixLog::Log("Failed to flush the requests queue");
                     KernixLog::Log(Platform::MessageOf(error));
                     return false;

@@ -43,7 +43,9 @@ std::string ToString(USER_CONSENT consent) {
     return std::to_string(static_cast<int32_t>(consent));
 }
 
-void IdfaEditorBridge::AskUserConsent(ConsentCallback callback) {
+// The signature is the base class's (an override).
+void IdfaEditorBridge::AskUserConsent(
+    ConsentCallback callback) {  // NOLINT(performance-unnecessary-value-param)
     Engine::Debug::Log("[IDFA] Asking developer... He said YES!");
     if (callback) callback(GetUserConsent());
 }

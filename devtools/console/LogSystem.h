@@ -152,7 +152,8 @@ public:
     Engine::Routine WaitSharingRoutine();
     using Reply = std::optional<Platform::HttpResponseMessage>;
     Platform::Task<Reply> SendCurlSlackRequest(std::string asUser, std::string logsListStr,
-                                               std::string channel, std::string token, std::string threadTs);
+                                               std::string channel, std::string token,
+                                               const std::string& threadTs);
     Platform::Task<Reply> SendFileToSlack(std::string content, std::string channelID, std::string token,
                                           std::string filename, std::string threadTs);
     Platform::Task<Reply> GetSlackMember(std::string token);

@@ -196,6 +196,7 @@ Platform::Task<LogSystem::Reply> LogSystem::Post(std::string method,
         co_return std::nullopt;
     }
     std::vector<Platform::FormEncoding::Part> parts;
+    parts.reserve(fields.size());
     for (auto& [name, value] : fields) parts.push_back({name, value, std::nullopt, std::nullopt});
     const std::string boundary = Platform::FormEncoding::NewBoundary(parts);
     Platform::HttpContent content(Platform::FormEncoding::Multipart(parts, boundary));
@@ -216,7 +217,7 @@ Platform::Task<LogSystem::Reply> LogSystem::Post(std::string method,
 
 Platform::Task<LogSystem::Reply> LogSystem::SendCurlSlackRequest(std::string asUser, std::string logsListStr,
                                                                  std::string channel, std::string token,
-                                                                 std::string threadTs) {
+                                                                 const std::string& threadTs) {
     std::vector<std::pair<std::string, std::string>> fields{
         {"as_user", asUser}, {"text", logsListStr}, {"token", token}, {"channel", channel}};
     if (!threadTs.empty()) fields.emplace_back("thread_ts", threadTs);

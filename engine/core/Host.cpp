@@ -32,7 +32,7 @@ Host::Host(Options opts) : options(opts), stages(&objects), objects(routines, st
     if (currentHost) throw std::logic_error("Only one engine host may exist at a time");
     currentHost = this;
     Platform::MainThread::SetCurrentAsMain();
-    Platform::MainThread::SetErrorHook([](std::exception_ptr e) { Debug::LogException(std::move(e)); });
+    Platform::MainThread::SetErrorHook([](const std::exception_ptr& e) { Debug::LogException(e); });
     Platform::Device::SetLogSink([](const std::string& line) { Debug::Log(line); });
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Screen::SetDpi(options.dpi);

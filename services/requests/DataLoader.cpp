@@ -47,7 +47,7 @@ std::exception_ptr DataLoader::ParkWhenOffline(const std::string& route, const A
     return error;
 }
 
-void DataLoader::LogLateFailure(const std::string& route, std::exception_ptr error) {
+void DataLoader::LogLateFailure(const std::string& route, const std::exception_ptr& error) {
     KernixLog::LogWarning(KernixLog::LogSource::Web,
                           "DataLoader: the refresh of " + route +
                               " failed after stored data was given: " + Platform::MessageOf(error));

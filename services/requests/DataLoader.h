@@ -120,9 +120,9 @@ private:
     // A fetch whose result nobody waits for any more: its failure is logged.
     template <class P>
     static void Background(const std::string& route, const P& fetch) {
-        fetch.Catch([route](std::exception_ptr error) { LogLateFailure(route, std::move(error)); });
+        fetch.Catch([route](const std::exception_ptr& error) { LogLateFailure(route, error); });
     }
-    static void LogLateFailure(const std::string& route, std::exception_ptr error);
+    static void LogLateFailure(const std::string& route, const std::exception_ptr& error);
 
     static JSONArrayPtr Copy(const JSONArrayPtr& array);
     static JSONObjectPtr Copy(const JSONObjectPtr& object);

@@ -94,7 +94,7 @@ TEST(PromiseExtensions, RejectionPassesThroughThenAtOnceOnTheRejectingThread) {
     std::thread([source] { source.Reject(Platform::TimeoutException("worker gave up")); }).join();
     EXPECT_TRUE(next.IsRejected());
     EXPECT_TRUE(chained.IsRejected());
-    next.Catch([&](std::exception_ptr e) { EXPECT_EQ(Message(e), "worker gave up"); });
+    next.Catch([&](const std::exception_ptr& e) { EXPECT_EQ(Message(e), "worker gave up"); });
     f.host.RunFrames(1);
     EXPECT_FALSE(ran);
 }
@@ -109,7 +109,7 @@ TEST(PromiseExtensions, ContinuationThatThrowsRejectsItsPromise) {
     f.host.RunFrames(1);
     ASSERT_TRUE(next.IsRejected());
     EXPECT_TRUE(viaPromise.IsRejected());
-    next.Catch([](std::exception_ptr e) { EXPECT_EQ(Message(e), "handler broke"); });
+    next.Catch([](const std::exception_ptr& e) { EXPECT_EQ(Message(e), "handler broke"); });
 }
 
 TEST(PromiseExtensions, CatchRunsOnTheLateFramePassThenRejects) {
