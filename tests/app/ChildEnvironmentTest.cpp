@@ -21,13 +21,16 @@ TEST(DuelExecutable, NoProgramItStartsInheritsASecret) {
     const std::string probe = "probe-" + std::to_string(::getpid());
     const std::filesystem::path trace = dir.path / "trace.txt";
     // Without a bus address the window's start launches the bus helper: a child every run has.
-    const Outcome run =
-        Shell("cd " + dir.path.string() +
-                  " && env -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a strace -f -v -s 65536 "
-                  "-e trace=execve -o " +
-                  trace.string() + " env KERNIX_LOG_CONSOLE_SETTINGS_CHAT_SERVICE_TOKEN=" + probe +
-                  " KERNIX_PUB_SUB_SETTINGS_KEY_FILE_PASSWORD=" + probe + " " + dir.Duel() + " --frames 30",
-              dir.path);
+    // A sanitizer build's leak check cannot run under a tracer, so it is off for this one run.
+    const Outcome run = Shell("cd " + dir.path.string() +
+                                  " && env -u DBUS_SESSION_BUS_ADDRESS xvfb-run -a strace -f -v -s 65536 "
+                                  "-e trace=execve -o " +
+                                  trace.string() +
+                                  " env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+                                  " KERNIX_LOG_CONSOLE_SETTINGS_CHAT_SERVICE_TOKEN=" +
+                                  probe + " KERNIX_PUB_SUB_SETTINGS_KEY_FILE_PASSWORD=" + probe + " " +
+                                  dir.Duel() + " --frames 30",
+                              dir.path);
     ASSERT_EQ(run.status, 0) << run.output;
 
     // "<pid>  execve(...)": the first process is env, which becomes the game; every other

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -233,6 +234,11 @@ TEST(GoogleTelvantixDelivery, PropertyPushesWaitForThePublisherAndOutliveAQuit) 
     run.relay.dropping = true;
     run.client->SetUserProperty("skin", std::string("Kenji"));
     ASSERT_TRUE(RunUntil(*run.host, [&] { return run.relay.propertyPosts >= 4; }));
+    // The dropped post fails at once; the push then waits 500 ms before its next try. Quitting in
+    // that wait leaves no request on its way, whose task a host that goes would not free.
+    const auto dropped = std::chrono::steady_clock::now();
+    RunUntil(*run.host,
+             [&] { return std::chrono::steady_clock::now() - dropped > std::chrono::milliseconds(250); });
     EXPECT_EQ(run.client->PendingPropertyPushes(), 1u);
     run.host->Quit();  // the process ends here: no frame runs after it
     run.End();
@@ -243,6 +249,7 @@ TEST(GoogleTelvantixDelivery, PropertyPushesWaitForThePublisherAndOutliveAQuit) 
     run.host->Quit();
     run.End();
     run.Start();
+    ASSERT_TRUE(run.Ready()) << "the token exchange ends before the host goes";
     EXPECT_EQ(run.client->PendingPropertyPushes(), 0u) << "a delivered push is not sent again";
 }
 
