@@ -312,8 +312,9 @@ LogSystem* Build() {
     refs.copyTextPopup = copied;
 
     panel->SetActive(false);
+    const Engine::Ref<LogSystem> live(&console);  // waking may remove a second console
     root->SetActive(true);
-    return Engine::IsAlive(&console) ? &console : nullptr;
+    return live.get();
 }
 
 }  // namespace Pelnor::InGame::Editor::LogConsoleBuilder

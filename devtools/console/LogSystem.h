@@ -171,7 +171,7 @@ public:
     const LogList& LogsList() const { return logsList; }
     const std::vector<LogTemplateContainerPtr>& LogContainerList() const { return _logContainerList; }
     const std::vector<int32_t>& DisplayedLogsInts() const { return displayedLogsInts; }
-    const std::vector<LogTemplate*>& LogDetailList() const { return logDetailList; }
+    const std::vector<Engine::Ref<LogTemplate>>& LogDetailList() const { return logDetailList; }
     bool IsLogDetail() const { return _isLogDetail; }
     int32_t LogDetailId() const { return _logDetailId; }
     const std::string& LogDetailToCopy() const { return logDetailToCopy; }
@@ -210,7 +210,7 @@ private:
     std::vector<LogTemplateContainerPtr> _logContainerList;
     std::vector<LogEntryPtr> _filterTextLogs;
     std::vector<int32_t> displayedLogsInts;
-    std::vector<LogTemplate*> logDetailList;
+    std::vector<Engine::Ref<LogTemplate>> logDetailList;
     std::shared_ptr<LogCaptureQueue> logsQueue;
     int32_t _defaultHeight = 0;
     bool _isFilterTextOn = false;

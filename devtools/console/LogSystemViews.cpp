@@ -266,7 +266,7 @@ void LogSystem::ShowLogDetails(LogTemplate* row) {
             partRect->SetPivot({0.5f, 1});
             partRect->SetSizeDelta({partRect->sizeDelta().x, h});
         }
-        logDetailList.push_back(line);
+        logDetailList.emplace_back(line);
         sum += h;
     }
     content->SetSizeDelta({content->sizeDelta().x, sum + 20});
@@ -277,9 +277,9 @@ void LogSystem::ClearLogDetailList() {
     _isLogDetail = false;
     if (detailPanel) detailPanel->SetActive(false);
     while (!logDetailList.empty()) {
-        LogTemplate* row = logDetailList.back();
+        LogTemplate* row = logDetailList.back().get();
         logDetailList.pop_back();
-        if (Engine::IsAlive(row)) Engine::Destroy(row->sceneObject());
+        if (row) Engine::Destroy(row->sceneObject());
     }
 }
 

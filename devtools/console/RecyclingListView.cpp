@@ -43,13 +43,13 @@ void RecyclingListView::Layout(bool force) {
     while (cells.size() < needed) {
         Engine::SceneObject* cell = Engine::Instantiate(cellTemplate.get(), content);
         cell->SetActive(true);
-        cells.push_back(cell);
+        cells.emplace_back(cell);
         rows.push_back(-1);
     }
     for (size_t i = 0; i < cells.size(); ++i) {
         const int32_t row = first + static_cast<int32_t>(i);
-        Engine::SceneObject* cell = cells[i];
-        if (!Engine::IsAlive(cell)) continue;
+        Engine::SceneObject* cell = cells[i].get();
+        if (!cell) continue;
         if (row >= count) {
             cell->SetActive(false);
             rows[i] = -1;

@@ -38,7 +38,7 @@ public:
     void ReloadData(IRecyclingListViewDataSource* source);
     IRecyclingListViewDataSource* DataSource() const { return dataSource; }
     // The cells made so far and the row each shows (-1 for a hidden cell).
-    const std::vector<Engine::SceneObject*>& Cells() const { return cells; }
+    const std::vector<Engine::Ref<Engine::SceneObject>>& Cells() const { return cells; }
     int32_t RowOf(size_t cell) const { return cell < rows.size() ? rows[cell] : -1; }
 
 protected:
@@ -48,7 +48,7 @@ private:
     void Layout(bool force);
 
     IRecyclingListViewDataSource* dataSource = nullptr;
-    std::vector<Engine::SceneObject*> cells;
+    std::vector<Engine::Ref<Engine::SceneObject>> cells;
     std::vector<int32_t> rows;
     int32_t count = 0;
     int32_t firstShown = -1;

@@ -214,6 +214,7 @@ void InGameEditorCell::SetFavorite() {
 }
 
 void InGameEditorCell::UnsetFavorite() {
+    const Engine::Ref<InGameEditorCell> self(this);  // removing the favourite may destroy this row
     DataCache::SetBool(GetFavoriteCacheKey(), false);
     const bool forced =
         representation && representation->exposeAttribute && representation->exposeAttribute->ForceFavorite;
@@ -221,7 +222,7 @@ void InGameEditorCell::UnsetFavorite() {
         if (auto* settings = InGameEditor::Instance())
             if (auto* panel = settings->EditorCanvas()) panel->RemoveFavorite(representation, instance.get());
     // A favourite copy that unstarred itself is gone; only a live row updates its star.
-    if (Engine::IsAlive(this) && !IsDestroyRequested()) UpdateFavoriteUI();
+    if (self && !IsDestroyRequested()) UpdateFavoriteUI();
 }
 
 void InGameEditorCell::ToggleFavorite() {

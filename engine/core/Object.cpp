@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -73,24 +72,14 @@ IdTable& Ids() {
     static IdTable& table = *new IdTable;
     return table;
 }
-
-std::unordered_set<const Object*>& LiveAddresses() {
-    static auto& live = *new std::unordered_set<const Object*>;
-    return live;
-}
 }  // namespace
 
-Object::Object() : instanceId(--nextInstanceId), id(Ids().Acquire()) {
-    LiveAddresses().insert(this);
-}
+Object::Object() : instanceId(--nextInstanceId), id(Ids().Acquire()) {}
 
 Object::Object(const Object& other)
-    : objectName(other.objectName), instanceId(--nextInstanceId), id(Ids().Acquire()), flags(other.flags) {
-    LiveAddresses().insert(this);
-}
+    : objectName(other.objectName), instanceId(--nextInstanceId), id(Ids().Acquire()), flags(other.flags) {}
 
 Object::~Object() {
-    LiveAddresses().erase(this);
     Ids().Release(id);
 }
 
@@ -99,7 +88,7 @@ bool IsAlive(ObjectId id) {
 }
 
 bool IsAlive(const Object* object) {
-    return object && LiveAddresses().count(object) != 0;
+    return object && IsAlive(object->objectId());
 }
 
 }  // namespace Engine

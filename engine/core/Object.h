@@ -68,8 +68,9 @@ private:
 
 // Whether the object named by `id` still exists.
 bool IsAlive(ObjectId id);
-// Whether a live object sits at this address. A raw pointer carries no id, so this is only for
-// a pointer obtained this frame; keep a pointer across frames as a Ref, which tests the id.
+// Whether this object still exists, by its id. The pointer itself must be valid (obtained this
+// frame, before anything could destroy it): a raw pointer to a destroyed object cannot be asked
+// anything. Keep a pointer across frames, or across a call that may destroy, as a Ref.
 bool IsAlive(const Object* object);
 
 // Requests destruction at the end of the frame (or after `delay` seconds of game time).

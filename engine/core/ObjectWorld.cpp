@@ -66,7 +66,7 @@ void ObjectWorld::Enable(Behaviour& b) {
     if (b.enabledCalled) return;
     b.enabledCalled = true;
     CallSafely(b, &Behaviour::OnEnable);
-    if (!b.started) startQueue.push_back(&b);
+    if (!b.started) startQueue.emplace_back(&b);
 }
 
 void ObjectWorld::Disable(Behaviour& b) {
@@ -186,7 +186,7 @@ void ObjectWorld::RequestDestroy(Object* object, float delay) {
     }
     if (object->destroyRequested) return;
     object->destroyRequested = true;
-    destroyQueue.push_back(object);
+    destroyQueue.emplace_back(object);
 }
 
 void ObjectWorld::DestroyNow(Object* object) {
@@ -275,9 +275,9 @@ void ObjectWorld::ProcessDestroyQueue() {
     if (!delayedDestroy.empty()) {
         for (auto it = delayedDestroy.begin(); it != delayedDestroy.end();) {
             if (it->first <= gameTime) {
-                Object* o = it->second;
+                Object* o = it->second.get();
                 it = delayedDestroy.erase(it);
-                RequestDestroy(o, 0);
+                if (o) RequestDestroy(o, 0);
             } else {
                 ++it;
             }
@@ -286,7 +286,8 @@ void ObjectWorld::ProcessDestroyQueue() {
     for (int rounds = 0; !destroyQueue.empty() && rounds < 16; ++rounds) {
         auto batch = std::move(destroyQueue);
         destroyQueue.clear();
-        for (auto* o : batch) DestroyNow(o);
+        for (const auto& o : batch)
+            if (Object* live = o.get()) DestroyNow(live);
     }
 }
 
@@ -319,9 +320,12 @@ void ObjectWorld::EndBuild(std::vector<SceneObject*>* outer, const std::vector<S
         outer->insert(outer->end(), created.begin(), created.end());
         return;
     }
-    for (auto* o : created) {
-        if (!owned.count(o) || !o->activeInHierarchy() || o->prefab) continue;
-        for (size_t i = 0; i < o->components.size(); ++i)
+    // An Awake may destroy objects of the same tree at once.
+    const std::vector<Ref<SceneObject>> waking(created.begin(), created.end());
+    for (const auto& live : waking) {
+        SceneObject* o = live.get();
+        if (!o || !owned.count(o) || !o->activeInHierarchy() || o->prefab) continue;
+        for (size_t i = 0; live && i < o->components.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(o->components[i].get())) Awaken(*b);
     }
 }
@@ -331,7 +335,7 @@ void ObjectWorld::EndBuild(std::vector<SceneObject*>* outer, const std::vector<S
 void ObjectWorld::RunStarts() {
     const size_t starting = startQueue.size();
     for (size_t i = 0; i < starting && i < startQueue.size(); ++i) {
-        Behaviour* b = startQueue[i];
+        Behaviour* b = startQueue[i].get();
         if (!b || b->hostIndex == SIZE_MAX || b->started || !b->enabledCalled) continue;
         b->started = true;
         CallSafely(*b, &Behaviour::Start);

@@ -79,9 +79,10 @@ private:
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> owned;
     std::vector<SceneObject*> creationOrder;
     std::vector<Behaviour*> behaviours;  // awoken behaviours, in wake order; null where destroyed
-    std::vector<Behaviour*> startQueue;
-    std::vector<Object*> destroyQueue;
-    std::vector<std::pair<double, Object*>> delayedDestroy;
+    // These wait across calls that may destroy their objects at once: they hold references.
+    std::vector<Ref<Behaviour>> startQueue;
+    std::vector<Ref<Object>> destroyQueue;
+    std::vector<std::pair<double, Ref<Object>>> delayedDestroy;
     std::vector<std::unique_ptr<Object>> adopted;
     std::vector<SceneObject*>* deferredWake = nullptr;  // set while a tree is being built
     bool compactNeeded = false;

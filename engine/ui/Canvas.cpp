@@ -151,9 +151,10 @@ void Canvas::UpdateCanvas() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    auto snapshot = Registry();
-    for (auto* c : snapshot)
-        if (IsAlive(c) && c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateCanvas();
+    // A layout pass may destroy other canvases at once.
+    const std::vector<Ref<Canvas>> snapshot(Registry().begin(), Registry().end());
+    for (const auto& live : snapshot)
+        if (Canvas* c = live.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateCanvas();
 }
 
 void Canvas::OnEnable() {

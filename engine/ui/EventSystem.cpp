@@ -1,6 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/log/Debug.h"
 #include "engine/ui/Canvas.h"
@@ -39,12 +41,14 @@ SceneObject* HandlerFor(SceneObject* start) {
 template <class H, class F>
 bool Execute(SceneObject* o, F&& call) {
     if (!HasHandler<H>(o)) return false;
-    std::vector<H*> handlers;
+    // A handler may destroy its object, or another handler, at once.
+    const Ref<SceneObject> live(o);
+    std::vector<std::pair<Ref<Component>, H*>> handlers;
     for (const auto& c : o->Components())
-        if (auto* h = dynamic_cast<H*>(c.get()); h && Usable(c.get())) handlers.push_back(h);
-    for (auto* h : handlers) {
-        if (!IsAlive(o)) break;
-        call(*h);
+        if (auto* h = dynamic_cast<H*>(c.get()); h && Usable(c.get())) handlers.emplace_back(c.get(), h);
+    for (const auto& [component, h] : handlers) {
+        if (!live) break;
+        if (component) call(*h);
     }
     return true;
 }

@@ -10,7 +10,7 @@ Engine::HostRef<EnvironmentCheckerBehaviour> EnvironmentChecker::environmentChec
 Engine::Routine EnvironmentChecker::DisplayWarning() {
     co_yield Engine::WaitForSecondsRealtime{1.0f};
     EnvironmentCheckerBehaviour* panel = environmentCheckerBehaviour.get();
-    if (!panel || !Engine::IsAlive(panel->animator)) {
+    if (!panel || !panel->animator) {
         Engine::Debug::LogError(
             "EnvironmentChecker: no warning panel with an animator is set; the warning is not shown.");
         co_return;
@@ -19,7 +19,7 @@ Engine::Routine EnvironmentChecker::DisplayWarning() {
 }
 
 void EnvironmentCheckerBehaviour::OnClose() {
-    if (Engine::IsAlive(animator)) animator->SetTrigger("Close");
+    if (auto* live = animator.get()) live->SetTrigger("Close");
     Engine::Destroy(sceneObject(), 1.0f);
 }
 

@@ -16,7 +16,7 @@ namespace Pelnor::Tools::Extensions {
 
 class EnvironmentCheckerBehaviour : public Engine::Behaviour {
 public:
-    Engine::Animator* animator = nullptr;  // stage data
+    Engine::Ref<Engine::Animator> animator;  // stage data
 
     // For the panel's close button.
     void OnClose();

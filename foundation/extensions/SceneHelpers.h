@@ -11,6 +11,8 @@
 #include "foundation/extensions/RescaleMode.h"
 
 namespace Kernix::Tools::Extensions::ComponentExtensions {
+// Null, or its object gone. A pointer held across frames is asked through an Engine::Ref instead:
+// a raw pointer to a destroyed object cannot be read.
 bool IsDestroyed(const Engine::Component* mono);
 // Runs `action` after `delay` seconds (real or scaled) in a routine of `mono`; at once, inside
 // the call, when delay <= 0.

@@ -16,10 +16,10 @@ void ScoreView::InitializeScoreSquares() {
     for (int32_t i = 0; i < rounds; ++i) {
         auto* left = Engine::Instantiate(square, leftParent.get());
         left->Initialize(true);
-        leftScores.push_back(left);
+        leftScores.emplace_back(left);
         auto* right = Engine::Instantiate(square, rightParent.get());
         right->Initialize(false);
-        rightScore.push_back(right);
+        rightScore.emplace_back(right);
     }
 }
 
@@ -33,7 +33,7 @@ void ScoreView::Hide() {
 void ScoreView::UpdateScore(bool leftPlayer, int32_t score) {
     const auto& squares = leftPlayer ? leftScores : rightScore;
     if (score < 1 || static_cast<size_t>(score) > squares.size()) return;
-    if (auto* square = squares[static_cast<size_t>(score) - 1]; Engine::IsAlive(square)) square->Score();
+    if (auto* square = squares[static_cast<size_t>(score) - 1].get()) square->Score();
 }
 
 void ScoreView::ClearScore() {
@@ -42,13 +42,13 @@ void ScoreView::ClearScore() {
     const int32_t rounds = game && game->RoundSettings() ? game->RoundSettings()->Rounds() : 0;
     if (static_cast<size_t>(std::max(rounds, 0)) != leftScores.size()) {
         for (auto* squares : {&leftScores, &rightScore})
-            for (ScoreSquare* square : *squares)
-                if (Engine::IsAlive(square)) Engine::Destroy(square->sceneObject());
+            for (const auto& square : *squares)
+                if (square) Engine::Destroy(square->sceneObject());
         InitializeScoreSquares();
         return;
     }
     for (size_t i = 0; i < leftScores.size(); ++i) {
-        if (Engine::IsAlive(leftScores[i])) leftScores[i]->ClearScore();
-        if (i < rightScore.size() && Engine::IsAlive(rightScore[i])) rightScore[i]->ClearScore();
+        if (auto* left = leftScores[i].get()) left->ClearScore();
+        if (auto* right = i < rightScore.size() ? rightScore[i].get() : nullptr) right->ClearScore();
     }
 }

@@ -20,14 +20,14 @@ public:
     // Empties the squares for a new match, rebuilding them when the rounds setting changed.
     void ClearScore();
 
-    const std::vector<ScoreSquare*>& LeftScores() const { return leftScores; }
-    const std::vector<ScoreSquare*>& RightScores() const { return rightScore; }
+    const std::vector<Engine::Ref<ScoreSquare>>& LeftScores() const { return leftScores; }
+    const std::vector<Engine::Ref<ScoreSquare>>& RightScores() const { return rightScore; }
 
     // Stage data.
     Engine::Ref<Engine::Transform> leftParent, rightParent;
     Engine::Ref<ScoreSquare> squareTemplate;
 
 private:
-    std::vector<ScoreSquare*> leftScores;
-    std::vector<ScoreSquare*> rightScore;
+    std::vector<Engine::Ref<ScoreSquare>> leftScores;
+    std::vector<Engine::Ref<ScoreSquare>> rightScore;
 };

@@ -51,7 +51,7 @@ void ShowTheConsole(const fs::path& shot) {
     ASSERT_TRUE(window.SaveScreenshot(shot));
 
     // Copy goes to the desktop's clipboard while the window is open.
-    auto* cell = console->consoleRefs.recyclableScroller->recyclingListView->Cells()[0];
+    auto* cell = console->consoleRefs.recyclableScroller->recyclingListView->Cells()[0].get();
     console->ShowLogDetails(cell->GetComponent<LogTemplate>());
     console->CopyToClipboard();
     host.RunFrames(2);

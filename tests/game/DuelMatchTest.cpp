@@ -13,9 +13,9 @@
 
 namespace {
 
-int32_t Filled(const std::vector<ScoreSquare*>& squares) {
-    return static_cast<int32_t>(
-        std::count_if(squares.begin(), squares.end(), [](ScoreSquare* s) { return s->IsFilled(); }));
+int32_t Filled(const std::vector<Engine::Ref<ScoreSquare>>& squares) {
+    return static_cast<int32_t>(std::count_if(
+        squares.begin(), squares.end(), [](const Engine::Ref<ScoreSquare>& s) { return s->IsFilled(); }));
 }
 
 bool Vibrated(const std::vector<std::string>& record, const std::string& line) {

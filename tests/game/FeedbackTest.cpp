@@ -162,15 +162,15 @@ TEST(ScoreView, SquaresFillEmptyAndNeverIndexPastTheirEnd) {
     UIController::Instance->ScorePoints(true, 4);
     UIController::Instance->ScorePoints(true, 0);
     g.host.Advance(0.6);
-    for (auto* square : view.LeftScores()) EXPECT_FALSE(square->IsFilled());
+    for (const auto& square : view.LeftScores()) EXPECT_FALSE(square->IsFilled());
 
     // A new match empties them at once, a grow still running included.
     UIController::Instance->ScorePoints(true, 1);
     g.host.RunFrames(2);
     UIController::Instance->ClearScore();
     g.host.Advance(0.6);
-    for (auto* square : view.LeftScores()) EXPECT_FALSE(square->IsFilled());
-    for (auto* square : view.RightScores()) EXPECT_FALSE(square->IsFilled());
+    for (const auto& square : view.LeftScores()) EXPECT_FALSE(square->IsFilled());
+    for (const auto& square : view.RightScores()) EXPECT_FALSE(square->IsFilled());
 }
 
 TEST(UIController, BannerAndWipe) {

@@ -178,7 +178,7 @@ TEST(CharacterSelectorView, KeepsItsStateBetweenVisits) {
     ASSERT_TRUE(g.WaitFor([&] { return g.Shown("Screens/CharacterSelect"); }, 1.0));
     // Player 2's turn again, player 1's choice kept: one new pick and one press start the match.
     EXPECT_EQ(g.pick().Turn(), TurnSelector::RIGHT_PLAYER);
-    auto* oldLeft = g.game().LeftPlayer();
+    const Engine::Ref<SamuraiControllerOneTap> oldLeft = g.game().LeftPlayer();
     g.Click("Screens/CharacterSelect/Fighters/Ronin");
     g.Click("Screens/CharacterSelect/Ready");
     g.host.RunFrames(1);

@@ -254,7 +254,7 @@ TEST(GameControllerOneTap, ReplacingAFighterDestroysItsLabel) {
     TimedMatch m;
     auto labels = [] { return Engine::FindObjectsOfType<TimeCanvas>(true).size(); };
     EXPECT_EQ(labels(), 2u);
-    TimeCanvas* oldLabel = m.game().LeftPlayer()->Label();
+    const Engine::Ref<TimeCanvas> oldLabel = m.game().LeftPlayer()->Label();
     m.game().InstantiateLeftPlayer(m.Template("Yuki"));
     m.game().InstantiateRightPlayer(m.Template("Ronin"));
     m.host.RunFrames(1);

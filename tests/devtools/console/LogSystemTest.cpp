@@ -182,6 +182,7 @@ TEST(LogSystemGate, NotStaffRaisesFalseOnceAndRemovesItself) {
     TestHost host;
     Engine::LogCallbacks::SetConsoleOutput(false);
     auto* object = Engine::SceneObject::Create("console");
+    const Engine::Ref<Engine::SceneObject> life(object);
     object->SetActive(false);
     auto& console = object->AddComponent<LogSystem>();
     std::vector<bool> raised;
@@ -190,7 +191,7 @@ TEST(LogSystemGate, NotStaffRaisesFalseOnceAndRemovesItself) {
     Engine::Debug::Log("unseen");
     host.Advance(1.5);
     EXPECT_EQ(raised, std::vector<bool>{false});
-    EXPECT_FALSE(Engine::IsAlive(object));
+    EXPECT_FALSE(life);
     Engine::LogCallbacks::SetConsoleOutput(true);
 }
 
@@ -199,7 +200,7 @@ TEST(LogButton, RemovesItselfForUsersWhoAreNotStaff) {
         TestHost host;
         Pelnor::Services::ExternalServices::PelnorerChecker::PelnorerChecker::SetAnswerForTests(staff);
         auto& button = host.Spawn("button").AddComponent<LogButton>();
-        auto* object = button.sceneObject();
+        const Engine::Ref<Engine::SceneObject> object = button.sceneObject();
         host.RunFrames(1);
         EXPECT_EQ(Engine::IsAlive(object), staff);
     }

@@ -142,7 +142,7 @@ TEST_F(LogSystemViews, DetailViewHasOneRowPerLineAndALastRowTwentyTaller) {
     Engine::Debug::Write(EngineLogType::Warning, "first", "at A()\nat B()\n");
     Drain();
     host.RunFrames(1);
-    auto* cell = Scroller().recyclingListView->Cells()[0];
+    auto* cell = Scroller().recyclingListView->Cells()[0].get();
     console->ShowLogDetails(cell->GetComponent<LogTemplate>());
     ASSERT_TRUE(console->IsLogDetail());
     EXPECT_TRUE(console->detailPanel->activeSelf());
@@ -151,7 +151,7 @@ TEST_F(LogSystemViews, DetailViewHasOneRowPerLineAndALastRowTwentyTaller) {
     const auto& rows = console->LogDetailList();
     ASSERT_EQ(rows.size(), 3u);
     std::vector<float> heights;
-    for (auto* row : rows) {
+    for (const auto& row : rows) {
         const float h = LogSystem::HeightCalculation(*row->GetDescription());
         heights.push_back(h);
         EXPECT_FLOAT_EQ(row->GetBackground()->sceneObject()->rectTransform()->sizeDelta().y,
@@ -232,7 +232,7 @@ TEST_F(LogSystemViews, ClicksOnTheControlsReachTheConsole) {
     EXPECT_FALSE(console->IsSelectedWarning());
     EXPECT_EQ(console->GetDisplayedLogsIntCount(), 1);
     host.RunFrames(1);
-    Engine::SceneObject* row = Scroller().recyclingListView->Cells()[0];
+    Engine::SceneObject* row = Scroller().recyclingListView->Cells()[0].get();
     EXPECT_TRUE(ui.ClickAt(ui.CenterOf(UiDriver::PathOf(row))));
     EXPECT_TRUE(console->IsLogDetail());
     host.RunFrames(1);

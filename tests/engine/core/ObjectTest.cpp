@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <new>
-
 #include "engine/core/Behaviour.h"
 #include "engine/ui/UIBehaviour.h"
+#include "tests/support/engine/FixedSlot.h"
 #include "tests/support/engine/TestHost.h"
 
 namespace {
@@ -16,21 +14,8 @@ public:
 
 class Widget : public Engine::UI::UIBehaviour {};
 
-// Made in one fixed slot, so a new one lands where the last one was, under any allocator
-// (a checking allocator would otherwise hold freed addresses back).
-class Recycled : public Engine::Behaviour {
-public:
-    static void* operator new(size_t size) {
-        if (size > sizeof(slot) || inUse) throw std::bad_alloc();
-        inUse = true;
-        return slot;
-    }
-    static void operator delete(void*) { inUse = false; }
-
-private:
-    alignas(std::max_align_t) static inline unsigned char slot[512];
-    static inline bool inUse = false;
-};
+// Made where the last one was.
+class Recycled : public FixedSlot<Engine::Behaviour> {};
 
 TEST(Object, StaleRefReadsNullWhenTheAddressIsReused) {
     TestHost host;
@@ -53,6 +38,47 @@ TEST(Object, StaleRefReadsNullWhenTheAddressIsReused) {
     EXPECT_TRUE(Engine::IsAlive(reused->objectId()));
     Engine::Ref<Engine::Behaviour> staleBase(old);
     EXPECT_EQ(staleBase.get(), nullptr) << "a stale reference converts to a stale one";
+}
+
+// A destruction asked for and then done at once is not done again to a newer object made where the
+// first one was, whether it was asked for this frame or after a delay.
+TEST(Object, AQueuedDestructionNeverReachesANewObjectAtTheSameAddress) {
+    for (const float delay : {0.0f, 0.5f}) {
+        TestHost host;
+        auto& holder = host.Spawn("holder");
+        Recycled* first = &holder.AddComponent<Recycled>();
+        const void* address = first;
+        Engine::Destroy(first, delay);
+        Engine::DestroyImmediate(first);
+
+        Recycled* reused = &holder.AddComponent<Recycled>();
+        ASSERT_EQ(static_cast<const void*>(reused), address)
+            << "the new component sits where the old one was";
+        Engine::Ref<Recycled> fresh(reused);
+        host.Advance(1.0);
+        EXPECT_TRUE(fresh) << "after a delay of " << delay << " s";
+        if (fresh) Engine::DestroyImmediate(fresh.get());
+    }
+}
+
+class StartCounter : public Engine::Behaviour {
+public:
+    static inline int starts = 0;
+    void Start() override { ++starts; }
+};
+
+TEST(Object, ABehaviourDestroyedBeforeItsFirstFrameIsNeverStarted) {
+    TestHost host;
+    auto& holder = host.Spawn("holder");
+    StartCounter::starts = 0;
+    Engine::DestroyImmediate(&holder.AddComponent<StartCounter>());
+    auto& kept = holder.AddComponent<StartCounter>();
+    auto& gone = host.Spawn("gone");
+    gone.AddComponent<StartCounter>();
+    Engine::DestroyImmediate(&gone);
+    host.RunFrames(1);
+    EXPECT_EQ(StartCounter::starts, 1) << "only the one still there starts";
+    EXPECT_TRUE(Engine::IsAlive(&kept));
 }
 
 TEST(Object, RefsFollowDestructionOfObjectsComponentsAndCopies) {

@@ -32,6 +32,17 @@ public:
     void OnEndDrag(PointerEventData&) override { log += "end"; }
     std::string log;
 };
+
+// Counts its clicks; one may remove another handler of its object at once.
+class ClickProbe : public Behaviour, public IPointerClickHandler {
+public:
+    static inline int clicks = 0;
+    void OnPointerClick(PointerEventData&) override {
+        ++clicks;
+        if (auto* other = removes.get()) DestroyImmediate(other);
+    }
+    Ref<ClickProbe> removes;
+};
 }  // namespace
 
 TEST(EventSystem, ButtonUnderPointGetsClickAndGroupWithoutRaycastsLetsItThrough) {
@@ -182,4 +193,18 @@ TEST(EventSystem, SelectionFollowsPressesAndDestroyedObjectsAreDropped) {
     ui.events().PointerUp({50, 50});
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(ui.events().currentSelectedSceneObject(), nullptr);
+}
+
+TEST(EventSystem, AHandlerRemovedByAnotherDuringTheClickHearsNothing) {
+    TestHost host;
+    UiDriver ui;
+    SceneObject* box = UiDriver::CreateBox("Box", UiDriver::CreateCanvas("Canvas"), {100, 100, 200, 100});
+    box->AddComponent<Image>();
+    auto& first = box->AddComponent<ClickProbe>();
+    first.removes = &box->AddComponent<ClickProbe>();
+    ClickProbe::clicks = 0;
+    EXPECT_TRUE(ui.Click("Canvas/Box"));
+    EXPECT_EQ(ClickProbe::clicks, 1) << "only the handler still there is called";
+    EXPECT_TRUE(ui.Click("Canvas/Box"));
+    EXPECT_EQ(ClickProbe::clicks, 2);
 }

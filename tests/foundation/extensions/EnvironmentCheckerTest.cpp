@@ -4,6 +4,7 @@
 #include "engine/media/AnimatorController.h"
 #include "foundation/extensions/EnvironmentChecker.h"
 #include "tests/foundation/logging/LogCapture.h"
+#include "tests/support/engine/FixedSlot.h"
 #include "tests/support/engine/TestHost.h"
 
 using Pelnor::Tools::Extensions::EnvironmentChecker;
@@ -35,7 +36,7 @@ TEST(EnvironmentChecker, WarningShowsAfterASecondAndClosesAway) {
     host.Advance(0.2);
     EXPECT_TRUE(panel.animator->IsTriggerSet("Show"));
 
-    Engine::SceneObject* object = panel.sceneObject();
+    const Engine::Ref<Engine::SceneObject> object = panel.sceneObject();
     panel.OnClose();
     EXPECT_TRUE(panel.animator->IsTriggerSet("Close"));
     host.Advance(0.9);
@@ -43,6 +44,29 @@ TEST(EnvironmentChecker, WarningShowsAfterASecondAndClosesAway) {
     host.Advance(0.2);
     EXPECT_FALSE(Engine::IsAlive(object));
     EXPECT_EQ(EnvironmentChecker::environmentCheckerBehaviour.get(), nullptr);
+}
+
+// Made where the last one was.
+class RecycledAnimator : public FixedSlot<Engine::Animator> {};
+
+TEST(EnvironmentChecker, ClosingAfterItsAnimatorWentTriggersNoOtherAnimator) {
+    TestHost host;
+    auto& panel = MakePanel(host);
+    auto* own = &host.Spawn("PanelAnimator").AddComponent<RecycledAnimator>();
+    const void* address = own;
+    panel.animator = own;
+    Engine::DestroyImmediate(own->sceneObject());
+
+    auto* controller = Engine::AnimatorController::Create("Other");
+    controller->AddState("Idle", nullptr);
+    controller->AddTrigger("Close");
+    auto& other = host.Spawn("Other").AddComponent<RecycledAnimator>();
+    ASSERT_EQ(static_cast<const void*>(&other), address) << "the new animator sits where the old one was";
+    other.SetRuntimeAnimatorController(controller);
+
+    panel.OnClose();
+    EXPECT_FALSE(other.IsTriggerSet("Close"));
+    Engine::DestroyImmediate(other.sceneObject());
 }
 
 TEST(EnvironmentChecker, WithoutAPanelTheWarningIsLogged) {
